@@ -1,0 +1,35 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Component::Component() : token(std::make_shared<int>(0)) {}
+Component::~Component() = default;
+
+RectTransform& Component::Rect() const { return owner->Rect(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled && owner && owner->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+  if (enabled == value) return;
+  enabled = value;
+  World::MarkChanged();
+  if (!owner) return;
+  if (value && awoken && owner->liveActive && !enableNotified) {
+    enableNotified = true;
+    OnEnable();
+  } else if (!value && enableNotified) {
+    enableNotified = false;
+    OnDisable();
+  }
+}
+
+std::unique_ptr<Component> Component::Clone() const {
+  if (className.empty()) return nullptr;
+  return ComponentRegistry::Create(className);
+}
+
+}  // namespace Engine

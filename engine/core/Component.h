@@ -1,0 +1,73 @@
+// A behaviour attached to a scene object. Lifecycle: Configure (editor values, before anything
+// else), Awake (the first time the object is active in a loaded scene), OnEnable/OnDisable (each
+// time it becomes active or inactive in the hierarchy while enabled), Start (before its first
+// Update), Update (every frame while active and enabled), OnDestroy (when the object is destroyed).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Properties.h"
+
+namespace Engine {
+
+class SceneObject;
+class RectTransform;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject* Object() const { return owner; }
+  RectTransform& Rect() const;
+
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool value);
+  // Enabled and its object is active in a loaded scene.
+  bool IsActiveAndEnabled() const;
+
+  // The class name this component was registered (and is written in scene files) under.
+  const std::string& ClassName() const { return className; }
+  const Properties& EditorValues() const { return editorValues; }
+
+  // A weak token that expires when this component is destroyed.
+  std::weak_ptr<void> Token() const { return token; }
+
+  template <class T> T* GetComponent() const;
+
+  // Editor values are applied before Awake; an override reads what it needs.
+  virtual void Configure(const Properties& values) { (void)values; }
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // A fresh component of the same class with the same editor values (for copying objects); nullptr
+  // when the class is not registered.
+  virtual std::unique_ptr<Component> Clone() const;
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  SceneObject* owner = nullptr;
+  bool enabled = true;
+  bool awoken = false;
+  bool started = false;
+  bool enableNotified = false;  // OnEnable was called and OnDisable not yet
+  std::string className;
+  Properties editorValues;
+  std::shared_ptr<int> token;
+};
+
+}  // namespace Engine
+
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+template <class T> T* Component::GetComponent() const { return owner ? owner->GetComponent<T>() : nullptr; }
+}  // namespace Engine

@@ -1,0 +1,74 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <deque>
+#include <iostream>
+
+namespace Engine {
+
+namespace {
+struct LogState {
+  bool echo = true;
+  std::deque<LogLine> recent;
+  std::vector<LogCapture*> captures;
+};
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  if (s.echo) std::cerr << "[" << LevelName(level) << "] " << text << "\n";
+  s.recent.push_back({level, std::string(text)});
+  if (s.recent.size() > 1000) s.recent.pop_front();
+  for (LogCapture* c : s.captures) c->lines.push_back({level, std::string(text)});
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+std::vector<LogLine> Log::TakeRecent() {
+  LogState& s = State();
+  std::vector<LogLine> out(s.recent.begin(), s.recent.end());
+  s.recent.clear();
+  return out;
+}
+
+LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::~LogCapture() {
+  auto& v = State().captures;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+  return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
+    return l.level == level && l.text.find(fragment) != std::string::npos;
+  });
+}
+bool LogCapture::Contains(std::string_view fragment) const {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+}
+int LogCapture::Count(LogLevel level) const {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.level == level; }));
+}
+std::string LogCapture::Dump() const {
+  std::string out;
+  for (const auto& l : lines) out += std::string(Log::LevelName(l.level)) + ": " + l.text + "\n";
+  return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,77 @@
+// The layout rectangle every scene object has: anchors in the parent's rectangle, a pivot, an
+// anchored position, a size delta, a rotation about z (degrees, counter-clockwise) and a scale.
+// y points up. A root object's parent rectangle is the screen in pixels with its origin at the
+// bottom-left corner, so world space is window pixels with y up.
+#pragma once
+
+#include <array>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class SceneObject;
+
+class RectTransform {
+ public:
+  explicit RectTransform(SceneObject* owner) : owner(owner) {}
+
+  Vector2 AnchorMin() const { return anchorMin; }
+  Vector2 AnchorMax() const { return anchorMax; }
+  Vector2 Pivot() const { return pivot; }
+  Vector2 AnchoredPosition() const { return anchoredPosition; }
+  Vector2 SizeDelta() const { return sizeDelta; }
+  float LocalRotation() const { return localRotation; }
+  Vector3 LocalScale() const { return localScale; }
+
+  void SetAnchorMin(Vector2 v);
+  void SetAnchorMax(Vector2 v);
+  void SetAnchors(Vector2 min, Vector2 max);
+  void SetPivot(Vector2 v);
+  void SetAnchoredPosition(Vector2 v);
+  void SetSizeDelta(Vector2 v);
+  void SetLocalRotation(float degrees);
+  void SetLocalScale(Vector3 v);
+  void SetLocalScale(float s) { SetLocalScale(Vector3(s, s, s)); }
+  // Sets the size delta so that the rectangle has this size with the current anchors.
+  void SetSize(Vector2 size);
+
+  // The parent's rectangle in the parent's local space (the screen for a root).
+  Rect ParentRect() const;
+  // This object's rectangle in its own local space: origin at the pivot.
+  Rect GetRect() const;
+  Vector2 Size() const { return GetRect().Size(); }
+
+  // The pivot's position in the parent's local space (for a root: world space).
+  Vector2 LocalPosition() const;
+  void SetLocalPosition(Vector2 position);
+
+  // Rotation in the scene's frame: the sum of this and every ancestor's local rotation.
+  float WorldRotation() const;
+  void SetWorldRotation(float degrees);
+
+  Matrix2D LocalMatrix() const;  // own local space -> parent's local space
+  Matrix2D WorldMatrix() const;  // own local space -> world space
+  Vector2 LocalToWorld(Vector2 p) const { return WorldMatrix().Apply(p); }
+  Vector2 WorldToLocal(Vector2 p) const { return WorldMatrix().Inverse().Apply(p); }
+  // Corners of the rectangle in world space: bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector2, 4> WorldCorners() const;
+  // The axis-aligned bounds of the world corners.
+  Rect WorldBounds() const;
+  // The product of the ancestors' and own scales (x, y): how many pixels one local unit takes.
+  Vector2 LossyScale() const;
+
+  SceneObject* Owner() const { return owner; }
+
+ private:
+  SceneObject* owner;
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 anchoredPosition{0, 0};
+  Vector2 sizeDelta{100, 100};
+  float localRotation = 0;
+  Vector3 localScale{1, 1, 1};
+};
+
+}  // namespace Engine

@@ -1,0 +1,178 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+namespace {
+struct WorldState {
+  std::vector<std::unique_ptr<Scene>> scenes;  // the persistent scene, when made, stays first
+  Scene* persistent = nullptr;
+  std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> destroyQueue;
+  std::uint64_t version = 1;
+};
+WorldState& State() {
+  static WorldState state;
+  return state;
+}
+
+SceneObject* FindActiveByName(SceneObject* o, const std::string& name) {
+  if (!o->ActiveSelf()) return nullptr;
+  if (o->Name() == name) return o;
+  for (const auto& ch : o->Children())
+    if (SceneObject* found = FindActiveByName(ch.get(), name)) return found;
+  return nullptr;
+}
+
+void CollectActive(SceneObject* o, std::vector<std::pair<Component*, std::weak_ptr<void>>>& out) {
+  if (!o->ActiveSelf() || o->IsDestroyPending()) return;
+  for (const auto& c : o->Components())
+    if (c->Enabled()) out.emplace_back(c.get(), c->Token());
+  for (const auto& ch : o->Children()) CollectActive(ch.get(), out);
+}
+}  // namespace
+
+Scene* World::AddScene(std::unique_ptr<Scene> scene) {
+  Scene* raw = scene.get();
+  State().scenes.push_back(std::move(scene));
+  raw->loaded = true;
+  MarkChanged();
+  std::vector<SceneObject*> roots;
+  for (auto& r : raw->roots) roots.push_back(r.get());
+  for (SceneObject* r : roots) r->RefreshActivity();
+  return raw;
+}
+
+void World::UnloadScene(Scene* scene) {
+  auto& v = State().scenes;
+  auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == scene; });
+  if (it == v.end()) return;
+  std::unique_ptr<Scene> owned = std::move(*it);
+  v.erase(it);
+  if (owned.get() == State().persistent) State().persistent = nullptr;
+  MarkChanged();
+  owned.reset();  // OnDisable and OnDestroy run in the scene's destructor
+}
+
+const std::vector<std::unique_ptr<Scene>>& World::Scenes() { return State().scenes; }
+
+Scene* World::FindScene(const std::string& name) {
+  for (auto& s : State().scenes)
+    if (s->Name() == name) return s.get();
+  return nullptr;
+}
+
+Scene* World::PersistentScene() {
+  WorldState& s = State();
+  if (!s.persistent) {
+    auto scene = std::make_unique<Scene>("DontDestroyOnLoad");
+    s.persistent = scene.get();
+    scene->loaded = true;
+    s.scenes.insert(s.scenes.begin(), std::move(scene));
+  }
+  return s.persistent;
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  SceneObject* root = object->Root();
+  Scene* from = root->GetScene();
+  Scene* to = PersistentScene();
+  if (from == to) return;
+  if (!from) {
+    Log::Warning("DontDestroyOnLoad: " + root->Name() + " is not in a scene");
+    return;
+  }
+  // Move without a deactivation in between.
+  auto& v = from->roots;
+  auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == root; });
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  v.erase(it);
+  owned->scene = to;
+  to->roots.push_back(std::move(owned));
+  MarkChanged();
+}
+
+SceneObject* World::FindByName(const std::string& name) {
+  for (auto& s : State().scenes)
+    for (auto& r : s->Roots())
+      if (SceneObject* found = FindActiveByName(r.get(), name)) return found;
+  return nullptr;
+}
+
+SceneObject* World::FindPath(const std::string& path) {
+  if (path.empty()) return nullptr;
+  for (auto& s : State().scenes)
+    if (SceneObject* found = s->Find(path)) return found;
+  for (auto& s : State().scenes)
+    for (auto& r : s->Roots())
+      if (SceneObject* found = r->Find(path)) return found;
+  return nullptr;
+}
+
+void World::UpdateComponents() {
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> list;
+  for (auto& s : State().scenes)
+    for (auto& r : s->Roots()) CollectActive(r.get(), list);
+  for (auto& [c, token] : list) {
+    if (token.expired() || !c->IsActiveAndEnabled()) continue;
+    if (!c->started) {
+      c->started = true;
+      c->Start();
+    }
+  }
+  for (auto& [c, token] : list) {
+    if (token.expired() || !c->IsActiveAndEnabled() || !c->started) continue;
+    c->Update();
+  }
+}
+
+void World::QueueDestroy(SceneObject* object) { State().destroyQueue.emplace_back(object, object->Token()); }
+
+void World::FlushDestroyed() {
+  WorldState& s = State();
+  for (int guard = 0; guard < 100 && !s.destroyQueue.empty(); ++guard) {
+    auto queue = std::move(s.destroyQueue);
+    s.destroyQueue.clear();
+    for (auto& [object, token] : queue) {
+      if (token.expired()) continue;  // went with an ancestor
+      object->DestroyComponents();
+      if (token.expired()) continue;
+      std::unique_ptr<SceneObject> owned;
+      if (object->Parent()) {
+        auto& v = object->Parent()->children;
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == object; });
+        if (it != v.end()) {
+          owned = std::move(*it);
+          v.erase(it);
+        }
+      } else if (Scene* sc = object->GetScene()) {
+        auto& v = sc->roots;
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == object; });
+        if (it != v.end()) {
+          owned = std::move(*it);
+          v.erase(it);
+        }
+      }
+      MarkChanged();
+      // A detached object is owned by whoever holds it; it is only torn down here.
+    }
+  }
+}
+
+void World::MarkChanged() { ++State().version; }
+std::uint64_t World::ChangeVersion() { return State().version; }
+
+void World::Clear() {
+  WorldState& s = State();
+  while (!s.scenes.empty()) UnloadScene(s.scenes.back().get());
+  s.persistent = nullptr;
+  s.destroyQueue.clear();
+}
+
+}  // namespace Engine

@@ -1,0 +1,49 @@
+// The loaded scenes and the per-frame services of the scene graph: component updates, the
+// end-of-frame destroy queue, lookups across scenes and the change counter that tells the window
+// whether anything needs drawing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class SceneObject;
+
+class World {
+ public:
+  // Adds a scene as loaded (its active objects wake up) and answers it. Scenes are kept in load order.
+  static Scene* AddScene(std::unique_ptr<Scene> scene);
+  // Removes a loaded scene, tearing its objects down (OnDisable, OnDestroy).
+  static void UnloadScene(Scene* scene);
+  static const std::vector<std::unique_ptr<Scene>>& Scenes();
+  static Scene* FindScene(const std::string& name);
+  // The scene of objects kept across scene changes (made on first use, never unloaded).
+  static Scene* PersistentScene();
+  // Moves the root of `object` into the persistent scene.
+  static void DontDestroyOnLoad(SceneObject* object);
+
+  // The first active object of that name in the loaded scenes, depth first, scenes in load order.
+  static SceneObject* FindByName(const std::string& name);
+  // The object at `path` from a root of the loaded scenes; a path that does not start at a root is
+  // looked up below each root in turn (inactive objects included), the first match winning.
+  static SceneObject* FindPath(const std::string& path);
+
+  // Start (first time) and Update of every enabled component on an active object.
+  static void UpdateComponents();
+  static void QueueDestroy(SceneObject* object);
+  // Destroys what was queued this frame.
+  static void FlushDestroyed();
+
+  static void MarkChanged();
+  static std::uint64_t ChangeVersion();
+
+  // Unloads every scene, the persistent one included (tests and shutdown).
+  static void Clear();
+};
+
+}  // namespace Engine

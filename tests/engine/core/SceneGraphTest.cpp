@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+// Records every lifecycle call into a shared journal.
+class Recorder : public Component {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string tag;
+  void Configure(const Properties& values) override { tag = values.GetString("tag", tag); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void Note(const char* what) {
+    if (journal) journal->push_back(tag + ":" + what);
+  }
+};
+KARV_REGISTER_COMPONENT(Recorder);
+
+struct SceneGraph : ::testing::Test {
+  void TearDown() override { World::Clear(); }
+};
+
+}  // namespace
+
+TEST_F(SceneGraph, PathLookupSeesInactiveObjectsAndNameLookupDoesNot) {
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* stage = scene->CreateRoot("Stage");
+  SceneObject* window = stage->AddChild("Window");
+  SceneObject* title = window->AddChild("Title");
+  window->SetActive(false);
+  World::AddScene(std::move(scene));
+
+  EXPECT_EQ(stage->Find("Window/Title"), title);
+  EXPECT_EQ(stage->Find("Window/Missing"), nullptr);
+  EXPECT_EQ(World::FindPath("Stage/Window/Title"), title);
+  EXPECT_EQ(World::FindPath("Window/Title"), title);  // below a root
+  EXPECT_EQ(World::FindByName("Title"), nullptr);     // inactive
+  window->SetActive(true);
+  EXPECT_EQ(World::FindByName("Title"), title);
+  EXPECT_EQ(title->Path(), "Stage/Window/Title");
+}
+
+TEST_F(SceneGraph, LifecycleFollowsActivityAndDestruction) {
+  std::vector<std::string> j;
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* a = scene->CreateRoot("A");
+  SceneObject* b = a->AddChild("B");
+  b->SetActive(false);
+  auto* ra = a->AddComponent<Recorder>();
+  ra->journal = &j; ra->tag = "a";
+  auto* rb = b->AddComponent<Recorder>();
+  rb->journal = &j; rb->tag = "b";
+  EXPECT_TRUE(j.empty()) << "nothing wakes before the scene is loaded";
+
+  World::AddScene(std::move(scene));
+  EXPECT_EQ(j, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  j.clear();
+  World::UpdateComponents();
+  World::UpdateComponents();
+  EXPECT_EQ(j, (std::vector<std::string>{"a:Start", "a:Update", "a:Update"}));
+  j.clear();
+
+  b->SetActive(true);
+  World::UpdateComponents();
+  EXPECT_EQ(j, (std::vector<std::string>{"b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update"}));
+  j.clear();
+
+  a->SetActive(false);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:OnDisable", "b:OnDisable"}));
+  EXPECT_FALSE(b->ActiveInHierarchy());
+  EXPECT_TRUE(b->ActiveSelf());
+  j.clear();
+
+  std::weak_ptr<void> tb = b->Token();
+  b->Destroy();
+  EXPECT_FALSE(tb.expired()) << "destruction waits for the end of the frame";
+  World::FlushDestroyed();
+  EXPECT_TRUE(tb.expired());
+  EXPECT_EQ(j, (std::vector<std::string>{"b:OnDestroy"}));
+  EXPECT_EQ(a->ChildCount(), 0);
+  j.clear();
+  World::Clear();
+  EXPECT_EQ(j, (std::vector<std::string>{"a:OnDestroy"})) << "unloading ends what is left";
+}
+
+TEST_F(SceneGraph, DestroyingParentAndChildInOneFrameIsSafe) {
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* a = scene->CreateRoot("A");
+  SceneObject* b = a->AddChild("B");
+  World::AddScene(std::move(scene));
+  b->Destroy();
+  a->Destroy();
+  b->Destroy();
+  World::FlushDestroyed();
+  EXPECT_TRUE(World::Scenes().back()->Roots().empty());
+}
+
+TEST_F(SceneGraph, CloneRebuildsComponentsFromEditorValues) {
+  std::vector<std::string> j;
+  auto templ = std::make_unique<SceneObject>("Rect");
+  Properties values("rect.xml", 3);
+  values.Set("tag", "t");
+  templ->AddComponent(ComponentRegistry::Create("Recorder"), "Recorder", &values);
+  templ->AddChild("Inner")->Rect().SetAnchoredPosition({5, 6});
+
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* root = scene->CreateRoot("Root");
+  World::AddScene(std::move(scene));
+  SceneObject* copy = SceneObject::Instantiate(*templ, root);
+  ASSERT_NE(copy, nullptr);
+  auto* rec = copy->GetComponent<Recorder>();
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->tag, "t");
+  EXPECT_EQ(copy->Find("Inner")->Rect().AnchoredPosition(), Vector2(5, 6));
+  EXPECT_NE(copy, templ.get());
+}
+
+TEST_F(SceneGraph, SiblingOrderAndReparentKeepsLocalLayout) {
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* root = scene->CreateRoot("Root");
+  SceneObject* x = root->AddChild("X");
+  SceneObject* y = root->AddChild("Y");
+  SceneObject* z = root->AddChild("Z");
+  World::AddScene(std::move(scene));
+  z->SetAsFirstSibling();
+  EXPECT_EQ(root->Child(0), z);
+  x->SetAsLastSibling();
+  EXPECT_EQ(root->Child(2), x);
+  x->Rect().SetAnchoredPosition({10, 20});
+  x->SetParent(y);
+  EXPECT_EQ(x->Parent(), y);
+  EXPECT_EQ(x->Rect().AnchoredPosition(), Vector2(10, 20));
+  EXPECT_EQ(root->ChildCount(), 2);
+  y->SetParent(x);  // a cycle is refused
+  EXPECT_EQ(y->Parent(), root);
+}
+
+TEST(Layout, AnchorsPivotAndWorldRectangles) {
+  Screen::SetSize(720, 1280);
+  SceneObject root("Canvas");
+  root.Rect().SetAnchors({0, 0}, {1, 1});
+  root.Rect().SetSizeDelta({0, 0});
+  EXPECT_EQ(root.Rect().WorldBounds(), Rect(0, 0, 720, 1280));
+
+  SceneObject* face = root.AddChild("Face");
+  face->Rect().SetAnchors({0.5f, 1}, {0.5f, 1});  // top centre
+  face->Rect().SetPivot({0.5f, 1});
+  face->Rect().SetSizeDelta({720, 900});
+  face->Rect().SetAnchoredPosition({0, -80});
+  EXPECT_EQ(face->Rect().WorldBounds(), Rect(0, 1280 - 80 - 900, 720, 900));
+
+  SceneObject* child = face->AddChild("Child");
+  child->Rect().SetAnchors({0, 0}, {1, 1});
+  child->Rect().SetSizeDelta({-20, -20});
+  EXPECT_EQ(child->Rect().Size(), Vector2(700, 880));
+
+  child->Rect().SetLocalPosition({0, 0});  // the parent's pivot
+  Vector2 c = child->Rect().WorldBounds().Center();
+  EXPECT_NEAR(c.x, 360, 1e-3);
+  EXPECT_NEAR(c.y, 1200, 1e-3);  // the face's pivot is its top edge
+
+  // Rotation in the scene's frame and point conversion.
+  face->Rect().SetLocalRotation(30);
+  child->Rect().SetWorldRotation(90);
+  EXPECT_NEAR(child->Rect().LocalRotation(), 60, 1e-4);
+  Vector2 p = child->Rect().LocalToWorld({10, 0});
+  Vector2 back = child->Rect().WorldToLocal(p);
+  EXPECT_NEAR(back.x, 10, 1e-3);
+  EXPECT_NEAR(back.y, 0, 1e-3);
+  face->Rect().SetLocalScale(2);
+  EXPECT_EQ(child->Rect().LossyScale(), Vector2(2, 2));
+}
+
+TEST(PropertiesTest, TypedValuesAndBadValuesNameTheFile) {
+  Properties p("scenes/Title.xml", 12);
+  p.Set("alpha", "0.5");
+  p.Set("size", "720, 900");
+  p.Set("color", "#e0703a");
+  p.Set("bad", "x1");
+  p.Set("list", "a; b;;c");
+  EXPECT_FLOAT_EQ(p.GetFloat("alpha"), 0.5f);
+  EXPECT_EQ(p.GetVector2("size"), Vector2(720, 900));
+  EXPECT_NEAR(p.GetColor("color").r, 0xe0 / 255.0f, 1e-6);
+  EXPECT_EQ(p.GetList("list"), (std::vector<std::string>{"a", "b", "c"}));
+  LogCapture log;
+  EXPECT_EQ(p.GetInt("bad", 7), 7);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/Title.xml:12")) << log.Dump();
+}
