@@ -1,0 +1,46 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+void Graphic::SetColor(Color c) {
+  if (c == color) return;
+  color = c;
+  World::MarkChanged();
+}
+
+void Graphic::SetAlpha(float a) {
+  Color c = color;
+  c.a = a;
+  SetColor(c);
+}
+
+void Graphic::SetRaycastTarget(bool value) { raycastTarget = value; }
+
+bool Graphic::HitTest(Vector2 worldPoint) const {
+  if (!Object()) return false;
+  const RectTransform& r = Object()->Rect();
+  Matrix2D m = r.WorldMatrix();
+  if (m.Determinant() == 0) return false;
+  return r.GetRect().Contains(m.Inverse().Apply(worldPoint));
+}
+
+void Graphic::Configure(const Properties& values) {
+  color = values.GetColor("color", color);
+  if (values.Has("alpha")) color.a = values.GetFloat("alpha", color.a);
+  raycastTarget = values.GetBool("raycast", raycastTarget);
+}
+
+std::unique_ptr<Component> InvisibleGraphic::Clone() const {
+  auto c = std::make_unique<InvisibleGraphic>();
+  c->color = color;
+  c->raycastTarget = raycastTarget;
+  return c;
+}
+
+KARV_REGISTER_COMPONENT(InvisibleGraphic);
+
+}  // namespace Engine

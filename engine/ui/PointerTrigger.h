@@ -1,0 +1,26 @@
+// Calls listeners when a press starts on its object and when that press is released (wherever).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace Engine {
+
+class PointerTrigger : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  void AddPointerDown(std::function<void(PointerEvent&)> listener) { down.push_back(std::move(listener)); }
+  void AddPointerUp(std::function<void(PointerEvent&)> listener) { up.push_back(std::move(listener)); }
+  void RemoveAllListeners() { down.clear(); up.clear(); }
+
+  void OnPointerDown(PointerEvent& event) override;
+  void OnPointerUp(PointerEvent& event) override;
+  std::unique_ptr<Component> Clone() const override;
+
+ private:
+  std::vector<std::function<void(PointerEvent&)>> down, up;
+};
+
+}  // namespace Engine

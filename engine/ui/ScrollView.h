@@ -1,0 +1,33 @@
+// A vertical scroll view: its object is the viewport (it clips what is drawn below it); the child at
+// `contentPath` moves with drags. The normalised position is 1 at the top, 0 at the bottom.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace Engine {
+
+class ScrollView : public Component, public IPointerDownHandler, public IDragHandler {
+ public:
+  SceneObject* Content() const;
+  float VerticalNormalizedPosition() const;
+  void SetVerticalNormalizedPosition(float value);
+
+  void OnPointerDown(PointerEvent& event) override;
+  void OnDrag(PointerEvent& event) override;
+  void Configure(const Properties& values) override;
+  std::unique_ptr<Component> Clone() const override;
+
+ private:
+  std::string contentPath = "Content";
+};
+
+// Clips drawing and taps of everything below its object to its rectangle.
+class RectMask : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override;
+};
+
+}  // namespace Engine

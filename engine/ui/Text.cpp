@@ -1,0 +1,114 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+Text::LayoutService& Service() {
+  static Text::LayoutService service;
+  return service;
+}
+
+bool IsTagAt(const std::string& s, size_t i, size_t& end) {
+  static const char* simple[] = {"<b>", "</b>", "<i>", "</i>", "</size>", "</color>"};
+  for (const char* t : simple) {
+    std::string tag(t);
+    if (s.compare(i, tag.size(), tag) == 0) {
+      end = i + tag.size();
+      return true;
+    }
+  }
+  for (const char* prefix : {"<size=", "<color="}) {
+    std::string p(prefix);
+    if (s.compare(i, p.size(), p) == 0) {
+      size_t close = s.find('>', i);
+      if (close == std::string::npos) return false;
+      end = close + 1;
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+void Text::SetText(const std::string& value) {
+  if (text == value) return;
+  text = value;
+  World::MarkChanged();
+}
+void Text::SetFontSize(float value) { fontSize = value; World::MarkChanged(); }
+void Text::SetAlignment(TextAnchor value) { alignment = value; World::MarkChanged(); }
+void Text::SetWrap(bool value) { wrap = value; World::MarkChanged(); }
+void Text::SetBold(bool value) { bold = value; World::MarkChanged(); }
+void Text::SetLineSpacing(float value) { lineSpacing = value; World::MarkChanged(); }
+void Text::SetRichText(bool value) { richText = value; World::MarkChanged(); }
+
+void Text::SetLayoutService(LayoutService service) { Service() = std::move(service); }
+
+std::string Text::StripTags(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    size_t end;
+    if (s[i] == '<' && IsTagAt(s, i, end)) {
+      i = end;
+      continue;
+    }
+    out += s[i++];
+  }
+  return out;
+}
+
+std::string Text::PlainText() const { return richText ? StripTags(text) : text; }
+
+std::vector<TextLineInfo> Text::GetLines() const {
+  if (Service()) return Service()(*this);
+  std::vector<TextLineInfo> lines{{0}};
+  std::string plain = PlainText();
+  int chars = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    unsigned char ch = static_cast<unsigned char>(plain[i]);
+    if ((ch & 0xC0) == 0x80) continue;  // continuation byte
+    ++chars;
+    if (ch == '\n') lines.push_back({chars});
+  }
+  return lines;
+}
+
+void Text::Configure(const Properties& values) {
+  Graphic::Configure(values);
+  text = values.GetString("text", text);
+  fontSize = values.GetFloat("size", fontSize);
+  wrap = values.GetBool("wrap", wrap);
+  bold = values.GetBool("bold", bold);
+  lineSpacing = values.GetFloat("line-spacing", lineSpacing);
+  richText = values.GetBool("rich", richText);
+  static const std::pair<const char*, TextAnchor> anchors[] = {
+      {"upper-left", TextAnchor::UpperLeft},     {"upper-center", TextAnchor::UpperCenter},
+      {"upper-right", TextAnchor::UpperRight},   {"middle-left", TextAnchor::MiddleLeft},
+      {"middle-center", TextAnchor::MiddleCenter}, {"middle-right", TextAnchor::MiddleRight},
+      {"lower-left", TextAnchor::LowerLeft},     {"lower-center", TextAnchor::LowerCenter},
+      {"lower-right", TextAnchor::LowerRight},   {"center", TextAnchor::MiddleCenter}};
+  std::string a = values.GetString("align", "");
+  for (const auto& [name, anchor] : anchors)
+    if (a == name) alignment = anchor;
+}
+
+std::unique_ptr<Component> Text::Clone() const {
+  auto c = std::make_unique<Text>();
+  c->color = color;
+  c->raycastTarget = raycastTarget;
+  c->text = text;
+  c->fontSize = fontSize;
+  c->alignment = alignment;
+  c->wrap = wrap;
+  c->bold = bold;
+  c->lineSpacing = lineSpacing;
+  c->richText = richText;
+  return c;
+}
+
+KARV_REGISTER_COMPONENT(Text);
+
+}  // namespace Engine
