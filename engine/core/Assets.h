@@ -1,0 +1,22 @@
+// Finds the game's asset folder: set explicitly (the --assets option), else $KARV_ASSETS, else an
+// "assets" folder next to the executable or in one of its parent folders (up to three levels).
+// Never the working directory alone.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+class Assets {
+ public:
+  static void SetRoot(const std::string& dir);
+  // The asset folder ("" if none was found; logged once).
+  static const std::string& Root();
+  // Root() + "/" + relative (a relative path that climbs out with ".." or is absolute is refused:
+  // "" is answered and an error logged).
+  static std::string Resolve(const std::string& relative);
+  // Reads a whole asset file; false (and an error naming the file) when it cannot be read.
+  static bool ReadText(const std::string& relative, std::string& out);
+};
+
+}  // namespace Engine
