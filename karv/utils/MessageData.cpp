@@ -1,0 +1,1 @@
+#include "karv/utils/MessageData.h"
