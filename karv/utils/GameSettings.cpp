@@ -1,35 +1,16 @@
 #include "karv/utils/GameSettings.h"
 
 #include <cctype>
-#include <cstdlib>
+
+#include "engine/device/Device.h"
 
 namespace Karv {
 
-namespace {
-// The POSIX locale variables in the order the C library consults them for messages.
-std::string EnvironmentLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return value;
-  }
-  return "";
-}
-
-GameSettings::SystemLanguageSource& Source() {
-  static GameSettings::SystemLanguageSource source = &EnvironmentLanguage;
-  return source;
-}
-}  // namespace
-
-void GameSettings::SetToSystemLanguage() { language = LanguageOf(Source() ? Source()() : std::string()); }
+void GameSettings::SetToSystemLanguage() { language = LanguageOf(Engine::Device::Get().SystemLanguage()); }
 
 void GameSettings::ToggleMute() { mute = !mute; }
 
 void GameSettings::ToggleLanguage() { language = language == LanguageType::En ? LanguageType::Ja : LanguageType::En; }
-
-void GameSettings::SetSystemLanguageSource(SystemLanguageSource source) {
-  Source() = source ? source : &EnvironmentLanguage;
-}
 
 LanguageType GameSettings::LanguageOf(const std::string& systemLanguage) {
   if (systemLanguage.size() < 2) return LanguageType::En;

@@ -16,16 +16,12 @@ class GameSettings {
   // Set by the title screen: true to continue the saved game; read once by the room model.
   static inline bool load = false;
 
-  // Ja when the device speaks Japanese, En for every other language.
+  // Ja when the device's system language is Japanese, En for every other language.
   static void SetToSystemLanguage();
   static void ToggleMute();
   static void ToggleLanguage();
 
-  // The language the device reports (an ISO code such as "ja" or "en-US"); replaceable so that
-  // tests and the platform layer can say what the device speaks.
-  using SystemLanguageSource = std::string (*)();
-  static void SetSystemLanguageSource(SystemLanguageSource source);
-  // Ja for any "ja" code ("ja", "ja_JP.UTF-8", "ja-JP"), En otherwise.
+  // Ja for a Japanese language code ("ja", "ja_JP.UTF-8", "ja-JP"), En for any other.
   static LanguageType LanguageOf(const std::string& systemLanguage);
 
   // Back to the values of a fresh start (tests).

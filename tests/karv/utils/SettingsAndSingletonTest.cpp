@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "karv/SingletonBehaviour.h"
+#include "karv/utils/GameSettings.h"
+
+using namespace Karv;
+using Engine::LogCapture;
+using Engine::LogLevel;
+
+namespace {
+
+class Keeper : public SingletonBehaviour<Keeper> {
+ public:
+  int awakeCalls = 0;
+  bool wasRecorded = false;
+  void Awake() override {
+    wasRecorded = CheckInstance();
+    ++awakeCalls;  // a duplicate carries on with its own set-up
+  }
+};
+
+struct Singleton : ::testing::Test {
+  void TearDown() override { Engine::World::Clear(); }
+  Engine::Scene* NewScene(const char* name) { return Engine::World::AddScene(std::make_unique<Engine::Scene>(name)); }
+};
+
+}  // namespace
+
+TEST(GameSettings, TogglesAndSystemLanguage) {
+  GameSettings::Reset();
+  EXPECT_FALSE(GameSettings::mute);
+  EXPECT_FALSE(GameSettings::load);
+  EXPECT_EQ(GameSettings::language, LanguageType::Ja);
+  EXPECT_EQ(static_cast<int>(LanguageType::Ja), 0);
+  EXPECT_EQ(static_cast<int>(LanguageType::En), 1);
+
+  GameSettings::ToggleMute();
+  EXPECT_TRUE(GameSettings::mute);
+  GameSettings::ToggleMute();
+  EXPECT_FALSE(GameSettings::mute);
+  GameSettings::ToggleLanguage();
+  EXPECT_EQ(GameSettings::language, LanguageType::En);
+  GameSettings::ToggleLanguage();
+  EXPECT_EQ(GameSettings::language, LanguageType::Ja);
+
+  auto device = std::make_unique<Engine::RecordingDevice>();
+  Engine::RecordingDevice* recording = device.get();
+  Engine::Device::Set(std::move(device));
+  std::pair<const char*, LanguageType> cases[] = {
+      {"ja", LanguageType::Ja}, {"ja_JP.UTF-8", LanguageType::Ja}, {"ja-JP", LanguageType::Ja},
+      {"en", LanguageType::En}, {"fr", LanguageType::En},          {"jam", LanguageType::En},
+      {"", LanguageType::En},
+  };
+  for (auto [code, expected] : cases) {
+    GameSettings::language = expected == LanguageType::Ja ? LanguageType::En : LanguageType::Ja;
+    recording->language = code;
+    GameSettings::SetToSystemLanguage();
+    EXPECT_EQ(GameSettings::language, expected) << "device language: " << code;
+  }
+  // Switched to English in the settings, the title screen's start brings the device language back.
+  recording->language = "ja";
+  GameSettings::language = LanguageType::En;
+  GameSettings::SetToSystemLanguage();
+  EXPECT_EQ(GameSettings::language, LanguageType::Ja);
+  Engine::Device::Set(nullptr);
+  GameSettings::Reset();
+}
+
+TEST_F(Singleton, FirstInstanceStaysAndADuplicateStandsDown) {
+  Engine::Scene* scene = NewScene("Title");
+  Keeper* first = scene->CreateRoot("Managers")->AddComponent<Keeper>();
+  Keeper* second = scene->CreateRoot("Other")->AddComponent<Keeper>();
+
+  EXPECT_TRUE(first->wasRecorded);
+  EXPECT_FALSE(second->wasRecorded);
+  EXPECT_EQ(second->awakeCalls, 1);
+  EXPECT_TRUE(second->IsDuplicate());
+  EXPECT_FALSE(second->Enabled());
+  EXPECT_EQ(Keeper::Instance(), first);
+}
+
+TEST_F(Singleton, InstanceEmptiesWhenItsObjectIsDestroyedAndIsFoundAgainByLookup) {
+  Engine::Scene* scene = NewScene("Main");
+  Engine::SceneObject* holder = scene->CreateRoot("Managers");
+  Keeper* first = holder->AddComponent<Keeper>();
+  ASSERT_EQ(Keeper::Instance(), first);
+
+  // Made while the first is alive: stands down, and is not counted later either.
+  Keeper* duplicate = scene->CreateRoot("Duplicate")->AddComponent<Keeper>();
+  holder->Destroy();
+  Engine::World::FlushDestroyed();
+  EXPECT_EQ(Keeper::RecordedInstance(), nullptr);
+
+  // An inactive object does not count; an active one is looked up and recorded.
+  Engine::SceneObject* later = scene->CreateRoot("Later");
+  later->SetActive(false);
+  Keeper* third = later->AddComponent<Keeper>();
+  {
+    LogCapture log;
+    EXPECT_EQ(Keeper::Instance(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Keeper is not attached to any gameobjects")) << log.Dump();
+  }
+  later->SetActive(true);  // wakes up and records itself
+  EXPECT_EQ(Keeper::Instance(), third);
+  EXPECT_NE(Keeper::Instance(), duplicate);
+}
+
+TEST_F(Singleton, GoesWithItsSceneAndNamesTheFullTypeWhenAbsent) {
+  Engine::Scene* scene = NewScene("Main");
+  scene->CreateRoot("Managers")->AddComponent<Keeper>();
+  ASSERT_NE(Keeper::Instance(), nullptr);
+  Engine::World::UnloadScene(scene);
+
+  LogCapture log;
+  EXPECT_EQ(Keeper::Instance(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "(anonymous namespace)::Keeper is not attached to any gameobjects"))
+      << log.Dump();
+  EXPECT_EQ(detail::TypeName(typeid(GameSettings)), "Karv::GameSettings");
+}
