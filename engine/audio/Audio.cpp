@@ -1,0 +1,341 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first channels of the mixer belong to audio sources, so that a one-shot effect never takes a
+// source's channel and a source can tell its own clip from whatever plays next.
+constexpr int SOURCE_CHANNELS = 8;
+constexpr int INITIAL_CHANNELS = 40;
+constexpr int MAX_CHANNELS = 256;
+constexpr std::size_t MAX_RECORDS = 1000;
+constexpr std::int64_t NANOS_PER_SECOND = 1000000000;
+
+struct ClipData {
+  bool ok = false;
+  bool reported = false;  // its problem was logged
+  std::string file;       // "" when no file was found
+  std::int64_t lengthNanos = 0;
+  Mix_Chunk* chunk = nullptr;
+};
+
+struct State {
+  AudioBackend backend = AudioBackend::Silent;
+  float master = 1.0f;
+  std::map<std::string, ClipData> clips;
+  std::vector<PlayRecord> played;
+  std::set<AudioSource*> sources;
+  bool channelTaken[SOURCE_CHANNELS] = {};
+  int mixFrequency = 0;
+  int mixChannels = 0;
+  Uint16 mixFormat = 0;
+};
+
+State& S() {
+  // Never destroyed: audio sources held by static managers may go away after it would.
+  static State* state = new State();
+  return *state;
+}
+
+float Clamp01(float v) {
+  if (!(v >= 0.0f)) return 0.0f;  // NaN too
+  return v > 1.0f ? 1.0f : v;
+}
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(Clamp01(volume) * Clamp01(S().master) * MIX_MAX_VOLUME));
+}
+
+// Clip names are plain names: they must not reach outside the sounds folder.
+bool ValidName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name[0] != '.';
+}
+
+std::int64_t LengthOf(std::uint64_t bytes, int frequency, int channels, Uint16 format) {
+  const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  if (frequency <= 0 || frameBytes <= 0) return 0;
+  return static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(frameBytes)) * NANOS_PER_SECOND / frequency;
+}
+
+// The silent back-end checks a clip as the mixer would, without a device: WAV files are decoded
+// (which also gives their length); Ogg files are checked by their signature.
+bool CheckSilently(ClipData& clip, std::string& problem) {
+  if (clip.file.size() > 4 && clip.file.compare(clip.file.size() - 4, 4, ".ogg") == 0) {
+    std::FILE* f = std::fopen(clip.file.c_str(), "rb");
+    char magic[4] = {};
+    const bool ok = f != nullptr && std::fread(magic, 1, 4, f) == 4 && std::equal(magic, magic + 4, "OggS");
+    if (f != nullptr) std::fclose(f);
+    if (!ok) problem = "not an Ogg file";
+    return ok;
+  }
+  SDL_AudioSpec spec {};
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(clip.file.c_str(), &spec, &buffer, &length) == nullptr) {
+    problem = SDL_GetError();
+    return false;
+  }
+  clip.lengthNanos = LengthOf(length, spec.freq, spec.channels, spec.format);
+  SDL_FreeWAV(buffer);
+  return true;
+}
+
+bool LoadWithMixer(ClipData& clip, std::string& problem) {
+  clip.chunk = Mix_LoadWAV(clip.file.c_str());
+  if (clip.chunk == nullptr) {
+    problem = Mix_GetError();
+    return false;
+  }
+  const State& s = S();
+  clip.lengthNanos = LengthOf(clip.chunk->alen, s.mixFrequency, s.mixChannels, s.mixFormat);
+  return true;
+}
+
+// Finds, loads and caches a clip. `reportMissing` logs a missing file (once); a broken file is
+// always logged (once).
+ClipData* FindClip(const std::string& name, bool reportMissing) {
+  State& s = S();
+  auto [it, fresh] = s.clips.try_emplace(name);
+  ClipData& clip = it->second;
+  if (fresh) {
+    std::string problem;
+    if (!ValidName(name)) {
+      problem = "not a clip name";
+    } else {
+      for (const char* ext : {".wav", ".ogg"}) {
+        const std::string candidate = Assets::Resolve("sounds/" + name + ext);
+        std::error_code ec;
+        if (!candidate.empty() && fs::is_regular_file(candidate, ec)) {
+          clip.file = candidate;
+          break;
+        }
+      }
+    }
+    if (!clip.file.empty()) {
+      clip.ok = s.backend == AudioBackend::Mixer ? LoadWithMixer(clip, problem) : CheckSilently(clip, problem);
+      if (!clip.ok) {
+        Log::Error("Audio clip " + clip.file + " cannot be played: " + problem);
+        clip.reported = true;
+      }
+    } else if (!problem.empty()) {
+      Log::Error("Audio clip \"" + name + "\": " + problem);
+      clip.reported = true;
+    }
+  }
+  if (!clip.ok && !clip.reported && reportMissing) {
+    Log::Error("Audio clip not found: " + Assets::Root() + "/sounds/" + name + ".wav (or .ogg)");
+    clip.reported = true;
+  }
+  return clip.ok ? &clip : nullptr;
+}
+
+void Record(const std::string& name, bool loop, float volume) {
+  auto& played = S().played;
+  if (played.size() >= MAX_RECORDS) played.erase(played.begin());
+  played.push_back({name, loop, volume, Time::RealNanos()});
+}
+
+void FreeClips() {
+  State& s = S();
+  for (auto& [name, clip] : s.clips) {
+    if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
+  }
+  s.clips.clear();
+}
+
+int TakeSourceChannel() {
+  State& s = S();
+  for (int i = 0; i < SOURCE_CHANNELS; ++i) {
+    if (!s.channelTaken[i]) {
+      s.channelTaken[i] = true;
+      return i;
+    }
+  }
+  return -1;
+}
+
+// A free channel for a one-shot effect (beyond the sources' ones), growing the mixer when all play.
+int FreeEffectChannel() {
+  int count = Mix_AllocateChannels(-1);
+  for (int i = SOURCE_CHANNELS; i < count; ++i) {
+    if (Mix_Playing(i) == 0) return i;
+  }
+  if (count >= MAX_CHANNELS) return -1;
+  Mix_AllocateChannels(std::min(MAX_CHANNELS, count + 16));
+  return count;
+}
+
+void CloseMixer() {
+  State& s = S();
+  Mix_HaltChannel(-1);
+  std::fill(std::begin(s.channelTaken), std::end(s.channelTaken), false);
+  FreeClips();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
+AudioBackend Audio::Init(AudioBackend backend) {
+  State& s = S();
+  if (s.backend == AudioBackend::Mixer) CloseMixer();
+  FreeClips();
+  for (AudioSource* source : s.sources) {
+    source->playing = false;
+    source->channel = -1;
+  }
+  s.backend = AudioBackend::Silent;
+  if (backend == AudioBackend::Silent) return s.backend;
+
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No sound: the audio system cannot start (") + SDL_GetError() + ")");
+    return s.backend;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("No sound: the audio device cannot be opened (") + Mix_GetError() + ")");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return s.backend;
+  }
+  Mix_QuerySpec(&s.mixFrequency, &s.mixFormat, &s.mixChannels);
+  Mix_AllocateChannels(INITIAL_CHANNELS);
+  Mix_ReserveChannels(SOURCE_CHANNELS);
+  s.backend = AudioBackend::Mixer;
+  Log::Info(std::string("Audio output: ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
+  return s.backend;
+}
+
+void Audio::Shutdown() {
+  State& s = S();
+  if (s.backend == AudioBackend::Mixer) CloseMixer();
+  FreeClips();
+  for (AudioSource* source : s.sources) {
+    source->playing = false;
+    source->channel = -1;
+  }
+  s.backend = AudioBackend::Silent;
+}
+
+AudioBackend Audio::Backend() { return S().backend; }
+
+bool Audio::HasClip(const std::string& name) { return FindClip(name, false) != nullptr; }
+
+double Audio::ClipLength(const std::string& name) {
+  const ClipData* clip = FindClip(name, false);
+  return clip == nullptr ? 0.0 : static_cast<double>(clip->lengthNanos) / NANOS_PER_SECOND;
+}
+
+void Audio::PlayOneShot(const std::string& name, float volume) {
+  ClipData* clip = FindClip(name, true);
+  if (clip == nullptr) return;
+  Record(name, false, Clamp01(volume));
+  if (S().backend != AudioBackend::Mixer) return;
+  const int channel = FreeEffectChannel();
+  if (channel < 0) return;  // hundreds of effects at once: one more is not missed
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, clip->chunk, 0);
+}
+
+void Audio::StopAll() {
+  State& s = S();
+  for (AudioSource* source : s.sources) source->playing = false;
+  if (s.backend == AudioBackend::Mixer) Mix_HaltChannel(-1);
+}
+
+void Audio::SetMasterVolume(float volume) {
+  State& s = S();
+  s.master = Clamp01(volume);
+  if (s.backend != AudioBackend::Mixer) return;
+  for (AudioSource* source : s.sources) {
+    if (source->channel >= 0) Mix_Volume(source->channel, MixVolume(source->volume));
+  }
+}
+
+float Audio::MasterVolume() { return S().master; }
+
+const std::vector<PlayRecord>& Audio::Played() { return S().played; }
+void Audio::ClearPlayed() { S().played.clear(); }
+
+AudioSource::AudioSource() { S().sources.insert(this); }
+
+AudioSource::~AudioSource() {
+  Stop();
+  State& s = S();
+  if (channel >= 0 && channel < SOURCE_CHANNELS) s.channelTaken[channel] = false;
+  s.sources.erase(this);
+}
+
+void AudioSource::SetClip(const std::string& name) {
+  if (name == clip) return;
+  Stop();
+  clip = name;
+}
+
+void AudioSource::Play() {
+  Stop();
+  if (clip.empty()) return;
+  ClipData* data = FindClip(clip, true);
+  if (data == nullptr) return;
+  playing = true;
+  startNanos = Time::RealNanos();
+  Record(clip, loop, volume);
+  if (S().backend != AudioBackend::Mixer) return;
+  if (channel < 0) channel = TakeSourceChannel();
+  if (channel < 0) {
+    Log::Warning("More than " + std::to_string(SOURCE_CHANNELS) + " audio sources: \"" + clip + "\" is not played");
+    playing = false;
+    return;
+  }
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, data->chunk, loop ? -1 : 0);
+}
+
+void AudioSource::Stop() {
+  playing = false;
+  if (S().backend == AudioBackend::Mixer && channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool AudioSource::IsPlaying() const {
+  if (!playing) return false;
+  if (S().backend == AudioBackend::Mixer) return channel >= 0 && Mix_Playing(channel) != 0;
+  if (loop) return true;
+  auto it = S().clips.find(clip);
+  const std::int64_t length = it == S().clips.end() ? 0 : it->second.lengthNanos;
+  return Time::RealNanos() - startNanos < length;
+}
+
+void AudioSource::SetVolume(float value) {
+  volume = Clamp01(value);
+  if (S().backend == AudioBackend::Mixer && channel >= 0) Mix_Volume(channel, MixVolume(volume));
+}
+
+void AudioSource::SetLoop(bool value) {
+  // As with any player: the new setting applies from the next Play().
+  loop = value;
+}
+
+void AudioSource::PlayOneShot(const std::string& name, float volumeScale) {
+  Audio::PlayOneShot(name, Clamp01(volumeScale) * volume);
+}
+
+}  // namespace Engine
