@@ -13,6 +13,7 @@ namespace {
 struct WorldState {
   std::vector<std::unique_ptr<Scene>> scenes;  // the persistent scene, when made, stays first
   Scene* persistent = nullptr;
+  Scene* overlay = nullptr;  // when made, stays last
   std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> destroyQueue;
   std::uint64_t version = 1;
 };
@@ -39,7 +40,11 @@ void CollectActive(SceneObject* o, std::vector<std::pair<Component*, std::weak_p
 
 Scene* World::AddScene(std::unique_ptr<Scene> scene) {
   Scene* raw = scene.get();
-  State().scenes.push_back(std::move(scene));
+  auto& scenes = State().scenes;
+  if (State().overlay && !scenes.empty() && scenes.back().get() == State().overlay)
+    scenes.insert(scenes.end() - 1, std::move(scene));
+  else
+    scenes.push_back(std::move(scene));
   raw->loaded = true;
   MarkChanged();
   std::vector<SceneObject*> roots;
@@ -55,6 +60,7 @@ void World::UnloadScene(Scene* scene) {
   std::unique_ptr<Scene> owned = std::move(*it);
   v.erase(it);
   if (owned.get() == State().persistent) State().persistent = nullptr;
+  if (owned.get() == State().overlay) State().overlay = nullptr;
   MarkChanged();
   owned.reset();  // OnDisable and OnDestroy run in the scene's destructor
 }
@@ -76,6 +82,17 @@ Scene* World::PersistentScene() {
     s.scenes.insert(s.scenes.begin(), std::move(scene));
   }
   return s.persistent;
+}
+
+Scene* World::OverlayScene() {
+  WorldState& s = State();
+  if (!s.overlay) {
+    auto scene = std::make_unique<Scene>("Overlay");
+    s.overlay = scene.get();
+    scene->loaded = true;
+    s.scenes.push_back(std::move(scene));
+  }
+  return s.overlay;
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
@@ -172,6 +189,7 @@ void World::Clear() {
   WorldState& s = State();
   while (!s.scenes.empty()) UnloadScene(s.scenes.back().get());
   s.persistent = nullptr;
+  s.overlay = nullptr;
   s.destroyQueue.clear();
 }
 

@@ -24,6 +24,10 @@ class World {
   static Scene* FindScene(const std::string& name);
   // The scene of objects kept across scene changes (made on first use, never unloaded).
   static Scene* PersistentScene();
+  // The scene drawn and hit-tested over all others (house advertisements and other overlays): made
+  // on first use and kept last in Scenes() while other scenes load; scene flow leaves it loaded, like
+  // the persistent scene.
+  static Scene* OverlayScene();
   // Moves the root of `object` into the persistent scene.
   static void DontDestroyOnLoad(SceneObject* object);
 
