@@ -1,0 +1,59 @@
+#include "karv/ui/MessageBox.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "karv/room/RoomModel.h"
+
+namespace Karv {
+
+void MessageBox::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
+  (void)roomConfiguration;
+  Follow(roomModel.currentMessage);
+}
+
+void MessageBox::Follow(Observable<std::string>& currentMessage) {
+  // The model outlives the scene's views only by moments, but a box removed from the scene must
+  // not be called through a stale pointer.
+  currentMessage.Subscribe(
+      [this, alive = Token()](const std::string& message) {
+        if (!alive.expired()) Show(message);
+      },
+      false);
+}
+
+Engine::Text* MessageBox::TextComponent() {
+  if (!textLookedUp) {
+    textLookedUp = true;
+    text = GetComponent<Engine::Text>();
+    if (text) textAlive = text->Token();
+    else Engine::Log::Error("the message box " + Object()->Path() + " has no Text component");
+  }
+  return textAlive.expired() ? nullptr : text;
+}
+
+void MessageBox::Show(const std::string& message) {
+  Engine::Text* shown = TextComponent();
+  if (!shown) return;
+  if (message.empty() || message == shown->GetText()) return;
+  wait = Engine::Time::RealNanos() + CLOSE_DELAY_NANOS;
+  shown->SetText(message);
+}
+
+void MessageBox::Close() {
+  wait.reset();
+  if (Engine::Text* shown = TextComponent()) shown->SetText("");
+}
+
+void MessageBox::Update() {
+  if (wait && Engine::Time::RealNanos() >= *wait) {
+    wait.reset();
+    if (TextComponent()) Close();
+  }
+}
+
+KARV_REGISTER_COMPONENT(MessageBox);
+
+}  // namespace Karv

@@ -1,0 +1,19 @@
+#include "karv/ui/MobMessageBox.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
+#include "karv/utils/LanguageUtils.h"
+
+namespace Karv {
+
+void MobMessageBox::Show(const std::string& message) {
+  MessageBox::Show(message);
+  // The comparison with the shown text then sees the re-broken caption, so the same Japanese
+  // message shown again restarts its 5 s when a break was inserted.
+  if (Engine::Text* shown = TextComponent(); shown && !shown->GetText().empty())
+    shown->SetText(LanguageUtils::FixJaPeriodNewLine(shown->GetText(), *shown));
+}
+
+KARV_REGISTER_COMPONENT(MobMessageBox);
+
+}  // namespace Karv
