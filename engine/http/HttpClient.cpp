@@ -1,0 +1,283 @@
+#include "engine/http/HttpClient.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+struct State {
+  CURLM* multi = nullptr;
+  std::map<CURL*, HttpRequestPtr> inFlight;
+  std::vector<HttpRequestPtr> unstarted;  // failed before reaching libcurl; delivered by the next poll
+  long connectTimeoutMs = 10000;
+  long totalTimeoutMs = 30000;
+  std::size_t maxBodyBytes = 16u * 1024u * 1024u;
+  std::string extraCaFile;
+  std::vector<X509*> extraAuthorities;
+  bool polling = false;
+};
+
+State& S() {
+  // Never destroyed: requests may still be held by static managers when the program ends.
+  static State* state = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    auto* s = new State();
+    s->multi = curl_multi_init();
+    return s;
+  }();
+  return *state;
+}
+
+long ToMillis(double seconds) {
+  if (!(seconds > 0.0)) return 0;
+  return seconds > 86400.0 ? 86400000L : static_cast<long>(seconds * 1000.0 + 0.5);
+}
+
+// Adds the extra authorities to the store that libcurl has already filled with the system's ones
+// (setting a CA file on libcurl would replace those instead).
+CURLcode AddAuthorities(CURL*, void* sslContext, void*) {
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  for (X509* cert : S().extraAuthorities) {
+    if (X509_STORE_add_cert(store, cert) != 1) ERR_clear_error();  // already there
+  }
+  return CURLE_OK;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::size_t HttpClient::OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* request = static_cast<HttpRequest*>(user);
+  const std::size_t bytes = size * count;
+  if (request->responseBody.size() + bytes > S().maxBodyBytes) {
+    request->tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
+  request->responseBody.append(data, bytes);
+  return bytes;
+}
+
+std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* request = static_cast<HttpRequest*>(user);
+  const std::size_t bytes = size * count;
+  // Keep the last status line (after redirects and "100 Continue") for the error text.
+  if (bytes >= 5 && std::string_view(data, 5) == "HTTP/") {
+    request->statusLine = Trimmed(std::string(data, bytes));
+  }
+  return bytes;
+}
+
+void HttpClient::Release(HttpRequest& request) {
+  if (request.easy != nullptr) {
+    CURL* easy = static_cast<CURL*>(request.easy);
+    curl_multi_remove_handle(S().multi, easy);
+    curl_easy_cleanup(easy);
+    request.easy = nullptr;
+  }
+  if (request.headers != nullptr) {
+    curl_slist_free_all(static_cast<curl_slist*>(request.headers));
+    request.headers = nullptr;
+  }
+}
+
+HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* postBody, const std::string& contentType,
+                                 HttpCallback callback) {
+  State& s = S();
+  auto request = std::make_shared<HttpRequest>();
+  request->url = url;
+  request->callback = std::move(callback);
+  CURL* easy = curl_easy_init();
+  request->easy = easy;
+  if (easy == nullptr) {
+    // Delivered as a failure on the next poll, like any other.
+    request->easy = nullptr;
+    Log::Error("HTTP request to " + url + " cannot be created");
+  }
+  if (easy != nullptr) {
+    curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.extraAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAuthorities);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
+    if (postBody != nullptr) {
+      request->requestBody = *postBody;
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->requestBody.size()));
+      curl_slist* headers = nullptr;
+      if (!contentType.empty() && contentType.find_first_of("\r\n") == std::string::npos) {
+        headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+      }
+      // libcurl would otherwise wait for "100 Continue" on larger bodies.
+      headers = curl_slist_append(headers, "Expect:");
+      request->headers = headers;
+      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    }
+    if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
+      Log::Error("HTTP request to " + url + " cannot be started");
+      curl_easy_cleanup(easy);
+      request->easy = nullptr;
+    }
+  }
+  if (request->easy == nullptr) {
+    // Nothing to transfer: deliver the failure from the next poll, never from inside this call.
+    std::snprintf(request->errorText, sizeof request->errorText, "the request could not be started");
+    s.unstarted.push_back(request);
+    return request;
+  }
+  s.inFlight.emplace(easy, request);
+  return request;
+}
+
+HttpRequestPtr HttpClient::Get(const std::string& url, HttpCallback callback) {
+  return Start(url, nullptr, "", std::move(callback));
+}
+
+HttpRequestPtr HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
+                                HttpCallback callback) {
+  return Start(url, &body, contentType, std::move(callback));
+}
+
+void HttpRequest::Abort() {
+  if (done) return;
+  done = true;
+  aborted = true;
+  callback = nullptr;
+  State& s = S();
+  HttpRequestPtr keep;  // this object may be owned only by the client
+  if (auto it = s.inFlight.find(static_cast<CURL*>(easy)); easy != nullptr && it != s.inFlight.end()) {
+    keep = it->second;
+    s.inFlight.erase(it);
+  }
+  for (auto it = s.unstarted.begin(); it != s.unstarted.end(); ++it) {
+    if (it->get() == this) {
+      keep = *it;
+      s.unstarted.erase(it);
+      break;
+    }
+  }
+  HttpClient::Release(*this);
+}
+
+void HttpClient::PollAll() {
+  State& s = S();
+  if (s.polling) return;
+  s.polling = true;
+  int running = 0;
+  curl_multi_perform(s.multi, &running);
+
+  // Gather first: callbacks may start, abort or poll requests, which changes the multi handle.
+  std::vector<std::pair<HttpRequestPtr, CURLcode>> finished;
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    auto it = s.inFlight.find(message->easy_handle);
+    if (it == s.inFlight.end()) continue;
+    finished.emplace_back(it->second, message->data.result);
+    s.inFlight.erase(it);
+  }
+  // Requests that never reached libcurl fail here.
+  for (auto& request : s.unstarted) finished.emplace_back(request, CURLE_FAILED_INIT);
+  s.unstarted.clear();
+
+  for (auto& [request, code] : finished) {
+    if (request->aborted) continue;
+    HttpResponse response;
+    response.url = request->url;
+    if (request->easy != nullptr) {
+      curl_easy_getinfo(static_cast<CURL*>(request->easy), CURLINFO_RESPONSE_CODE, &response.status);
+    }
+    if (code == CURLE_OK) {
+      response.body = std::move(request->responseBody);
+      if (response.status >= 400) {
+        response.outcome = HttpOutcome::ProtocolError;
+        response.error = request->statusLine.empty() ? "HTTP error " + std::to_string(response.status)
+                                                     : request->statusLine;
+      } else {
+        response.outcome = HttpOutcome::Success;
+      }
+    } else {
+      response.outcome = HttpOutcome::ConnectionError;
+      response.status = 0;
+      if (request->tooLarge) {
+        response.error = "the answer is larger than " + std::to_string(s.maxBodyBytes) + " bytes";
+      } else {
+        response.error = request->errorText[0] != '\0' ? request->errorText : curl_easy_strerror(code);
+      }
+    }
+    Release(*request);
+    request->done = true;
+    HttpCallback callback = std::move(request->callback);
+    request->callback = nullptr;
+    if (callback) callback(response);
+  }
+  s.polling = false;
+}
+
+void HttpClient::WaitForActivity(int maxMillis) {
+  State& s = S();
+  if (s.inFlight.empty() || !s.unstarted.empty() || maxMillis <= 0) return;
+  curl_multi_poll(s.multi, nullptr, 0, maxMillis, nullptr);
+}
+
+int HttpClient::PendingCount() { return static_cast<int>(S().inFlight.size() + S().unstarted.size()); }
+
+void HttpClient::AbortAll() {
+  std::vector<HttpRequestPtr> all;
+  for (auto& [easy, request] : S().inFlight) all.push_back(request);
+  for (auto& request : S().unstarted) all.push_back(request);
+  for (auto& request : all) request->Abort();
+}
+
+void HttpClient::SetConnectTimeout(double seconds) { S().connectTimeoutMs = ToMillis(seconds); }
+void HttpClient::SetTotalTimeout(double seconds) { S().totalTimeoutMs = ToMillis(seconds); }
+void HttpClient::SetMaxBodyBytes(std::size_t bytes) { S().maxBodyBytes = bytes; }
+
+void HttpClient::SetExtraCaFile(const std::string& path) {
+  State& s = S();
+  for (X509* cert : s.extraAuthorities) X509_free(cert);
+  s.extraAuthorities.clear();
+  s.extraCaFile = path;
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    Log::Error("Extra certificate authority file " + path + " cannot be read; only the system's authorities are trusted");
+    return;
+  }
+  while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) s.extraAuthorities.push_back(cert);
+  std::fclose(file);
+  ERR_clear_error();  // the read that ended the loop
+  if (s.extraAuthorities.empty()) {
+    Log::Error("Extra certificate authority file " + path + " holds no PEM certificate; only the system's authorities are trusted");
+  }
+}
+
+}  // namespace Engine
