@@ -1,0 +1,102 @@
+// Draws every loaded scene into an image the size of the screen: scenes in load order, roots in
+// order, children in sibling order, each object through its world transform, canvas-group alpha,
+// the RectMasks above it and its button's tint. The window presents this image; headless runs save
+// it as PNG. Creating a renderer also installs the sprite-size and text-line services of the layout.
+//
+// Materials of Image (Image::Material):
+//   "paint-fade"  a coat of paint being applied over the picture. Float parameters:
+//     "_FadePosition"   0 = nothing painted, 1 = fully painted (default 0). The paint spreads from the
+//                       upper-left corner to the lower-right one with a brushed, uneven front; the
+//                       band just behind the front is a thinner, translucent coat that thickens as
+//                       the front moves on, so a tween from 0 to 1 looks like a brush going over it.
+//     "_FadePositionX", "_FadePositionY"
+//                       when either is set, the picture shows instead around that point only (fractions
+//                       of the picture from its lower-left corner): a round patch, full in the middle
+//                       and fading out at its edge (heat-sensitive paint under a finger).
+//     "_FadeAlpha"      multiplies the alpha of what is revealed (default 1).
+//   Unknown materials draw the picture plainly.
+//
+// Fills (Image::GetFillMethod): Radial360 shows a pie of fillAmount x 360 degrees starting at the
+// origin angle (0 = top) clockwise or not; Horizontal and Vertical show that share of the width or
+// height, from the left / bottom when the fill origin is 0, from the right / top when it is 1.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/render/SurfaceCache.h"
+
+namespace Engine {
+
+class SceneObject;
+class Graphic;
+class Image;
+class Text;
+class LineRenderer;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the frame now.
+  void Render();
+  // Draws only when the world changed (World::ChangeVersion) or the screen was resized since the last
+  // draw, or nothing was drawn yet; answers whether it drew.
+  bool RenderIfChanged();
+  // Writes the current frame (drawing it first if it is out of date); false and a logged error when
+  // the file cannot be written.
+  bool SavePng(const std::string& path);
+
+  void SetBackground(Color color);
+  Color Background() const { return background; }
+
+  // The frame: ARGB32 (premultiplied, native-endian 32-bit words), rows from the top.
+  const std::uint8_t* Pixels() const;
+  int Stride() const;
+  int Width() const { return width; }
+  int Height() const { return height; }
+  // One pixel of the frame (x, y from the top-left), un-premultiplied; transparent black outside.
+  Color PixelAt(int x, int y) const;
+  cairo_surface_t* Surface() const { return surface; }
+
+  // How many frames were drawn (RenderIfChanged counts only those it drew).
+  std::int64_t DrawCount() const { return drawCount; }
+
+  // Memory the rasterised sprites and texts may keep (default 128 MiB).
+  void SetCacheBudget(std::size_t bytes) { cache.SetBudget(bytes); }
+  const SurfaceCache& Cache() const { return cache; }
+
+  // Installs the SpriteInfo provider and the Text layout service (also done by the constructor and
+  // when the program starts); headless code that lays out scenes without drawing can rely on them.
+  static void InstallServices();
+
+ private:
+  void EnsureSurface();
+  void CollectTints(SceneObject& object);
+  void DrawObject(SceneObject& object);
+  void DrawImage(SceneObject& object, const Image& image);
+  void DrawText(SceneObject& object, const Text& text);
+  void DrawLine(SceneObject& object, const LineRenderer& line);
+  Color TintOf(const Graphic& graphic) const;
+  cairo_surface_t* Sprite(const std::string& sprite, int pw, int ph, Color tint);
+
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  int width = 0, height = 0;
+  Color background{0, 0, 0, 1};
+  bool drawn = false;
+  std::uint64_t drawnVersion = 0;
+  int drawnWidth = 0, drawnHeight = 0;
+  std::int64_t drawCount = 0;
+  SurfaceCache cache;
+  std::unordered_map<const Graphic*, Color> tints;  // button tints of this frame
+};
+
+}  // namespace Engine

@@ -1,0 +1,158 @@
+#include "engine/render/SvgLibrary.h"
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+// Document units are CSS pixels, as the layout measures them.
+constexpr double DOCUMENT_DPI = 96;
+}  // namespace
+
+SvgLibrary& SvgLibrary::Instance() {
+  static SvgLibrary library;
+  return library;
+}
+
+SvgLibrary::Document::~Document() {
+  if (handle) g_object_unref(handle);
+}
+
+void SvgLibrary::ReportOnce(const std::string& sprite, const std::string& message) {
+  if (reported.insert(sprite).second) Log::Error(message);
+}
+
+void SvgLibrary::Clear() {
+  documents.clear();
+  reported.clear();
+}
+
+SvgLibrary::Document* SvgLibrary::Load(const std::string& file, const std::string& sprite) {
+  auto found = documents.find(file);
+  if (found != documents.end()) {
+    if (!found->second) ReportOnce(sprite, "Sprite " + sprite + " cannot be drawn: " + file + " did not load.");
+    return found->second.get();
+  }
+  std::unique_ptr<Document>& slot = documents[file];
+  std::string path = Assets::Resolve(file);
+  if (path.empty()) {
+    ReportOnce(sprite, "Sprite file not found: " + file);
+    return nullptr;
+  }
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+  if (!handle) {
+    std::string why = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
+      ReportOnce(sprite, "Broken SVG file " + file + ": " + why);
+    else
+      ReportOnce(sprite, "Sprite file not found: " + file);
+    return nullptr;
+  }
+  rsvg_handle_set_dpi(handle, DOCUMENT_DPI);
+  auto doc = std::make_unique<Document>();
+  doc->handle = handle;
+  gdouble w = 0, h = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+    // No absolute width and height: fall back to the view box, which is what the art is drawn in.
+    gboolean hasW, hasH, hasViewBox;
+    RsvgLength lw, lh;
+    RsvgRectangle viewBox;
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+    if (hasViewBox) {
+      w = viewBox.width;
+      h = viewBox.height;
+    }
+  }
+  if (!(w > 0) || !(h > 0)) {
+    ReportOnce(sprite, "Broken SVG file " + file + ": the document has no size (width and height or viewBox).");
+    return nullptr;
+  }
+  doc->width = w;
+  doc->height = h;
+  slot = std::move(doc);
+  return slot.get();
+}
+
+bool SvgLibrary::Lookup(const std::string& sprite, SpriteRef& ref) {
+  if (sprite.empty()) return false;
+  size_t hash = sprite.find('#');
+  std::string file = sprite.substr(0, hash);
+  std::string id = hash == std::string::npos ? "" : sprite.substr(hash + 1);
+  Document* doc = Load(file, sprite);
+  if (!doc) return false;
+  ref.document = doc;
+  ref.id = id;
+  if (id.empty()) {
+    ref.bounds = Rect(0, 0, static_cast<float>(doc->width), static_cast<float>(doc->height));
+    return true;
+  }
+  auto known = doc->elementBounds.find(id);
+  if (known != doc->elementBounds.end()) {
+    ref.bounds = known->second;
+    return true;
+  }
+  if (doc->hasElement.count(id)) return false;  // already found missing and reported
+  std::string layer = "#" + id;
+  bool ok = rsvg_handle_has_sub(doc->handle, layer.c_str());
+  RsvgRectangle ink{}, logical{};
+  if (ok) {
+    RsvgRectangle viewport{0, 0, doc->width, doc->height};
+    GError* error = nullptr;
+    ok = rsvg_handle_get_geometry_for_layer(doc->handle, layer.c_str(), &viewport, &ink, &logical, &error);
+    if (error) g_error_free(error);
+  }
+  doc->hasElement[id] = ok;
+  if (!ok) {
+    ReportOnce(sprite, "Sprite element not found: #" + id + " in " + file);
+    return false;
+  }
+  // An element that paints nothing (an empty group) still has a place: use its logical box.
+  if (!(ink.width > 0 && ink.height > 0)) ink = logical;
+  ref.bounds = Rect(static_cast<float>(ink.x), static_cast<float>(ink.y), static_cast<float>(ink.width),
+                    static_cast<float>(ink.height));
+  doc->elementBounds[id] = ref.bounds;
+  return true;
+}
+
+bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
+  SpriteRef ref;
+  if (!Lookup(sprite, ref)) return false;
+  bounds = ref.bounds;
+  return true;
+}
+
+cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int height) {
+  SpriteRef ref;
+  if (width <= 0 || height <= 0 || !Lookup(sprite, ref)) return nullptr;
+  if (!(ref.bounds.width > 0) || !(ref.bounds.height > 0)) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    ReportOnce(sprite + "@" + std::to_string(width) + "x" + std::to_string(height),
+               "Out of memory rasterising " + sprite);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, width / ref.bounds.width, height / ref.bounds.height);
+  cairo_translate(cr, -ref.bounds.x, -ref.bounds.y);
+  RsvgRectangle viewport{0, 0, ref.document->width, ref.document->height};
+  GError* error = nullptr;
+  gboolean ok = ref.id.empty() ? rsvg_handle_render_document(ref.document->handle, cr, &viewport, &error)
+                               : rsvg_handle_render_layer(ref.document->handle, cr, ("#" + ref.id).c_str(), &viewport, &error);
+  if (!ok) {
+    ReportOnce(sprite + "@render", "Sprite " + sprite + " could not be drawn: " + (error ? error->message : "unknown error"));
+  }
+  if (error) g_error_free(error);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+// The SVG documents the sprites come from, each parsed once per run, and the rasterising of a sprite
+// ("art/x.svg" for the whole document, "art/x.svg#Id" for one element) at a pixel size. A missing
+// file, a broken document or a missing id is logged once per sprite and the sprite stays unknown.
+#pragma once
+
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/Math.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace Engine {
+
+class SvgLibrary {
+ public:
+  static SvgLibrary& Instance();
+
+  // The sprite's bounds in document units, y down from the document's top-left: the element's
+  // painted extent (strokes included) for "#Id", the document's size for a whole file.
+  bool Bounds(const std::string& sprite, Rect& bounds);
+  // A new ARGB32 surface of exactly width x height pixels with the sprite stretched into it, or
+  // nullptr (logged once) when the sprite is unknown. The caller owns the surface.
+  cairo_surface_t* Rasterise(const std::string& sprite, int width, int height);
+
+  // Forgets every parsed document and every reported failure (the asset folder changed).
+  void Clear();
+
+ private:
+  struct Document {
+    RsvgHandle* handle = nullptr;
+    double width = 0, height = 0;
+    std::map<std::string, bool> hasElement;
+    std::map<std::string, Rect> elementBounds;
+    ~Document();
+  };
+  struct SpriteRef {
+    Document* document = nullptr;
+    std::string id;  // "" for the whole document
+    Rect bounds;
+  };
+  Document* Load(const std::string& file, const std::string& sprite);
+  bool Lookup(const std::string& sprite, SpriteRef& ref);
+  void ReportOnce(const std::string& sprite, const std::string& message);
+
+  std::map<std::string, std::unique_ptr<Document>> documents;  // nullptr: failed to load
+  std::set<std::string> reported;
+};
+
+}  // namespace Engine

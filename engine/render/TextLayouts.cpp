@@ -1,0 +1,181 @@
+#include "engine/render/TextLayouts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/RichText.h"
+
+namespace Engine {
+
+namespace {
+constexpr std::size_t MAX_LAYOUTS = 512;
+constexpr const char* PREFERRED_FAMILY = "Noto Sans CJK JP";
+
+std::string Fixed(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+bool HasJapanese(FcPattern* font) {
+  FcLangSet* langs = nullptr;
+  if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch) return false;
+  return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+}
+
+// The family fontconfig actually gives for `query`, if that font covers Japanese.
+std::string JapaneseFamily(const char* query) {
+  std::string result;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
+  if (!pattern) return result;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult res;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+  if (match) {
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && HasJapanese(match))
+      result = reinterpret_cast<const char*>(fam);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return result;
+}
+}  // namespace
+
+TextLayouts& TextLayouts::Instance() {
+  static TextLayouts layouts;
+  return layouts;
+}
+
+TextLayouts::TextLayouts() {
+  context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  // Points are pixels, and no hinting: line breaks then scale with the stage instead of jumping.
+  pango_cairo_context_set_resolution(context, 72);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+}
+
+TextLayouts::~TextLayouts() {
+  Clear();
+  if (context) g_object_unref(context);
+}
+
+void TextLayouts::Clear() {
+  for (Entry& e : entries) g_object_unref(e.layout);
+  entries.clear();
+  index.clear();
+}
+
+const std::string& TextLayouts::FontFamily() {
+  if (!family.empty()) return family;
+  std::string preferred = JapaneseFamily(PREFERRED_FAMILY);
+  if (preferred == PREFERRED_FAMILY) {
+    family = preferred;
+  } else {
+    std::string fallback = JapaneseFamily("sans-serif:lang=ja");
+    if (fallback.empty()) {
+      Log::Warning("No Japanese font found (wanted \"Noto Sans CJK JP\"); Japanese text may not show.");
+      family = "sans-serif";
+    } else {
+      Log::Info("Font \"Noto Sans CJK JP\" not found; using \"" + fallback + "\".");
+      family = fallback;
+    }
+  }
+  return family;
+}
+
+PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY, std::string* keyOut) {
+  if (text.GetText().empty() || !(scaleX > 0) || !(scaleY > 0)) return nullptr;
+  double fontPx = text.FontSize() * scaleY;
+  if (!(fontPx > 0.05)) return nullptr;
+  fontPx = std::min(fontPx, 4000.0);
+  Rect r = text.Object() ? text.Object()->Rect().GetRect() : Rect();
+  double widthPx = r.width * scaleX;
+  bool wrap = text.Wrap() && widthPx >= 1;
+  int column = static_cast<int>(text.Alignment()) % 3;
+
+  RichTextMarkup markup = RichText::ToMarkup(text.GetText(), text.RichText(), scaleY);
+  std::string key = markup.markup;
+  key += '\x1f';
+  key += Fixed(fontPx) + '|' + (wrap ? Fixed(widthPx) : std::string("-")) + '|' + std::to_string(column) + '|' +
+         (text.Bold() ? "b" : "") + '|' + Fixed(text.LineSpacing());
+  if (keyOut) *keyOut = key;
+
+  auto it = index.find(key);
+  if (it != index.end()) {
+    entries.splice(entries.begin(), entries, it->second);
+    return it->second->layout;
+  }
+
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, FontFamily().c_str());
+  pango_font_description_set_absolute_size(font, fontPx * PANGO_SCALE);
+  if (text.Bold()) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+
+  GError* error = nullptr;
+  if (!pango_parse_markup(markup.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &error)) {
+    // Should not happen (the markup is built, not taken from the text); show the words at least.
+    Log::Error(std::string("Text could not be styled: ") + (error ? error->message : "") + " in \"" + text.GetText() + "\"");
+    if (error) g_error_free(error);
+    pango_layout_set_text(layout, markup.plain.c_str(), -1);
+  } else {
+    pango_layout_set_markup(layout, markup.markup.c_str(), -1);
+  }
+  if (wrap) {
+    pango_layout_set_width(layout, static_cast<int>(widthPx * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  } else {
+    pango_layout_set_width(layout, -1);
+  }
+  static const PangoAlignment aligns[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_CENTER, PANGO_ALIGN_RIGHT};
+  pango_layout_set_alignment(layout, aligns[column]);
+  float spacing = text.LineSpacing();
+  if (spacing > 0 && std::fabs(spacing - 1.0f) > 1e-4f) pango_layout_set_line_spacing(layout, spacing);
+
+  entries.push_front({key, layout});
+  index[key] = entries.begin();
+  while (entries.size() > MAX_LAYOUTS) {
+    g_object_unref(entries.back().layout);
+    index.erase(entries.back().key);
+    entries.pop_back();
+  }
+  return layout;
+}
+
+std::vector<TextLineInfo> TextLayouts::Lines(const Text& text) {
+  double sx = 1, sy = 1;
+  if (text.Object()) {
+    Matrix2D m = text.Object()->Rect().WorldMatrix();
+    sx = std::hypot(m.a, m.b);
+    sy = std::hypot(m.c, m.d);
+    // A text scaled to nothing (mid-animation) still has lines: ask at the design size.
+    if (!(sx > 1e-6) || !(sy > 1e-6)) sx = sy = 1;
+  }
+  PangoLayout* layout = Layout(text, sx, sy);
+  std::vector<TextLineInfo> lines;
+  if (!layout) {
+    lines.push_back({0});
+    return lines;
+  }
+  const char* content = pango_layout_get_text(layout);
+  for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+    auto* line = static_cast<PangoLayoutLine*>(l->data);
+    lines.push_back({static_cast<int>(g_utf8_pointer_to_offset(content, content + line->start_index))});
+  }
+  if (lines.empty()) lines.push_back({0});
+  return lines;
+}
+
+}  // namespace Engine

@@ -1,0 +1,48 @@
+// Pango layouts of the scene's texts, shaped once per (content, pixel size, width, style) and kept in
+// a bounded cache; the same layout serves drawing and the line query, so the lines a caller is told
+// about are the lines on screen. Fonts: "Noto Sans CJK JP", else any Japanese-capable sans.
+#pragma once
+
+#include <pango/pangocairo.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+class TextLayouts {
+ public:
+  static TextLayouts& Instance();
+
+  // The layout of `text` in a pixel frame where one layout unit is `scaleX` x `scaleY` pixels
+  // (width of the text's rectangle, font size and "<size=N>" scaled accordingly), or nullptr when
+  // there is nothing to lay out. `key` receives the cache key (for caching what is drawn from it).
+  // The layout stays valid until the next call.
+  PangoLayout* Layout(const Text& text, double scaleX, double scaleY, std::string* key = nullptr);
+  // The lines of `text` as drawn in its current rectangle and world scale.
+  std::vector<TextLineInfo> Lines(const Text& text);
+
+  // The font family texts are set in (resolved through fontconfig once).
+  const std::string& FontFamily();
+  std::size_t Count() const { return entries.size(); }
+  void Clear();
+
+ private:
+  TextLayouts();
+  ~TextLayouts();
+  struct Entry {
+    std::string key;
+    PangoLayout* layout;
+  };
+  PangoContext* context = nullptr;
+  std::string family;
+  std::list<Entry> entries;  // most recent first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index;
+};
+
+}  // namespace Engine

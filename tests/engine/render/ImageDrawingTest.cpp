@@ -1,0 +1,345 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LineRenderer.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/SpriteInfo.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace Engine;
+
+namespace {
+const Color BLACK(0, 0, 0), RED(1, 0, 0), GREEN(0, 1, 0), BLUE(0, 0, 1), YELLOW(1, 1, 0), WHITE(1, 1, 1);
+
+struct ImageDrawing : RenderFixture {
+  Image* AddImage(SceneObject* o, const std::string& sprite = "", Color color = WHITE) {
+    auto* image = o->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->SetColor(color);
+    return image;
+  }
+};
+}  // namespace
+
+TEST_F(ImageDrawing, WholeDocumentIsStretchedIntoTheRectangle) {
+  // The 200 x 100 document in the lower half of the frame: device rows 100..199.
+  AddImage(Place("Shapes", 0, 0, 200, 100), "art/shapes.svg");
+  renderer->Render();
+  ExpectColor(At(40, 140), RED, "inside Red");
+  ExpectColor(At(150, 150), BLUE, "inside Blue");
+  ExpectColor(At(5, 105), BLACK, "transparent part of the document");
+  ExpectColor(At(100, 50), BLACK, "above the picture");
+  // Rectangle edges land on the document's coordinates: Red spans x 10..70, y 20..60 of the document.
+  ExpectColor(At(11, 121), RED, "just inside Red's corner");
+  ExpectColor(At(8, 121), BLACK, "just left of Red");
+}
+
+TEST_F(ImageDrawing, ElementSpriteDrawsOnlyThatElementIntoItsBounds) {
+  Rect bounds;
+  ASSERT_TRUE(SpriteInfo::Bounds("art/shapes.svg#Blue", bounds));
+  EXPECT_EQ(bounds, Rect(120, 10, 70, 80));
+  ASSERT_TRUE(SpriteInfo::Bounds("art/shapes.svg", bounds));
+  EXPECT_EQ(bounds, Rect(0, 0, 200, 100));
+  ASSERT_TRUE(SpriteInfo::Bounds("art/quadrants.svg", bounds)) << "size from the view box";
+  EXPECT_EQ(bounds, Rect(0, 0, 100, 100));
+
+  AddImage(Place("Blue", 10, 10, 70, 80), "art/shapes.svg#Blue");
+  renderer->Render();
+  for (auto [x, y] : {std::pair{11, 111}, {78, 111}, {11, 188}, {78, 188}, {45, 150}}) ExpectColor(At(x, y), BLUE, "inside");
+  EXPECT_EQ(Ink(0, 0, 200, 200), 70 * 80) << "nothing of Red, nothing outside";
+}
+
+TEST_F(ImageDrawing, PreserveAspectCentresThePicture) {
+  Image* image = AddImage(Place("Blue", 0, 0, 200, 80), "art/shapes.svg#Blue");
+  image->SetPreserveAspect(true);
+  renderer->Render();
+  // 70 x 80 fitted into 200 x 80: 70 wide, centred at x 65..135.
+  ExpectColor(At(100, 160), BLUE, "centre");
+  ExpectColor(At(60, 160), BLACK, "left margin");
+  ExpectColor(At(140, 160), BLACK, "right margin");
+}
+
+TEST_F(ImageDrawing, ColourTintsAndAlphasMultiply) {
+  struct Case {
+    const char* name;
+    Color imageColor;
+    float groupAlpha, innerGroupAlpha;
+    bool disabledButton;
+    Color expected;
+  } cases[] = {
+      {"plain colour", Color(0, 1, 0), 1, 1, false, GREEN},
+      {"image alpha", Color(1, 1, 1, 0.5f), 1, 1, false, Color(0.5f, 0.5f, 0.5f)},
+      {"nested groups", Color(1, 0, 0), 0.5f, 0.5f, false, Color(0.25f, 0, 0)},
+      {"disabled button tint", WHITE, 1, 1, true, Color(0.39f, 0.39f, 0.39f)},
+  };
+  for (const Case& c : cases) {
+    World::Clear();
+    scene = World::AddScene(std::make_unique<Scene>("Tint"));
+    SceneObject* outer = Place("Outer", 0, 0, 200, 200);
+    outer->AddComponent<CanvasGroup>()->SetAlpha(c.groupAlpha);
+    SceneObject* inner = Place("Inner", 0, 0, 200, 200, outer);
+    inner->AddComponent<CanvasGroup>()->SetAlpha(c.innerGroupAlpha);
+    SceneObject* o = Place("Picture", 50, 50, 100, 100, inner);
+    AddImage(o, "", c.imageColor);
+    if (c.disabledButton) o->AddComponent<Button>()->SetInteractable(false);
+    renderer->Render();
+    ExpectColor(At(100, 100), c.expected, c.name);
+  }
+}
+
+TEST_F(ImageDrawing, ButtonTintColoursTheSprite) {
+  SceneObject* o = Place("Shapes", 0, 0, 200, 100);
+  AddImage(o, "art/shapes.svg");
+  auto* button = o->AddComponent<Button>();
+  button->normalColor = Color(0.5f, 1, 1, 1);
+  renderer->Render();
+  ExpectColor(At(40, 140), Color(0.5f, 0, 0), "red halved");
+  ExpectColor(At(150, 150), BLUE, "blue untouched");
+}
+
+TEST_F(ImageDrawing, InactiveObjectsAndDisabledComponentsDrawNothing) {
+  SceneObject* parent = Place("Parent", 0, 0, 200, 200);
+  AddImage(Place("Child", 0, 0, 100, 100, parent));
+  Image* disabled = AddImage(Place("Disabled", 100, 100, 100, 100));
+  disabled->SetEnabled(false);
+  parent->SetActive(false);
+  Place("Invisible", 0, 100, 100, 100)->AddComponent<InvisibleGraphic>()->SetColor(WHITE);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 0);
+  parent->SetActive(true);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 100 * 100);
+}
+
+TEST_F(ImageDrawing, RotationTurnsThePictureAboutItsPivot) {
+  SceneObject* o = Place("Quadrants", 50, 50, 100, 100);
+  o->Rect().SetPivot({0.5f, 0.5f});
+  o->Rect().SetAnchoredPosition({100, 100});
+  AddImage(o, "art/quadrants.svg");
+  renderer->Render();
+  ExpectColor(At(75, 75), RED, "upright: red at the top-left");
+  o->Rect().SetLocalRotation(90);  // counter-clockwise
+  renderer->Render();
+  ExpectColor(At(75, 125), RED, "turned: red at the bottom-left");
+  ExpectColor(At(75, 75), GREEN, "turned: green at the top-left");
+  ExpectColor(At(125, 125), BLUE, "turned: blue at the bottom-right");
+  ExpectColor(At(125, 75), YELLOW, "turned: yellow at the top-right");
+}
+
+TEST_F(ImageDrawing, ScaleOfAnAncestorScalesThePicture) {
+  SceneObject* canvas = Place("Canvas", 0, 0, 100, 100);
+  canvas->Rect().SetLocalScale(2);
+  AddImage(Place("Quadrants", 0, 0, 100, 100, canvas), "art/quadrants.svg");
+  renderer->Render();
+  ExpectColor(At(10, 10), RED, "top-left");
+  ExpectColor(At(190, 190), YELLOW, "bottom-right");
+}
+
+TEST_F(ImageDrawing, RectMaskClipsDescendantsEvenWhenRotated) {
+  SceneObject* viewport = Place("Viewport", 0, 0, 50, 50);
+  viewport->AddComponent<RectMask>();
+  SceneObject* child = Place("Content", 0, 0, 200, 200, viewport);
+  AddImage(child);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 50 * 50);
+  ExpectColor(At(25, 175), WHITE, "inside the mask");
+
+  // A mask is a rectangle of its own object: turning it turns the clip.
+  viewport->Rect().SetPivot({0.5f, 0.5f});
+  viewport->Rect().SetAnchoredPosition({100, 100});
+  viewport->Rect().SetLocalRotation(45);
+  renderer->Render();
+  ExpectColor(At(100, 100), WHITE, "centre");
+  ExpectColor(At(100, 66), WHITE, "a corner of the diamond, once square's half-diagonal up");
+  ExpectColor(At(76, 76), BLACK, "the square's old corner");
+}
+
+TEST_F(ImageDrawing, RadialFillShowsAPieClockwiseFromTheTop) {
+  Image* image = AddImage(Place("Ring", 50, 50, 100, 100));
+  image->SetFillMethod(Image::FillMethod::Radial360);
+  struct Sample {
+    int x, y;
+    const char* where;
+  };
+  const Sample upperRight{130, 70, "upper right"}, lowerRight{130, 130, "lower right"}, lowerLeft{70, 130, "lower left"},
+      upperLeft{70, 70, "upper left"};
+  struct Case {
+    float amount;
+    bool clockwise;
+    std::vector<Sample> shown, hidden;
+  } cases[] = {
+      {0.25f, true, {upperRight}, {lowerRight, lowerLeft, upperLeft}},
+      {0.5f, true, {upperRight, lowerRight}, {lowerLeft, upperLeft}},
+      {1.0f, true, {upperRight, lowerRight, lowerLeft, upperLeft}, {}},
+      {0.25f, false, {upperLeft}, {upperRight, lowerRight, lowerLeft}},
+      {0.0f, true, {}, {upperRight, lowerRight, lowerLeft, upperLeft}},
+  };
+  for (const Case& c : cases) {
+    image->SetFillAmount(c.amount);
+    image->SetFillClockwise(c.clockwise);
+    renderer->Render();
+    std::string label = "fill " + std::to_string(c.amount) + (c.clockwise ? " clockwise, " : " counter-clockwise, ");
+    for (const Sample& s : c.shown) ExpectColor(At(s.x, s.y), WHITE, (label + s.where).c_str());
+    for (const Sample& s : c.hidden) ExpectColor(At(s.x, s.y), BLACK, (label + s.where).c_str());
+  }
+  image->SetFillAmount(0.5f);
+  image->SetFillClockwise(true);
+  renderer->Render();
+  EXPECT_NEAR(Ink(50, 50, 150, 150), 5000, 150) << "half the square";
+}
+
+TEST_F(ImageDrawing, LinearFillsShowAShare) {
+  Image* image = AddImage(Place("Bar", 0, 0, 200, 200));
+  image->SetFillAmount(0.25f);
+  image->SetFillMethod(Image::FillMethod::Horizontal);
+  renderer->Render();
+  EXPECT_EQ(Ink(0, 0, 50, 200), 50 * 200);
+  EXPECT_EQ(InkAll(), 50 * 200);
+  image->SetFillMethod(Image::FillMethod::Vertical);
+  image->SetFillOriginDegrees(1);  // from the top
+  renderer->Render();
+  EXPECT_EQ(Ink(0, 0, 200, 50), 200 * 50);
+  EXPECT_EQ(InkAll(), 200 * 50);
+}
+
+TEST_F(ImageDrawing, UnreadableSpritesAreLoggedOnceAndDrawNothing) {
+  struct Case {
+    const char* sprite;
+    const char* fragment;
+  } cases[] = {
+      {"art/missing.svg", "art/missing.svg"},
+      {"art/shapes.svg#Nope", "#Nope in art/shapes.svg"},
+      {"art/broken.svg", "art/broken.svg"},
+  };
+  for (const Case& c : cases) {
+    World::Clear();
+    scene = World::AddScene(std::make_unique<Scene>("Broken"));
+    SceneObject* o = Place("Picture", 0, 0, 200, 200);
+    AddImage(o, c.sprite);
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+      o->Rect().SetAnchoredPosition({0, static_cast<float>(frame)});
+      renderer->Render();
+    }
+    Rect bounds;
+    EXPECT_FALSE(SpriteInfo::Bounds(c.sprite, bounds));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.sprite << "\n" << log.Dump();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment)) << log.Dump();
+    EXPECT_EQ(InkAll(), 0) << c.sprite;
+  }
+}
+
+TEST_F(ImageDrawing, SpritesAreRasterisedOncePerSize) {
+  SceneObject* o = Place("Shapes", 0, 0, 200, 100);
+  AddImage(o, "art/shapes.svg");
+  renderer->Render();
+  std::size_t entries = renderer->Cache().Count();
+  EXPECT_EQ(entries, 1u);
+  o->Rect().SetAnchoredPosition({0, 50});  // moving needs no new raster
+  renderer->Render();
+  EXPECT_EQ(renderer->Cache().Count(), entries);
+  o->Rect().SetSizeDelta({100, 50});
+  renderer->Render();
+  EXPECT_EQ(renderer->Cache().Count(), entries + 1);
+}
+
+TEST_F(ImageDrawing, PaintFadeRevealsProgressivelyFromTheUpperLeft) {
+  Image* image = AddImage(Place("Coat", 0, 0, 200, 200));
+  image->SetMaterial("paint-fade");
+  int previous = -1;
+  for (float position : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}) {
+    image->SetMaterialFloat("_FadePosition", position);
+    renderer->Render();
+    int ink = InkAll();
+    if (position == 0) EXPECT_EQ(ink, 0) << "nothing painted at 0";
+    else EXPECT_GT(ink, previous) << "more paint at " << position;
+    if (position == 1) ExpectColor(At(199, 199), WHITE, "fully painted at 1, even the far corner");
+    if (position == 0.4f) {
+      EXPECT_GT(At(5, 5).r, 0.9f) << "upper-left corner painted first";
+      ExpectColor(At(195, 195), BLACK, "lower-right corner still bare");
+    }
+    previous = ink;
+  }
+  image->SetMaterialFloat("_FadeAlpha", 0.5f);
+  renderer->Render();
+  ExpectColor(At(100, 100), Color(0.5f, 0.5f, 0.5f), "_FadeAlpha multiplies alpha");
+}
+
+TEST_F(ImageDrawing, PaintFadeAroundAPointFollowsTheTouch) {
+  Image* image = AddImage(Place("Heat", 0, 0, 200, 200), "art/quadrants.svg");
+  image->SetMaterial("paint-fade");
+  image->SetMaterialFloat("_FadePositionX", 0.25f);  // from the lower-left corner
+  image->SetMaterialFloat("_FadePositionY", 0.75f);
+  renderer->Render();
+  ExpectColor(At(50, 50), RED, "under the finger (upper-left quadrant)");
+  ExpectColor(At(170, 170), BLACK, "far away");
+  image->SetMaterialFloat("_FadeAlpha", 0);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 0) << "nothing while the heat is off";
+}
+
+TEST_F(ImageDrawing, UnknownMaterialDrawsPlainly) {
+  Image* image = AddImage(Place("Plain", 0, 0, 200, 200));
+  image->SetMaterial("no-such-material");
+  image->SetMaterialFloat("_FadePosition", 0);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 200 * 200);
+}
+
+TEST_F(ImageDrawing, LineRendererStrokesARoundCappedPolyline) {
+  SceneObject* o = Place("Stroke", 0, 0, 200, 200);
+  auto* line = o->AddComponent<LineRenderer>();
+  line->SetColor(RED);
+  line->SetWidth(10);
+  line->SetPoints({{50, 100}, {150, 100}});  // local space: the rectangle's lower-left is the pivot
+  renderer->Render();
+  ExpectColor(At(100, 100), RED, "on the line");
+  ExpectColor(At(100, 110), BLACK, "beyond half the width");
+  ExpectColor(At(47, 100), RED, "round cap past the end point");
+  ExpectColor(At(153, 102), RED, "within the cap's radius");
+  EXPECT_EQ(Ink(0, 0, 200, 90), 0);
+}
+
+TEST_F(ImageDrawing, RenderIfChangedIsIdleUntilSomethingChanges) {
+  Image* image = AddImage(Place("Square", 0, 0, 100, 100));
+  EXPECT_TRUE(renderer->RenderIfChanged()) << "the first frame is always drawn";
+  std::int64_t draws = renderer->DrawCount();
+  for (int frame = 0; frame < 60; ++frame) {
+    Time::Advance(Time::FrameStepNanos());
+    World::UpdateComponents();
+    World::FlushDestroyed();
+    EXPECT_FALSE(renderer->RenderIfChanged()) << "frame " << frame;
+  }
+  EXPECT_EQ(renderer->DrawCount(), draws);
+  image->SetColor(RED);
+  EXPECT_TRUE(renderer->RenderIfChanged());
+  ExpectColor(At(50, 150), RED, "the change is drawn");
+  EXPECT_FALSE(renderer->RenderIfChanged());
+  Screen::SetSize(100, 120);
+  EXPECT_TRUE(renderer->RenderIfChanged()) << "a resize redraws";
+  EXPECT_EQ(renderer->Width(), 100);
+  EXPECT_EQ(renderer->Height(), 120);
+}
+
+TEST_F(ImageDrawing, SavePngWritesTheFrameAndReportsFailure) {
+  AddImage(Place("Square", 0, 0, 100, 100), "", RED);
+  std::string path = ::testing::TempDir() + "/render_save_test.png";
+  std::remove(path.c_str());
+  ASSERT_TRUE(renderer->SavePng(path));
+  EXPECT_EQ(renderer->DrawCount(), 1) << "saving draws an out-of-date frame first";
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 200);
+  std::uint32_t pixel = *reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(png) + 150 * cairo_image_surface_get_stride(png) + 50 * 4);
+  EXPECT_EQ(pixel, 0xffff0000u);
+  cairo_surface_destroy(png);
+  std::remove(path.c_str());
+
+  LogCapture log;
+  EXPECT_FALSE(renderer->SavePng("/nonexistent-folder/frame.png"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-folder/frame.png")) << log.Dump();
+}
