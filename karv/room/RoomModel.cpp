@@ -1,0 +1,414 @@
+#include "karv/room/RoomModel.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "karv/utils/GameSettings.h"
+#include "karv/utils/SoundManager.h"
+#include "karv/utils/TextAssetManager.h"
+
+namespace Karv {
+
+namespace {
+
+std::uint64_t nextSerial = 1;
+
+// Keeps the first failure raised by a subscriber while the operation goes on with its remaining
+// steps; the operation hands the failure on once its state is complete and stored.
+class Failures {
+ public:
+  template <class F>
+  void Run(F&& step) {
+    try {
+      step();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  void Rethrow() {
+    if (first) std::rethrow_exception(first);
+  }
+
+ private:
+  std::exception_ptr first;
+};
+
+void UnknownFlag(const std::string& name) { Engine::Log::Error("Unkown flag name: " + name); }
+void UnknownItem(const std::string& name) { Engine::Log::Error("Unknown item name: " + name); }
+void UnknownCustom(const std::string& name) { Engine::Log::Error("Unknown custom state name: " + name); }
+
+[[noreturn]] void ConfigurationError(const std::string& message) {
+  Engine::Log::Error(message);
+  throw std::invalid_argument(message);
+}
+
+}  // namespace
+
+RoomModel::RoomModel(const RoomConfiguration& configuration)
+    : roomConfiguration(configuration), resumePosition(configuration.saveFaceNames), serial(nextSerial++) {
+  for (const std::string& name : roomConfiguration.stateKeyNames) {
+    if (!flagStates.try_emplace(name, false).second) ConfigurationError("Duplicate flag name: " + name);
+    binders.try_emplace(name, name);
+  }
+  for (const ItemData& item : roomConfiguration.itemData)
+    if (!numberStates.try_emplace(item.name, 0).second) ConfigurationError("Duplicate item name: " + item.name);
+  for (const std::string& name : roomConfiguration.CustomStateOrder())
+    customStates.try_emplace(name, roomConfiguration.GetCustomStates().at(name));
+  keys = roomConfiguration.stateKeyNames;
+
+  currentFace.Subscribe([this](const std::string& face) { resumePosition.Save(face); }, false);
+
+  if (GameSettings::load) {
+    LoadKeys();
+  } else {
+    DeleteKeys();
+    currentFace.SetValue(roomConfiguration.initialFace);
+  }
+}
+
+// ---- lookups
+
+Observable<bool>* RoomModel::FindFlag(const std::string& name) {
+  auto it = flagStates.find(name);
+  return it == flagStates.end() ? nullptr : &it->second;
+}
+
+const Observable<bool>* RoomModel::FindFlag(const std::string& name) const {
+  auto it = flagStates.find(name);
+  return it == flagStates.end() ? nullptr : &it->second;
+}
+
+Observable<int>* RoomModel::FindNumber(const std::string& name, bool log) {
+  auto it = numberStates.find(name);
+  if (it != numberStates.end()) return &it->second;
+  if (log) UnknownItem(name);
+  return nullptr;
+}
+
+const Observable<int>* RoomModel::FindNumber(const std::string& name) const {
+  auto it = numberStates.find(name);
+  if (it != numberStates.end()) return &it->second;
+  UnknownItem(name);
+  return nullptr;
+}
+
+Observable<int>* RoomModel::FindCustom(const std::string& name) {
+  auto it = customStates.find(name);
+  if (it != customStates.end()) return &it->second;
+  UnknownCustom(name);
+  return nullptr;
+}
+
+const Observable<int>* RoomModel::FindCustom(const std::string& name) const {
+  auto it = customStates.find(name);
+  if (it != customStates.end()) return &it->second;
+  UnknownCustom(name);
+  return nullptr;
+}
+
+// ---- flags
+
+void RoomModel::SetFlag(const std::string& name, bool updateVisible, bool notify) {
+  Observable<bool>* flag = FindFlag(name);
+  if (!flag) {
+    UnknownFlag(name);
+    return;
+  }
+  if (flag->GetValue()) return;
+  flag->SetValue(true, false);
+  Failures failures;
+  if (updateVisible) failures.Run([&] { binders.at(name).UpdateVisible(*this); });
+  if (notify) failures.Run([&] { flag->Notify(); });
+  // Written even when a subscriber failed: the flag is set in memory, and a flag that is already
+  // set is never written again, so skipping this would lose it from the saved game for good.
+  Engine::Preferences::SetInt(name, 1);
+  Engine::Preferences::Save();
+  failures.Rethrow();
+}
+
+void RoomModel::SetFlagWithoutSave(const std::string& name) {
+  Observable<bool>* flag = FindFlag(name);
+  if (!flag) {
+    UnknownFlag(name);
+    return;
+  }
+  flag->SetValue(true, false);
+  Failures failures;
+  failures.Run([&] { binders.at(name).UpdateVisible(*this); });
+  failures.Run([&] { flag->Notify(); });
+  failures.Rethrow();
+}
+
+bool RoomModel::GetFlag(const std::string& name) const {
+  const Observable<bool>* flag = FindFlag(name);
+  if (!flag) {
+    UnknownFlag(name);
+    return false;
+  }
+  return flag->GetValue();
+}
+
+void RoomModel::SubscribeFlag(const std::string& name, std::function<void()> callback) {
+  if (!callback) return;
+  GetFlagObservable(name).Subscribe([callback = std::move(callback)](bool, bool) { callback(); }, false);
+}
+
+Observable<bool>& RoomModel::GetFlagObservable(const std::string& name) {
+  if (Observable<bool>* flag = FindFlag(name)) return *flag;
+  UnknownFlag(name);
+  return Orphan(orphanFlags);
+}
+
+void RoomModel::UpdateVisible(const std::string& name) {
+  if (StateBinder* binder = GetStateBinder(name))
+    binder->UpdateVisible(*this);
+  else
+    UnknownFlag(name);
+}
+
+StateBinder* RoomModel::GetStateBinder(const std::string& name) {
+  auto it = binders.find(name);
+  return it == binders.end() ? nullptr : &it->second;
+}
+
+void RoomModel::SetFlagRange(const std::string& first, const std::string& last) {
+  Engine::Log::Warning("!!!TEST SET FLAG RANGE!!!");
+  auto position = [this](const std::string& name) -> long {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == name) return static_cast<long>(i);
+    UnknownFlag(name);
+    return -1;
+  };
+  const long from = position(first);
+  const long to = position(last);
+  if (from < 0 || to < 0) return;
+  const std::vector<std::string> snapshot = keys;
+  Failures failures;
+  for (long i = from; i <= to; ++i) failures.Run([&] { SetFlag(snapshot[static_cast<std::size_t>(i)], true, false); });
+  failures.Rethrow();
+}
+
+void RoomModel::DebugLogBindList() const {
+  for (const std::string& name : keys) Engine::Log::Info(binders.at(name).ToString());
+}
+
+// ---- item counts
+
+void RoomModel::GetItem(const std::string& item, const std::string& flag, const std::string& messageKey, bool mute) {
+  // Every step runs even if a subscriber of an earlier one fails: a count taken without its flag
+  // would leave the item lying in the room to be picked up a second time.
+  Failures failures;
+  failures.Run([&] { IncrementNumber(item); });
+  failures.Run([&] { SetFlag(flag, true, true); });
+  failures.Run([&] { ShowMessage(messageKey); });
+  if (!mute) failures.Run([] { SoundManager::Play("Get"); });
+  failures.Rethrow();
+}
+
+void RoomModel::GetItemWithoutUpdate(const std::string& itemName) { IncrementNumber(itemName); }
+
+void RoomModel::UseItem(const std::string& item, bool useAll) {
+  Observable<int>* count = FindNumber(item);
+  if (!count) return;
+  Failures failures;
+  if (useAll) {
+    failures.Run([&] { SetNumber(item, 0); });
+  } else if (count->GetValue() > 0) {
+    failures.Run([&] { DecrementNumber(item); });
+  } else {
+    // A count below zero would swallow the next pickup of the item and could make the room
+    // unsolvable, so using an item that is not held changes nothing.
+    Engine::Log::Warning("Item is not held: " + item);
+  }
+  if (count->GetValue() == 0 && itemSelected.GetValue() == item) failures.Run([&] { itemSelected.SetValue(""); });
+  failures.Rethrow();
+}
+
+void RoomModel::WriteNumber(const std::string& name, int value) {
+  Observable<int>* count = FindNumber(name);
+  if (!count) return;
+  Failures failures;
+  failures.Run([&] { count->SetValue(value); });
+  Engine::Preferences::SetInt(name + NUMBER_SUFFIX, value);
+  Engine::Preferences::Save();
+  failures.Rethrow();
+}
+
+void RoomModel::IncrementNumber(const std::string& name) {
+  if (const Observable<int>* count = FindNumber(name, false))
+    WriteNumber(name, count->GetValue() + 1);
+  else
+    UnknownItem(name);
+}
+
+void RoomModel::DecrementNumber(const std::string& name) {
+  if (const Observable<int>* count = FindNumber(name, false))
+    WriteNumber(name, count->GetValue() - 1);
+  else
+    UnknownItem(name);
+}
+
+void RoomModel::SetNumber(const std::string& name, int value) { WriteNumber(name, value); }
+
+int RoomModel::GetNumber(const std::string& name) const {
+  const Observable<int>* count = FindNumber(name);
+  return count ? count->GetValue() : 0;
+}
+
+void RoomModel::SubscribeItemCount(const std::string& name, Observable<int>::Callback callback) {
+  Observable<int>* count = FindNumber(name);
+  (count ? *count : Orphan(orphanNumbers)).Subscribe(std::move(callback), true);
+}
+
+bool RoomModel::IsItemSelectedWithTag(const std::string& tag) const {
+  return roomConfiguration.HasItemTag(itemSelected.GetValue(), tag);
+}
+
+// ---- custom states
+
+void RoomModel::SetCustom(const std::string& name, int value, bool notify) {
+  Observable<int>* state = FindCustom(name);
+  if (!state) return;
+  Failures failures;
+  failures.Run([&] { state->SetValue(value, notify); });
+  Engine::Preferences::SetInt(name + CUSTOM_SUFFIX, value);
+  Engine::Preferences::Save();
+  failures.Rethrow();
+}
+
+int RoomModel::GetCustom(const std::string& name) const {
+  const Observable<int>* state = FindCustom(name);
+  return state ? state->GetValue() : 0;
+}
+
+void RoomModel::NotifyCustom(const std::string& name) {
+  if (Observable<int>* state = FindCustom(name)) state->Notify();
+}
+
+void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::Callback callback, bool callOnChanged) {
+  Observable<int>* state = FindCustom(name);
+  (state ? *state : Orphan(orphanNumbers)).Subscribe(std::move(callback), callOnChanged);
+}
+
+void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::SingleCallback callback,
+                                bool callOnChanged) {
+  Observable<int>* state = FindCustom(name);
+  (state ? *state : Orphan(orphanNumbers)).Subscribe(std::move(callback), callOnChanged);
+}
+
+// ---- messages
+
+void RoomModel::ShowMessage(const std::string& key, const std::vector<std::string>& values) {
+  if (key.empty()) return;
+  std::string text = TextAssetManager::GetMessage(key);
+  if (!values.empty()) text = FormatMessage(text, values);
+  currentMessage.SetValue(text);
+}
+
+std::string RoomModel::FormatMessage(const std::string& text, const std::vector<std::string>& values) {
+  std::string out;
+  out.reserve(text.size());
+  auto malformed = [&](const char* why) {
+    Engine::Log::Warning(std::string("Message not formatted (") + why + "): " + text);
+    return text;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '}') {
+      if (i + 1 < text.size() && text[i + 1] == '}') {
+        out += '}';
+        ++i;
+        continue;
+      }
+      return malformed("a closing brace without an opening one");
+    }
+    if (c != '{') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      out += '{';
+      ++i;
+      continue;
+    }
+    const std::size_t close = text.find('}', i);
+    if (close == std::string::npos) return malformed("an opening brace without a closing one");
+    std::string item = text.substr(i + 1, close - i - 1);
+    // "{index[,alignment][:format]}"; a format string has no meaning for text values.
+    const std::size_t colon = item.find(':');
+    if (colon != std::string::npos) item.resize(colon);
+    long width = 0;
+    const std::size_t comma = item.find(',');
+    if (comma != std::string::npos) {
+      try {
+        std::size_t used = 0;
+        width = std::stol(item.substr(comma + 1), &used);
+        if (comma + 1 + used != item.size() || width > 1000 || width < -1000) return malformed("a bad alignment");
+      } catch (const std::exception&) {
+        return malformed("a bad alignment");
+      }
+      item.resize(comma);
+    }
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    if (item.empty() || item.size() > 6 || item.find_first_not_of("0123456789") != std::string::npos)
+      return malformed("a bad placeholder");
+    const std::size_t index = std::stoul(item);
+    if (index >= values.size()) return malformed("a placeholder without a value");
+    const std::string& value = values[index];
+    const std::size_t pad = static_cast<std::size_t>(width < 0 ? -width : width);
+    if (width > 0 && value.size() < pad) out.append(pad - value.size(), ' ');
+    out += value;
+    if (width < 0 && value.size() < pad) out.append(pad - value.size(), ' ');
+    i = close;
+  }
+  return out;
+}
+
+// ---- persistence
+
+void RoomModel::LoadKeys() {
+  Failures failures;
+  const std::vector<std::string> snapshot = keys;
+  for (const std::string& name : snapshot) {
+    Observable<bool>* flag = FindFlag(name);
+    if (!flag) continue;
+    flag->SetValue(Engine::Preferences::GetInt(name, 0) == 1, false);
+    failures.Run([&] { binders.at(name).UpdateVisible(*this); });
+  }
+  for (const ItemData& item : roomConfiguration.itemData) {
+    const int value = Engine::Preferences::GetInt(item.name + NUMBER_SUFFIX, 0);
+    failures.Run([&] { numberStates.at(item.name).SetValue(value); });
+  }
+  // A state added to the room after the game was saved reads 0 here, not its initial value:
+  // saved games rely on that reading.
+  for (const std::string& name : roomConfiguration.CustomStateOrder()) {
+    const int value = Engine::Preferences::GetInt(name + CUSTOM_SUFFIX, 0);
+    failures.Run([&] { customStates.at(name).SetValue(value); });
+  }
+  const std::string face = resumePosition.Load(roomConfiguration.initialFace);
+  failures.Run([&] { currentFace.SetValue(face); });
+  Engine::Log::Info("loaded");
+  failures.Rethrow();
+}
+
+void RoomModel::DeleteKeys() {
+  Failures failures;
+  for (const std::string& name : keys) Engine::Preferences::SetInt(name, 0);
+  for (const ItemData& item : roomConfiguration.itemData) {
+    Engine::Preferences::SetInt(item.name + NUMBER_SUFFIX, 0);
+    failures.Run([&] { numberStates.at(item.name).SetValue(0); });
+  }
+  for (const std::string& name : roomConfiguration.CustomStateOrder()) {
+    const int initial = roomConfiguration.GetCustomStates().at(name);
+    Engine::Preferences::SetInt(name + CUSTOM_SUFFIX, initial);
+    customStates.at(name).SetValue(initial, false);
+  }
+  // The resume face is room state too: left behind, a later game would resume at a face of this one.
+  Engine::Preferences::DeleteKey(ResumePositionSaver::CURRENT_FACE_KEY);
+  Engine::Preferences::Save();
+  failures.Rethrow();
+}
+
+}  // namespace Karv

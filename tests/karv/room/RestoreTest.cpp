@@ -1,0 +1,221 @@
+// Continue and new game through a real store file: what one room scene wrote, the next one reads.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "karv/room/FlagNode.h"
+#include "karv/utils/PrefsManager.h"
+#include "tests/karv/room/RoomFixture.h"
+
+namespace {
+
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::Preferences;
+using TestRoom::CustomFlags;
+using TestRoom::Faces;
+using TestRoom::Flags;
+using TestRoom::Items;
+
+class RestoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() / ("karv-restore-" + std::to_string(::getpid()) + "-" + info->name());
+    std::filesystem::remove_all(folder);
+    path = (folder / "prefs.json").string();
+    Preferences::Open(path);
+    Karv::GameSettings::Reset();
+    managers = std::make_unique<TestRoom::ManagersScope>();
+  }
+  void TearDown() override {
+    managers.reset();
+    Preferences::OpenInMemory();
+    std::filesystem::remove_all(folder);
+    Karv::GameSettings::Reset();
+  }
+
+  // The application ends and starts again: only what reached the file survives.
+  void Restart() {
+    Preferences::OpenInMemory();
+    Preferences::Open(path);
+  }
+
+  // Plays a little: a few flags, counts, the dial, and a listed face.
+  void Play(Karv::RoomModel& model) {
+    model.SetFlag(Flags::First);
+    model.SetFlag(Flags::BoxOpened);
+    model.GetItem(Items::Key, Flags::GetItemKey, "get.item.key");
+    model.SetNumber("Coin", 3);
+    model.SetCustom(CustomFlags::Dial, 7);
+    model.MoveFace(Faces::Back);
+    model.itemSelected.SetValue("Key");
+    model.currentMessage.SetValue("transient");
+  }
+
+  std::filesystem::path folder;
+  std::string path;
+  std::unique_ptr<TestRoom::ManagersScope> managers;
+};
+
+TEST_F(RestoreTest, ContinueRestoresExactlyWhatThePreviousSceneWrote) {
+  {
+    auto first = TestRoom::NewModel(false);
+    Play(*first);
+  }
+  Restart();
+  Engine::SceneObject root("Faces");
+  TestRoom::BuildFaces(root);
+  LogCapture log;
+  std::vector<std::string> countsSeen;
+  auto model = TestRoom::NewModel(true);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "loaded"));
+  for (Flags f : {Flags::First, Flags::BoxOpened, Flags::GetItemKey}) EXPECT_TRUE(model->GetFlag(f)) << KarvName(f);
+  for (Flags f : {Flags::GetItemCoin, Flags::DoorUnlocked, Flags::LampMade, Flags::DoorOpened})
+    EXPECT_FALSE(model->GetFlag(f)) << KarvName(f);
+  EXPECT_EQ(model->GetItemCount(Items::Key), 1);
+  EXPECT_EQ(model->GetItemCount(Items::Coin), 3);
+  EXPECT_EQ(model->GetItemCount(Items::Lamp), 0);
+  EXPECT_EQ(model->GetCustom(CustomFlags::Dial), 7);
+  EXPECT_EQ(model->currentFace.GetValue(), "Back");
+  // The selections and the message are not room state.
+  EXPECT_EQ(model->itemSelected.GetValue(), "");
+  EXPECT_EQ(model->currentMessage.GetValue(), "");
+  EXPECT_TRUE(Karv::PrefsManager::SaveDataExists());
+
+  // Views bound after the model was built see the restored flags.
+  Engine::SceneObject* box = root.Find("Front/Box");
+  auto closed = Karv::FlagNode::Not(Flags::BoxOpened);
+  for (auto* binder : closed->GetBindersInTree(*model)) binder->AddTarget(box, closed, *model);
+  EXPECT_FALSE(box->ActiveSelf());
+}
+
+TEST_F(RestoreTest, ANewGameResetsTheRoomAndTheStore) {
+  {
+    auto first = TestRoom::NewModel(false);
+    Play(*first);
+  }
+  Restart();
+  auto fresh = TestRoom::NewModel(false);
+  for (const std::string& name : fresh->Keys()) {
+    EXPECT_FALSE(fresh->GetFlag(name)) << name;
+    EXPECT_EQ(Preferences::GetInt(name, -1), 0) << name;
+  }
+  EXPECT_EQ(fresh->GetItemCount(Items::Key), 0);
+  EXPECT_EQ(Preferences::GetInt("Coin_number", -1), 0);
+  EXPECT_EQ(fresh->GetCustom(CustomFlags::Dial), TestRoom::DIAL_INITIAL);
+  EXPECT_EQ(Preferences::GetInt("Dial_custom", -1), TestRoom::DIAL_INITIAL);
+  EXPECT_EQ(fresh->currentFace.GetValue(), "Front");
+  EXPECT_FALSE(Karv::PrefsManager::SaveDataExists());
+  fresh.reset();
+
+  Restart();
+  auto resumed = TestRoom::NewModel(true);
+  EXPECT_FALSE(resumed->GetFlag(Flags::BoxOpened));
+  EXPECT_EQ(resumed->GetItemCount(Items::Coin), 0);
+  EXPECT_EQ(resumed->currentFace.GetValue(), "Front") << "no face of the earlier game survives a new one";
+}
+
+TEST_F(RestoreTest, ANewGameNeverResumesAtAFaceOfTheGameBefore) {
+  // The new game's initial face is not listed, so nothing overwrites the old resume face.
+  Karv::RoomConfiguration config(Karv::NamesOf(Flags::First, Flags::DoorOpened), {}, Faces::Front, 1, {},
+                                 std::optional<std::vector<Faces>>({Faces::Back}));
+  {
+    Karv::GameSettings::load = false;
+    Karv::RoomModel first(config);
+    first.MoveFace(Faces::Back);
+  }
+  Restart();
+  {
+    Karv::GameSettings::load = false;
+    Karv::RoomModel second(config);
+  }
+  Restart();
+  Karv::GameSettings::load = true;
+  Karv::RoomModel resumed(config);
+  EXPECT_EQ(resumed.currentFace.GetValue(), "Front");
+}
+
+TEST_F(RestoreTest, ContinueFallsBackToTheInitialFaceAndMissingKeysReadZero) {
+  struct Case {
+    const char* what;
+    bool rememberFaces;
+    const char* storedFace;  // nullptr: none stored
+    const char* expectedFace;
+  };
+  const std::vector<Case> cases = {
+      {"nothing stored", true, nullptr, "Front"},
+      {"stored and listed", true, "Back", "Back"},
+      {"no faces listed", false, "Back", "Front"},
+      {"a face the room does not list", true, "Attic", "Front"},
+  };
+  for (const Case& c : cases) {
+    Preferences::DeleteAll();
+    if (c.storedFace) Preferences::SetString("current_face", c.storedFace);
+    Preferences::Save();
+    Restart();
+    auto model = TestRoom::NewModel(true, c.rememberFaces);
+    EXPECT_EQ(model->currentFace.GetValue(), c.expectedFace) << c.what;
+    // Nothing stored at all: every flag unset, every count 0, and the custom state 0 rather than
+    // its initial value (a state added to the room after the game was saved).
+    EXPECT_FALSE(model->GetFlag(Flags::First)) << c.what;
+    EXPECT_EQ(model->GetItemCount(Items::Key), 0) << c.what;
+    EXPECT_EQ(model->GetCustom(CustomFlags::Dial), 0) << c.what;
+  }
+}
+
+TEST_F(RestoreTest, LoadKeysNotifiesCountsAndStatesButNotFlags) {
+  auto model = TestRoom::NewModel(false);
+  Engine::SceneObject root("Faces");
+  TestRoom::BuildFaces(root);
+  Engine::SceneObject* box = root.Find("Front/Box");
+  auto closed = Karv::FlagNode::Not(Flags::BoxOpened);
+  for (auto* binder : closed->GetBindersInTree(*model)) binder->AddTarget(box, closed, *model);
+  int flagCalls = 0;
+  std::vector<int> coins, dials;
+  model->SubscribeFlag(Flags::BoxOpened, [&] { ++flagCalls; });
+  model->SubscribeItemCount("Coin", [&](int now, int) { coins.push_back(now); });
+  model->SubscribeCustom(CustomFlags::Dial, [&](int now) { dials.push_back(now); }, false);
+  Preferences::SetInt("BoxOpened", 1);
+  Preferences::SetInt("GetItemCoin", 2);  // only 1 means set
+  Preferences::SetInt("Coin_number", 4);
+  Preferences::SetInt("Dial_custom", 3);
+  model->LoadKeys();
+  EXPECT_TRUE(model->GetFlag(Flags::BoxOpened));
+  EXPECT_FALSE(model->GetFlag(Flags::GetItemCoin));
+  EXPECT_FALSE(box->ActiveSelf()) << "the flag's binder is updated";
+  EXPECT_EQ(flagCalls, 0);
+  EXPECT_EQ(coins, (std::vector<int>{0, 4}));
+  EXPECT_EQ(dials, (std::vector<int>{3}));
+}
+
+TEST_F(RestoreTest, EscapeErasesTheResumableGameButKeepsTheRoomInMemory) {
+  auto model = TestRoom::NewModel(false);
+  Play(*model);
+  Karv::PrefsManager::SavePolicyAccepted();
+  Preferences::SetInt(Karv::PrefsManager::TUTORIAL_SHOWN_KEY, 1);
+  std::vector<int> keys;
+  model->SubscribeItemCount("Key", [&](int now, int) { keys.push_back(now); });
+  const int flushes = Preferences::SaveCount();
+  model->DeleteKeys();
+  Karv::PrefsManager::SaveComplete();
+  EXPECT_EQ(Preferences::SaveCount(), flushes + 2) << "one flush for DeleteKeys, one for SaveComplete";
+  EXPECT_TRUE(model->GetFlag(Flags::BoxOpened)) << "flags in memory stay until the scene ends";
+  EXPECT_EQ(model->GetItemCount(Items::Key), 0);
+  EXPECT_EQ(keys, (std::vector<int>{1, 0}));
+  EXPECT_EQ(model->GetCustom(CustomFlags::Dial), TestRoom::DIAL_INITIAL);
+
+  Restart();
+  EXPECT_FALSE(Karv::PrefsManager::SaveDataExists());
+  EXPECT_EQ(Preferences::GetInt(Karv::PrefsManager::COMPLETED_KEY), 1);
+  EXPECT_TRUE(Karv::PrefsManager::IsPolicyAccepted());
+  EXPECT_EQ(Preferences::GetInt(Karv::PrefsManager::TUTORIAL_SHOWN_KEY), 1);
+  EXPECT_EQ(Preferences::GetInt("BoxOpened", -1), 0);
+  EXPECT_EQ(Preferences::GetInt("Dial_custom", -1), TestRoom::DIAL_INITIAL);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Application-level preference keys and the framework settings record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "karv/utils/KarvSettingManager.h"
+#include "karv/utils/KarvSettings.h"
+#include "karv/utils/PrefsManager.h"
+
+namespace {
+
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::Preferences;
+using Karv::KarvSettingManager;
+using Karv::KarvSettings;
+using Karv::PrefsManager;
+
+TEST(PrefsManagerTest, AFreshInstallationHasNoSaveAndNoConsent) {
+  Preferences::OpenInMemory();
+  EXPECT_FALSE(PrefsManager::SaveDataExists());
+  EXPECT_FALSE(PrefsManager::IsPolicyAccepted());
+}
+
+TEST(PrefsManagerTest, OnlyTheValueOneCounts) {
+  struct Case {
+    int stored;
+    bool expected;
+  };
+  for (const Case& c : std::vector<Case>{{0, false}, {1, true}, {2, false}, {-1, false}}) {
+    Preferences::OpenInMemory();
+    Preferences::SetInt("First", c.stored);
+    Preferences::SetInt("policy_accepted", c.stored);
+    EXPECT_EQ(PrefsManager::SaveDataExists(), c.expected) << c.stored;
+    EXPECT_EQ(PrefsManager::IsPolicyAccepted(), c.expected) << c.stored;
+  }
+  Preferences::OpenInMemory();
+  Preferences::SetString("First", "1");  // a damaged entry of the wrong kind
+  EXPECT_FALSE(PrefsManager::SaveDataExists());
+}
+
+TEST(PrefsManagerTest, CompletionFlushesWhileConsentWaitsForTheNextFlush) {
+  Preferences::OpenInMemory();
+  int flushes = Preferences::SaveCount();
+  PrefsManager::SavePolicyAccepted();
+  EXPECT_TRUE(PrefsManager::IsPolicyAccepted());
+  EXPECT_EQ(Preferences::SaveCount(), flushes);
+  PrefsManager::SavePolicyCancel();
+  EXPECT_FALSE(PrefsManager::IsPolicyAccepted());
+  EXPECT_EQ(Preferences::GetInt("policy_accepted", -1), 0);
+  EXPECT_EQ(Preferences::SaveCount(), flushes);
+  PrefsManager::SaveComplete();
+  EXPECT_EQ(Preferences::GetInt("completed_at_least_once"), 1);
+  EXPECT_EQ(Preferences::SaveCount(), flushes + 1);
+}
+
+TEST(KarvSettingsTest, ReadsTheRecordFromJson) {
+  struct Case {
+    const char* what;
+    const char* json;
+    bool ok;
+    const char* errorPart;  // for failures
+  };
+  const std::vector<Case> cases = {
+      {"empty object keeps a new record", "{}", true, ""},
+      {"syntax error names the line", "{\n  \"host\": \"a\",\n  \"id\" \"b\"\n}", false, "settings.json:3"},
+      {"not an object", "[1, 2]", false, "must be a JSON object"},
+      {"bad enumeration name", R"({"editorAdjustType": "Desktop"})", false, "editorAdjustType"},
+      {"enumeration out of range", R"({"webGLBuildMode": 5})", false, "webGLBuildMode"},
+      {"text of the wrong kind", R"({"host": 12})", false, "\"host\" must be a text"},
+      {"switch of the wrong kind", R"({"testMode": "yes"})", false, "\"testMode\" must be true or false"},
+  };
+  for (const Case& c : cases) {
+    KarvSettings settings;
+    std::string error;
+    EXPECT_EQ(KarvSettings::FromJson(c.json, "settings.json", settings, error), c.ok) << c.what << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.what << ": " << error;
+    } else {
+      EXPECT_EQ(settings.editorAdjustType, Karv::EditorAdjustType::Mobile);
+      EXPECT_EQ(settings.webGLBuildMode, Karv::WebGLBuildMode::Tessaly);
+      EXPECT_TRUE(settings.attDialog);
+      EXPECT_FALSE(settings.testMode);
+      EXPECT_FALSE(settings.skipAdMode);
+      EXPECT_EQ(settings.host, "");
+    }
+  }
+
+  KarvSettings full;
+  std::string error;
+  LogCapture log;
+  ASSERT_TRUE(KarvSettings::FromJson(R"({"editorAdjustType": 0, "webGLBuildMode": "Crazygames",
+      "host": "stats.example.com/karv", "id": "paint", "appStoreId": "123", "attDialog": false,
+      "testMode": true, "skipAdMode": true, "testMod": true})",
+                                     "settings.json", full, error))
+      << error;
+  EXPECT_EQ(full.editorAdjustType, Karv::EditorAdjustType::WebGL);
+  EXPECT_EQ(full.webGLBuildMode, Karv::WebGLBuildMode::Crazygames);
+  EXPECT_EQ(full.host, "stats.example.com/karv");
+  EXPECT_EQ(full.id, "paint");
+  EXPECT_EQ(full.appStoreId, "123");
+  EXPECT_FALSE(full.attDialog);
+  EXPECT_TRUE(full.testMode);
+  EXPECT_TRUE(full.skipAdMode);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown member \"testMod\"")) << log.Dump();
+}
+
+TEST(KarvSettingManagerTest, TheShippedRecordLoadsWithoutTestSwitches) {
+  KarvSettingManager::Reset();
+  LogCapture log;
+  const KarvSettings& settings = KarvSettingManager::GetSettings();
+  EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
+  EXPECT_FALSE(settings.testMode);
+  EXPECT_FALSE(settings.skipAdMode);
+  EXPECT_FALSE(settings.id.empty());
+  EXPECT_EQ(&KarvSettingManager::GetSettings(), &settings) << "loaded once and kept";
+}
+
+TEST(KarvSettingManagerTest, EveryAccessWarnsOfTheTestSwitches) {
+  struct Case {
+    bool testMode, skipAdMode;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {false, false, {}},
+      {true, false, {"!!! TEST MODE !!!"}},
+      {false, true, {"!!! SKIP REWARD AD MODE !!!"}},
+      {true, true, {"!!! TEST MODE !!!", "!!! SKIP REWARD AD MODE !!!"}},
+  };
+  for (const Case& c : cases) {
+    KarvSettings settings;
+    settings.testMode = c.testMode;
+    settings.skipAdMode = c.skipAdMode;
+    KarvSettingManager::SetSettings(settings);
+    for (int call = 0; call < 2; ++call) {
+      LogCapture log;
+      KarvSettingManager::GetSettings();
+      std::vector<std::string> lines;
+      for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.level, LogLevel::Warning);
+        lines.push_back(line.text);
+      }
+      EXPECT_EQ(lines, c.warnings) << "test " << c.testMode << " skip " << c.skipAdMode << " call " << call;
+    }
+  }
+  KarvSettingManager::Reset();
+}
+
+}  // namespace

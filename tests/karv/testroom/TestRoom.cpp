@@ -1,0 +1,140 @@
+#include "tests/karv/testroom/TestRoom.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "karv/utils/GameSettings.h"
+#include "karv/utils/SoundManager.h"
+#include "karv/utils/TextAssetManager.h"
+
+namespace TestRoom {
+
+std::string_view KarvName(Flags flag) {
+  switch (flag) {
+    case Flags::First: return "First";
+    case Flags::BoxOpened: return "BoxOpened";
+    case Flags::GetItemKey: return "GetItemKey";
+    case Flags::GetItemCoin: return "GetItemCoin";
+    case Flags::DoorUnlocked: return "DoorUnlocked";
+    case Flags::LampMade: return "LampMade";
+    case Flags::DoorOpened: return "DoorOpened";
+  }
+  return "";
+}
+
+std::string_view KarvName(Faces face) {
+  switch (face) {
+    case Faces::Front: return "Front";
+    case Faces::Back: return "Back";
+  }
+  return "";
+}
+
+std::string_view KarvName(Items item) {
+  switch (item) {
+    case Items::Key: return "Key";
+    case Items::Coin: return "Coin";
+    case Items::Lamp: return "Lamp";
+  }
+  return "";
+}
+
+std::string_view KarvName(CustomFlags state) {
+  switch (state) {
+    case CustomFlags::Dial: return "Dial";
+  }
+  return "";
+}
+
+std::string_view KarvName(InputViews view) {
+  switch (view) {
+    case InputViews::DoorLock: return "DoorLock";
+  }
+  return "";
+}
+
+std::string_view KarvName(Tags tag) {
+  switch (tag) {
+    case Tags::Metal: return "Metal";
+  }
+  return "";
+}
+
+Karv::RoomConfiguration Configuration(bool rememberFaces) {
+  std::vector<Karv::ItemData> items{
+      Karv::ItemData(Items::Key, 0).AddTag(Tags::Metal),
+      Karv::ItemData(Items::Coin, 1, "zoom.item.coin_shiny").AddTag(Tags::Metal),
+      Karv::ItemData(Items::Lamp, 1).SetZoomVariant(),
+  };
+  std::vector<Karv::ItemCombinationData> combinations{
+      Karv::ItemCombinationData(Items::Key, Items::Coin, Items::Lamp, Flags::LampMade, "Get"),
+  };
+  std::optional<std::vector<Faces>> faces;
+  if (rememberFaces) faces = std::vector<Faces>{Faces::Front, Faces::Back};
+  Karv::RoomConfiguration configuration(Karv::NamesOf(Flags::First, Flags::DoorOpened), std::move(items),
+                                        Faces::Front, 3, std::move(combinations), faces);
+  configuration.AddCustom(CustomFlags::Dial, DIAL_INITIAL);
+  return configuration;
+}
+
+std::unique_ptr<Karv::RoomModel> NewModel(bool load, bool rememberFaces) {
+  Karv::GameSettings::load = load;
+  return std::make_unique<Karv::RoomModel>(Configuration(rememberFaces));
+}
+
+Engine::SceneObject* BuildFaces(Engine::SceneObject& parent) {
+  Engine::SceneObject* front = parent.AddChild("Front");
+  front->AddChild("Box");
+  front->AddChild("BoxOpened")->AddChild("Key");
+  front->AddChild("Door");
+  front->AddChild("DoorOpened");
+  Engine::SceneObject* back = parent.AddChild("Back");
+  back->AddChild("Coin");
+  back->AddChild("Shelf")->AddChild("Lamp");
+  return front;
+}
+
+const char* const MESSAGES_XML = R"(<messages>
+  <message key="get.item.key"><ja>鍵を手に入れた。</ja><en>You got the key.</en></message>
+  <message key="get.item.coin"><ja>コインを手に入れた。</ja><en>You got a coin.</en></message>
+  <message key="zoom.item.key"><ja>小さな鍵。</ja><en>A small key.</en></message>
+  <message key="zoom.item.coin_shiny"><ja>光るコイン。</ja><en>A shiny coin.</en></message>
+  <message key="zoom.item.lamp"><ja>ランプ。</ja><en>A lamp.</en></message>
+  <message key="box.locked"><ja>開かない。{0}</ja><en>It is locked. {0}</en></message>
+  <message key="dial.turned"><ja>ダイヤルは{0}。</ja><en>Dial at {0}.</en></message>
+</messages>
+)";
+
+std::string AssetFolder() { return std::string(KARV_SOURCE_DIR) + "/tests/karv/testroom/data"; }
+
+Engine::Scene* LoadManagers() {
+  auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");
+  Engine::SceneObject* managers = scene->CreateRoot("Managers");
+  auto* texts = managers->AddComponent<Karv::TextAssetManager>();
+  texts->SetMessageAsset(Karv::TextAsset::FromText("test-room-messages.xml", MESSAGES_XML));
+  managers->AddComponent<Karv::SoundManager>()->SetClipList({"Get"});
+  return Engine::World::AddScene(std::move(scene));
+}
+
+ManagersScope::ManagersScope() : previousAssets(Engine::Assets::Root()) {
+  Engine::Assets::SetRoot(AssetFolder());
+  Engine::Audio::Init(Engine::AudioBackend::Silent);  // forgets clips of another asset folder
+  Engine::Audio::ClearPlayed();
+  LoadManagers();
+}
+
+ManagersScope::~ManagersScope() {
+  Engine::World::Clear();
+  Engine::Audio::Init(Engine::AudioBackend::Silent);
+  Engine::Assets::SetRoot(previousAssets);
+}
+
+std::vector<std::string> ManagersScope::Played() {
+  std::vector<std::string> names;
+  for (const auto& record : Engine::Audio::Played()) names.push_back(record.clip);
+  return names;
+}
+
+}  // namespace TestRoom
