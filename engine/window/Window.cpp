@@ -1,0 +1,205 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+namespace {
+constexpr int STAGE_WIDTH = 720;
+constexpr int STAGE_HEIGHT = 1280;
+}  // namespace
+
+Window::Window(Renderer& renderer) : renderer(renderer) {}
+
+Window::~Window() { Close(); }
+
+void Window::DefaultSize(int displayWidth, int displayHeight, int& width, int& height) {
+  width = STAGE_WIDTH;
+  height = STAGE_HEIGHT;
+  if (displayWidth <= 0 || displayHeight <= 0) return;
+  double scale = std::min({1.0, static_cast<double>(displayWidth) / STAGE_WIDTH, static_cast<double>(displayHeight) / STAGE_HEIGHT});
+  width = std::max(1, static_cast<int>(std::floor(STAGE_WIDTH * scale)));
+  height = std::max(1, static_cast<int>(std::floor(STAGE_HEIGHT * scale)));
+}
+
+bool Window::Open(const Options& options) {
+  if (window) return true;
+  // Touches come as finger events; the mouse events SDL would make up from them would click twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  videoInitialised = true;
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) DefaultSize(usable.w, usable.h, width, height);
+    else DefaultSize(0, 0, width, height);
+  }
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!window) {
+    Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer) {
+    Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  UpdatePixelSize();
+  needsPresent = true;
+  return true;
+}
+
+void Window::Close() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+  if (window) SDL_DestroyWindow(window);
+  texture = nullptr;
+  sdlRenderer = nullptr;
+  window = nullptr;
+  textureWidth = textureHeight = 0;
+  fingers.clear();
+  mouseDown = false;
+  if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInitialised = false;
+}
+
+void Window::UpdatePixelSize() {
+  int w = 0, h = 0;
+  if (sdlRenderer && SDL_GetRendererOutputSize(sdlRenderer, &w, &h) == 0 && w > 0 && h > 0) {
+    pixelWidth = w;
+    pixelHeight = h;
+  } else if (window) {
+    SDL_GetWindowSize(window, &pixelWidth, &pixelHeight);
+  }
+  Screen::SetSize(pixelWidth, pixelHeight);
+}
+
+int Window::FingerId(long long finger, bool add) {
+  for (size_t i = 0; i < fingers.size(); ++i)
+    if (fingers[i] == finger) return static_cast<int>(i) + 1;
+  if (!add) return 0;
+  for (size_t i = 0; i < fingers.size(); ++i)
+    if (fingers[i] == 0) {
+      fingers[i] = finger;
+      return static_cast<int>(i) + 1;
+    }
+  fingers.push_back(finger);
+  return static_cast<int>(fingers.size());
+}
+
+void Window::PollEvents(const std::function<void(const WindowEvent&)>& handler, int waitMillis) {
+  if (!videoInitialised) return;
+  SDL_Event event;
+  if (waitMillis > 0 && SDL_WaitEventTimeout(&event, waitMillis)) Translate(event, handler);
+  while (SDL_PollEvent(&event)) Translate(event, handler);
+}
+
+void Window::Translate(const SDL_Event& event, const std::function<void(const WindowEvent&)>& handler) {
+  WindowEvent out;
+  // Mouse positions are in window points, which differ from pixels on high-density displays.
+  auto toPixels = [&](int x, int y) {
+    int ww = 1, wh = 1;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    out.x = static_cast<float>(x) * pixelWidth / std::max(1, ww);
+    out.y = static_cast<float>(y) * pixelHeight / std::max(1, wh);
+  };
+  switch (event.type) {
+    case SDL_QUIT:
+      out.type = WindowEvent::Type::Quit;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        needsPresent = true;
+        return;
+      }
+      if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+      UpdatePixelSize();
+      needsPresent = true;
+      out.type = WindowEvent::Type::Resized;
+      out.width = pixelWidth;
+      out.height = pixelHeight;
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) return;
+      if (event.key.keysym.sym != SDLK_ESCAPE && event.key.keysym.sym != SDLK_AC_BACK) return;
+      out.type = WindowEvent::Type::Back;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
+      out.type = mouseDown ? WindowEvent::Type::PointerDown : WindowEvent::Type::PointerUp;
+      toPixels(event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      out.type = WindowEvent::Type::PointerMove;
+      out.pressed = mouseDown;
+      toPixels(event.motion.x, event.motion.y);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      bool down = event.type == SDL_FINGERDOWN;
+      int id = FingerId(static_cast<long long>(event.tfinger.fingerId) + 1, down);
+      if (id == 0) return;  // a finger we never saw go down
+      out.pointerId = id;
+      out.x = event.tfinger.x * pixelWidth;
+      out.y = event.tfinger.y * pixelHeight;
+      if (event.type == SDL_FINGERMOTION) {
+        out.type = WindowEvent::Type::PointerMove;
+        out.pressed = true;
+      } else {
+        out.type = down ? WindowEvent::Type::PointerDown : WindowEvent::Type::PointerUp;
+        if (!down) fingers[id - 1] = 0;
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  if (handler) handler(out);
+}
+
+bool Window::Present() {
+  if (!sdlRenderer) return false;
+  bool drew = renderer.RenderIfChanged();
+  if (!drew && !needsPresent) return false;
+  if (!texture || textureWidth != renderer.Width() || textureHeight != renderer.Height()) {
+    if (texture) SDL_DestroyTexture(texture);
+    // Cairo's ARGB32 is a native-endian 32-bit word, which is SDL's ARGB8888.
+    texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, renderer.Width(), renderer.Height());
+    if (!texture) {
+      Log::Error(std::string("Cannot show the frame: ") + SDL_GetError());
+      return false;
+    }
+    textureWidth = renderer.Width();
+    textureHeight = renderer.Height();
+  }
+  SDL_UpdateTexture(texture, nullptr, renderer.Pixels(), renderer.Stride());
+  SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdlRenderer);
+  SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(sdlRenderer);
+  needsPresent = false;
+  ++presentCount;
+  return true;
+}
+
+}  // namespace Engine
