@@ -7,11 +7,12 @@
 namespace Karv {
 
 void MobMessageBox::Show(const std::string& message) {
+  Engine::Text* shown = TextComponent();
+  if (!shown || message.empty() || message == shown->GetText()) return;
   MessageBox::Show(message);
-  // The comparison with the shown text then sees the re-broken caption, so the same Japanese
-  // message shown again restarts its 5 s when a break was inserted.
-  if (Engine::Text* shown = TextComponent(); shown && !shown->GetText().empty())
-    shown->SetText(LanguageUtils::FixJaPeriodNewLine(shown->GetText(), *shown));
+  // The comparison above then sees the re-broken caption, so the same Japanese message shown
+  // again restarts its 5 s when a break was inserted.
+  shown->SetText(LanguageUtils::FixJaPeriodNewLine(shown->GetText(), *shown));
 }
 
 KARV_REGISTER_COMPONENT(MobMessageBox);
