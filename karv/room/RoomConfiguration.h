@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "karv/item/ItemCombinationData.h"
@@ -24,7 +25,7 @@ class RoomConfiguration {
   template <NamedEnum Face>
   RoomConfiguration(std::vector<std::string> stateKeyNames, std::vector<ItemData> itemData, Face initialFace,
                     int itemSlotCount, std::vector<ItemCombinationData> itemCombinationData = {},
-                    std::optional<std::vector<Face>> saveFaceNames = std::nullopt)
+                    std::optional<std::vector<std::type_identity_t<Face>>> saveFaceNames = std::nullopt)
       : RoomConfiguration(std::move(stateKeyNames), std::move(itemData), NameOf(initialFace), itemSlotCount,
                           std::move(itemCombinationData), FaceNames(saveFaceNames)) {}
 

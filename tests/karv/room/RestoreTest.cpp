@@ -123,7 +123,7 @@ TEST_F(RestoreTest, ANewGameResetsTheRoomAndTheStore) {
 TEST_F(RestoreTest, ANewGameNeverResumesAtAFaceOfTheGameBefore) {
   // The new game's initial face is not listed, so nothing overwrites the old resume face.
   Karv::RoomConfiguration config(Karv::NamesOf(Flags::First, Flags::DoorOpened), {}, Faces::Front, 1, {},
-                                 std::optional<std::vector<Faces>>({Faces::Back}));
+                                 std::vector<Faces>{Faces::Back});
   {
     Karv::GameSettings::load = false;
     Karv::RoomModel first(config);
