@@ -304,7 +304,11 @@ void Tween::FrameUpdate(std::int64_t gameNow, std::int64_t realNow) {
       case LinkBehaviour::PauseOnDisable:
         if (!active) playing = false;
         break;
-      case LinkBehaviour::PauseOnDisableResumeOnEnable: linkPaused = !active; break;
+      case LinkBehaviour::PauseOnDisableResumeOnEnable:
+        // The frame the object comes back in only starts the clock again, as for a new tween.
+        if (linkPaused && active) delta = 0;
+        linkPaused = !active;
+        break;
       case LinkBehaviour::RestartOnEnable:
         if (!active) {
           linkPaused = true;

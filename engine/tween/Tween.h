@@ -142,6 +142,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int loops = 1;
   LoopType loopType = LoopType::Restart;
   Callback onStart, onUpdate, onStepComplete, onComplete;
+  Ease ease;
 
  private:
   friend class TweenManager;
@@ -150,7 +151,6 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // One frame of a tween owned by the manager directly.
   void FrameUpdate(std::int64_t gameNow, std::int64_t realNow);
 
-  Ease ease;
   std::int64_t delayNanos = 0;
   std::int64_t durationNanos = 0;
   bool ignoreTimeScale = false;

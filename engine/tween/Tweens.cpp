@@ -59,7 +59,7 @@ class RotateTween : public Tween {
 // Base of the punch and the shake: an offset of the anchored position that is zero at both ends.
 class OffsetTween : public Tween {
  public:
-  OffsetTween(SceneObject* object, bool snapping) : object(object), snapping(snapping) { SetEase(Ease::Linear); }
+  OffsetTween(SceneObject* object, bool snapping) : object(object), snapping(snapping) { ease = Ease::Linear; }
 
  protected:
   virtual Vector2 Offset(float t) const = 0;
