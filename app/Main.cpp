@@ -1,0 +1,138 @@
+// paint_escape: the game, in a window or headless, optionally played by the driver's line protocol.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Driver.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/loop/Services.h"
+#include "engine/scene/SceneManager.h"
+
+#if defined(KARV_HAVE_PREFS) && __has_include("engine/prefs/Preferences.h")
+#include "engine/prefs/Preferences.h"
+#define KARV_USE_PREFS 1
+#endif
+#if defined(KARV_HAVE_RENDER) && __has_include("engine/render/Renderer.h")
+#include "engine/render/Renderer.h"
+#define KARV_USE_RENDER 1
+#endif
+#if defined(KARV_HAVE_WINDOW) && __has_include("engine/window/Window.h")
+#include "engine/window/Window.h"
+#define KARV_USE_WINDOW 1
+#endif
+
+using namespace Engine;
+
+namespace {
+
+// Exit codes: 0 played to the end, 1 a script command failed, 2 the game could not start.
+constexpr int EXIT_SCRIPT_FAILED = 1;
+constexpr int EXIT_CANNOT_START = 2;
+
+int Fail(const std::string& message) {
+  std::cerr << "paint_escape: " << message << "\n";
+  return EXIT_CANNOT_START;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  std::string problem;
+  if (!ParseOptions(argc, argv, options, problem)) {
+    if (!problem.empty()) std::cerr << "paint_escape: " << problem << "\n";
+    std::cerr << USAGE;
+    return problem.empty() ? 0 : EXIT_CANNOT_START;
+  }
+
+  if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+  if (Assets::Root().empty()) return Fail("no assets folder (use --assets DIR)");
+
+  std::ifstream script;
+  if (!options.scriptFile.empty()) {
+    script.open(options.scriptFile);
+    if (!script) return Fail("cannot read the script " + options.scriptFile);
+  }
+
+#ifdef KARV_USE_PREFS
+  Preferences::Open(Preferences::DefaultPath("paint_escape", options.dataDir));
+#endif
+
+  // A window sets the screen to its own size when it opens.
+  if (options.headless) Screen::SetSize(options.width, options.height);
+  FrameLoop::SetRealTime(!options.headless);
+  InstallServiceHooks();
+
+#ifdef KARV_USE_RENDER
+  auto renderer = std::make_unique<Renderer>();
+  Driver::ShotFunction shot = [&renderer](const std::string& file, std::string& error) {
+    if (renderer->SavePng(file)) return true;
+    error = "cannot write " + file;
+    return false;
+  };
+#else
+  Driver::ShotFunction shot;
+#endif
+
+#if defined(KARV_USE_WINDOW) && defined(KARV_USE_RENDER)
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    window = std::make_unique<Window>(*renderer);
+    Window::Options windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");
+    Window* w = window.get();
+    // One pointer plays: the mouse, or the first finger down.
+    auto handle = [](const WindowEvent& e) {
+      using T = WindowEvent::Type;
+      bool primary = e.pointerId <= 1;
+      Vector2 p = Input::WindowToWorld({e.x, e.y});
+      switch (e.type) {
+        case T::PointerDown: if (primary) Input::PointerDown(p); break;
+        case T::PointerMove: if (primary) Input::PointerMove(p); break;
+        case T::PointerUp: if (primary) Input::PointerUp(p); break;
+        case T::Back: Input::BackKey(); break;
+        case T::Quit: FrameLoop::Quit(); break;
+        case T::Resized: FrameLoop::RequestDraw(); break;
+      }
+    };
+    FrameLoop::AddHook(FrameLoop::Phase::Input, [w, handle] {
+      w->PollEvents(handle);
+      w->Present();  // repaints an exposed window even when nothing changed
+    });
+    FrameLoop::AddHook(FrameLoop::Phase::Draw, [w] { w->Present(); });
+    FrameLoop::SetWaitHook([w, handle](std::int64_t nanos) {
+      w->PollEvents(handle, static_cast<int>(std::max<std::int64_t>(1, nanos / 1000000)));
+    });
+  }
+#else
+  if (!options.headless) return Fail("this build has no window; run it with --headless");
+#endif
+
+  if (!SceneManager::LoadScene(options.firstScene)) return Fail("the first scene " + options.firstScene + " cannot be loaded");
+  FrameLoop::Step();  // the first frame: Start runs, and the window shows the scene
+
+  Driver driver(shot);
+  int failures = 0;
+  if (script.is_open()) {
+    failures = driver.Run(script, std::cout);
+  } else if (options.drive || options.headless) {
+    failures = driver.Run(std::cin, std::cout);
+    failures = 0;  // an interactive session reports its errors line by line
+  } else {
+    FrameLoop::Run();
+  }
+  std::cout.flush();
+  return failures > 0 ? EXIT_SCRIPT_FAILED : 0;
+}

@@ -1,0 +1,77 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int HEADLESS_WIDTH = 720, HEADLESS_HEIGHT = 1280;
+constexpr int MAX_SIDE = 8192;
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::string a = text.substr(0, x), b = text.substr(x + 1);
+  if (a.empty() || b.empty() || a.find_first_not_of("0123456789") != std::string::npos ||
+      b.find_first_not_of("0123456789") != std::string::npos || a.size() > 5 || b.size() > 5)
+    return false;
+  w = std::atoi(a.c_str());
+  h = std::atoi(b.c_str());
+  return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& problem) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        problem = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--drive") {
+      options.drive = true;
+    } else if (arg == "--script") {
+      if (!value(options.scriptFile)) return false;
+    } else if (arg == "--size") {
+      std::string size;
+      if (!value(size)) return false;
+      if (!ParseSize(size, options.width, options.height)) {
+        problem = "--size wants WIDTHxHEIGHT in pixels (at most 8192 each), not " + size;
+        return false;
+      }
+    } else if (arg == "--data-dir") {
+      if (!value(options.dataDir)) return false;
+    } else if (arg == "--assets") {
+      if (!value(options.assetsDir)) return false;
+    } else if (arg == "--scene") {
+      if (!value(options.firstScene)) return false;
+    } else if (arg == "--help" || arg == "-h") {
+      problem.clear();
+      return false;
+    } else {
+      problem = "unknown option " + arg;
+      return false;
+    }
+  }
+  if (options.drive && !options.scriptFile.empty()) {
+    problem = "--script and --drive exclude each other";
+    return false;
+  }
+  if (options.firstScene.empty() || options.firstScene.find_first_of("/\\") != std::string::npos ||
+      options.firstScene.find("..") != std::string::npos) {
+    problem = "--scene wants a scene name such as Demo, not " + options.firstScene;
+    return false;
+  }
+  // A window without a size opens at the stage's shape, fitted to the display.
+  if (options.width == 0 && options.headless) {
+    options.width = HEADLESS_WIDTH;
+    options.height = HEADLESS_HEIGHT;
+  }
+  return true;
+}

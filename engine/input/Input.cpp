@@ -1,0 +1,227 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/ScrollView.h"
+
+namespace Engine {
+
+namespace {
+
+struct Tracked {
+  SceneObject* object = nullptr;
+  std::weak_ptr<void> token;
+  void Set(SceneObject* o) {
+    object = o;
+    token = o ? o->Token() : std::weak_ptr<void>();
+  }
+  SceneObject* Get() const { return object && !token.expired() ? object : nullptr; }
+};
+
+struct InputState {
+  bool down = false;
+  Vector2 position;
+  Vector2 pressPosition;
+  Tracked pressed;  // the object whose handlers took the press
+  Tracked dragged;  // the object whose drag handlers follow the moves
+  bool backDown = false;
+  std::vector<std::pair<int, std::function<void()>>> backListeners;
+  int nextListenerId = 1;
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+bool InsideOwnRect(const SceneObject& o, Vector2 worldPoint) {
+  const RectTransform& r = o.Rect();
+  Matrix2D m = r.WorldMatrix();
+  if (m.Determinant() == 0) return false;
+  return r.GetRect().Contains(m.Inverse().Apply(worldPoint));
+}
+
+bool ClipsAt(const SceneObject& o, Vector2 worldPoint) {
+  for (RectMask* mask : o.GetComponents<RectMask>())
+    if (mask->Enabled() && !InsideOwnRect(o, worldPoint)) return true;
+  return false;
+}
+
+// Walks the tree in reverse drawing order, so the first graphic found is the topmost one.
+Graphic* RaycastBelow(const SceneObject& o, Vector2 p) {
+  if (!o.ActiveSelf() || o.IsDestroyPending()) return nullptr;
+  if (ClipsAt(o, p)) return nullptr;
+  const auto& kids = o.Children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Graphic* g = RaycastBelow(**it, p)) return g;
+  std::vector<Graphic*> graphics = o.GetComponents<Graphic>();
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (g->Enabled() && g->RaycastTarget() && g->HitTest(p) && CanvasGroup::EffectiveBlocksRaycasts(&o)) return g;
+  }
+  return nullptr;
+}
+
+template <class Handler> bool HasHandler(const SceneObject& o) {
+  for (const auto& c : o.Components())
+    if (c->Enabled() && dynamic_cast<Handler*>(c.get())) return true;
+  return false;
+}
+
+template <class Handler> SceneObject* NearestHandler(SceneObject* from) {
+  for (SceneObject* o = from; o; o = o->Parent())
+    if (HasHandler<Handler>(*o)) return o;
+  return nullptr;
+}
+
+// Hands the event to every enabled handler on the object; a handler may destroy or deactivate
+// things, so each is checked again just before its call.
+template <class Handler> void Send(SceneObject* o, PointerEvent& event, void (Handler::*call)(PointerEvent&)) {
+  if (!o) return;
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> targets;
+  for (const auto& c : o->Components())
+    if (dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get(), c->Token());
+  for (auto& [c, token] : targets) {
+    if (token.expired() || !c->IsActiveAndEnabled()) continue;
+    (dynamic_cast<Handler*>(c)->*call)(event);
+  }
+}
+
+SceneObject* HitObject(Vector2 p) {
+  Graphic* g = Input::Raycast(p);
+  return g ? g->Object() : nullptr;
+}
+
+SceneObject* PressTargetOf(SceneObject* hit) {
+  if (SceneObject* o = NearestHandler<IPointerDownHandler>(hit)) return o;
+  return NearestHandler<IPointerClickHandler>(hit);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+  if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+  return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+Vector2 Input::WindowToWorld(Vector2 windowPixel) {
+  return {windowPixel.x, static_cast<float>(Screen::Height()) - windowPixel.y};
+}
+
+Vector2 Input::WorldToWindow(Vector2 worldPoint) {
+  return {worldPoint.x, static_cast<float>(Screen::Height()) - worldPoint.y};
+}
+
+Graphic* Input::Raycast(Vector2 worldPoint) {
+  const auto& scenes = World::Scenes();
+  for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
+    const auto& roots = (*s)->Roots();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r)
+      if (Graphic* g = RaycastBelow(**r, worldPoint)) return g;
+  }
+  return nullptr;
+}
+
+SceneObject* Input::PressTarget(Vector2 worldPoint) { return PressTargetOf(HitObject(worldPoint)); }
+
+SceneObject* Input::PointerDown(Vector2 worldPoint) {
+  InputState& s = State();
+  if (s.down) PointerUp(s.position);  // a release we never heard of
+  s.down = true;
+  s.position = worldPoint;
+  s.pressPosition = worldPoint;
+  SceneObject* hit = HitObject(worldPoint);
+  SceneObject* target = PressTargetOf(hit);
+  s.pressed.Set(target);
+  s.dragged.Set(NearestHandler<IDragHandler>(hit));
+  PointerEvent event{worldPoint, worldPoint, {0, 0}, target, hit};
+  Send<IPointerDownHandler>(target, event, &IPointerDownHandler::OnPointerDown);
+  return s.pressed.Get();
+}
+
+void Input::PointerMove(Vector2 worldPoint) {
+  InputState& s = State();
+  Vector2 delta = worldPoint - s.position;
+  s.position = worldPoint;
+  if (!s.down || (delta.x == 0 && delta.y == 0)) return;
+  SceneObject* dragged = s.dragged.Get();
+  if (!dragged || !dragged->ActiveInHierarchy()) return;
+  PointerEvent event{worldPoint, s.pressPosition, delta, s.pressed.Get(), nullptr};
+  event.hit = HitObject(worldPoint);
+  Send<IDragHandler>(dragged, event, &IDragHandler::OnDrag);
+}
+
+SceneObject* Input::PointerUp(Vector2 worldPoint) {
+  InputState& s = State();
+  if (!s.down) return nullptr;
+  if (worldPoint.x != s.position.x || worldPoint.y != s.position.y) PointerMove(worldPoint);
+  s.down = false;
+  s.position = worldPoint;
+  SceneObject* pressed = s.pressed.Get();
+  s.pressed.Set(nullptr);
+  s.dragged.Set(nullptr);
+  if (!pressed) return nullptr;
+  // Where the release lands is decided before the release handlers run, as the player saw it.
+  SceneObject* hit = HitObject(worldPoint);
+  std::weak_ptr<void> hitToken = hit ? hit->Token() : std::weak_ptr<void>();
+  SceneObject* clickTarget = NearestHandler<IPointerClickHandler>(hit);
+  std::weak_ptr<void> pressedToken = pressed->Token();
+  PointerEvent event{worldPoint, s.pressPosition, {0, 0}, pressed, hit};
+  Send<IPointerUpHandler>(pressed, event, &IPointerUpHandler::OnPointerUp);
+  if (clickTarget != pressed || pressedToken.expired() || !pressed->ActiveInHierarchy()) return nullptr;
+  if (hitToken.expired()) event.hit = nullptr;
+  Send<IPointerClickHandler>(pressed, event, &IPointerClickHandler::OnPointerClick);
+  return pressedToken.expired() ? nullptr : pressed;
+}
+
+void Input::BackKey() {
+  InputState& s = State();
+  s.backDown = true;
+  auto listeners = s.backListeners;
+  for (auto& [id, listener] : listeners)
+    if (listener) listener();
+}
+
+bool Input::IsPointerDown() { return State().down; }
+Vector2 Input::PointerPosition() { return State().position; }
+bool Input::BackKeyDown() { return State().backDown; }
+SceneObject* Input::PressedObject() { return State().pressed.Get(); }
+
+int Input::AddBackKeyListener(std::function<void()> listener) {
+  InputState& s = State();
+  int id = s.nextListenerId++;
+  s.backListeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Input::RemoveBackKeyListener(int id) {
+  auto& v = State().backListeners;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.first == id; }), v.end());
+}
+
+Rect Input::VisibleRect(const SceneObject& object) {
+  Rect r = object.Rect().WorldBounds();
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    for (RectMask* mask : o->GetComponents<RectMask>())
+      if (mask->Enabled()) r = Intersect(r, o->Rect().WorldBounds());
+  return Intersect(r, Rect(0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+}
+
+void Input::EndFrame() { State().backDown = false; }
+
+void Input::Reset() { State() = InputState(); }
+
+}  // namespace Engine

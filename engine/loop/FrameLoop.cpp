@@ -1,0 +1,156 @@
+#include "engine/loop/FrameLoop.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Engine {
+
+namespace {
+
+// While nothing changes, the windowed loop still wakes this often so that components that poll
+// (a back-key check, a timer on real time) are not starved.
+constexpr std::int64_t IDLE_WAIT_NANOS = 100'000'000;
+
+struct Hook {
+  int id;
+  FrameLoop::Phase phase;
+  std::function<void()> call;
+};
+
+struct LoopState {
+  std::vector<Hook> hooks;
+  int nextId = 1;
+  std::function<bool()> busy;
+  std::function<void(std::int64_t)> wait;
+  bool realTime = false;
+  bool quit = false;
+  bool drawRequested = true;
+  std::uint64_t drawnVersion = 0;
+  std::int64_t lastFrameStart = -1;  // steady clock, real-time mode
+};
+
+LoopState& State() {
+  static LoopState state;
+  return state;
+}
+
+std::int64_t SteadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void RunHooks(FrameLoop::Phase phase) {
+  std::vector<std::function<void()>> calls;
+  for (const Hook& h : State().hooks)
+    if (h.phase == phase && h.call) calls.push_back(h.call);
+  for (auto& c : calls) c();
+}
+
+bool Idle() {
+  LoopState& s = State();
+  if (s.drawRequested || World::ChangeVersion() != s.drawnVersion) return false;
+  if (s.busy && s.busy()) return false;
+  return !SceneManager::HasPending() && !Input::IsPointerDown();
+}
+
+void AdvanceClock() {
+  LoopState& s = State();
+  if (!s.realTime) {
+    Time::Advance(Time::FrameStepNanos());
+    return;
+  }
+  std::int64_t now = SteadyNanos();
+  if (s.lastFrameStart < 0) s.lastFrameStart = now - Time::FrameStepNanos();
+  if (Idle()) {
+    std::int64_t until = s.lastFrameStart + IDLE_WAIT_NANOS;
+    if (now < until) {
+      if (s.wait) s.wait(until - now);
+      else std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+    }
+  } else {
+    std::int64_t until = s.lastFrameStart + Time::FrameStepNanos();
+    if (now < until) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+  }
+  now = SteadyNanos();
+  Time::Advance(now - s.lastFrameStart);
+  s.lastFrameStart = now;
+}
+
+}  // namespace
+
+int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
+  LoopState& s = State();
+  int id = s.nextId++;
+  s.hooks.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void FrameLoop::RemoveHook(int id) {
+  auto& v = State().hooks;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->id == id) {
+      v.erase(it);
+      return;
+    }
+}
+
+void FrameLoop::SetBusyQuery(std::function<bool()> query) { State().busy = std::move(query); }
+void FrameLoop::SetWaitHook(std::function<void(std::int64_t)> wait) { State().wait = std::move(wait); }
+
+void FrameLoop::SetRealTime(bool realTime) {
+  State().realTime = realTime;
+  State().lastFrameStart = -1;
+}
+bool FrameLoop::IsRealTime() { return State().realTime; }
+
+void FrameLoop::Step() {
+  AdvanceClock();
+  RunHooks(Phase::Input);
+  RunHooks(Phase::PreUpdate);
+  World::UpdateComponents();
+  RunHooks(Phase::Tween);
+  SceneManager::ProcessPending();
+  World::FlushDestroyed();
+  Input::EndFrame();
+  LoopState& s = State();
+  if (s.drawRequested || World::ChangeVersion() != s.drawnVersion) {
+    s.drawRequested = false;
+    RunHooks(Phase::Draw);
+    s.drawnVersion = World::ChangeVersion();
+  }
+}
+
+void FrameLoop::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void FrameLoop::RunFor(double seconds) {
+  if (seconds <= 0) return;
+  const std::int64_t span = static_cast<std::int64_t>(seconds * 1e9 + 0.5);
+  const std::int64_t start = Time::RealNanos();
+  while (Time::RealNanos() - start < span && !State().quit) Step();
+}
+
+void FrameLoop::Run() {
+  while (!State().quit) Step();
+}
+
+void FrameLoop::Quit() { State().quit = true; }
+bool FrameLoop::QuitRequested() { return State().quit; }
+void FrameLoop::RequestDraw() { State().drawRequested = true; }
+
+void FrameLoop::Reset() {
+  // Ids keep counting, so that an id kept from before can never remove a newer hook.
+  int nextId = State().nextId;
+  State() = LoopState();
+  State().nextId = nextId;
+}
+
+}  // namespace Engine

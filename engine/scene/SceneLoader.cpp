@@ -1,0 +1,343 @@
+#include "engine/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <pugixml.hpp>
+#include <set>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteInfo.h"
+
+namespace Engine {
+
+namespace {
+
+struct AnchorPreset {
+  const char* name;
+  Vector2 min, max;
+};
+
+// Rows top/middle/bottom, columns left/center/right, and the stretched variants of each.
+const AnchorPreset ANCHOR_PRESETS[] = {
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},       {"middle-center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"top", {0.5f, 1}, {0.5f, 1}},                {"top-center", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},             {"bottom-center", {0.5f, 0}, {0.5f, 0}},
+    {"left", {0, 0.5f}, {0, 0.5f}},               {"middle-left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},              {"middle-right", {1, 0.5f}, {1, 0.5f}},
+    {"top-left", {0, 1}, {0, 1}},                 {"top-right", {1, 1}, {1, 1}},
+    {"bottom-left", {0, 0}, {0, 0}},              {"bottom-right", {1, 0}, {1, 0}},
+    {"stretch", {0, 0}, {1, 1}},                  {"top-stretch", {0, 1}, {1, 1}},
+    {"middle-stretch", {0, 0.5f}, {1, 0.5f}},     {"bottom-stretch", {0, 0}, {1, 0}},
+    {"stretch-left", {0, 0}, {0, 1}},             {"stretch-center", {0.5f, 0}, {0.5f, 1}},
+    {"stretch-right", {1, 0}, {1, 1}},
+};
+
+const std::set<std::string> OBJECT_ATTRIBUTES = {"name",  "active", "anchor",   "anchor-min", "anchor-max", "pivot",
+                                                 "pos",   "size",   "rotation", "scale",      "sprite-rect"};
+const std::set<std::string> INSTANCE_ATTRIBUTES = {"template", "name",     "active", "anchor",     "anchor-min",
+                                                   "anchor-max", "pivot", "pos",    "size",       "rotation",
+                                                   "scale",    "sprite-rect"};
+// The attributes that place the rectangle itself; when one is given, a sprite's bounds are not used.
+const char* const RECT_ATTRIBUTES[] = {"anchor", "anchor-min", "anchor-max", "pos", "size"};
+
+std::set<std::string>& TemplatesBeingLoaded() {
+  static std::set<std::string> loading;
+  return loading;
+}
+
+class Builder {
+ public:
+  Builder(std::string file, const std::string& text) : file(std::move(file)) {
+    lineStarts.push_back(0);
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') lineStarts.push_back(i + 1);
+  }
+
+  int LineOf(ptrdiff_t offset) const {
+    if (offset < 0) return 1;
+    auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<size_t>(offset));
+    return static_cast<int>(it - lineStarts.begin());
+  }
+  int LineOf(const pugi::xml_node& node) const { return LineOf(node.offset_debug()); }
+  std::string Where(const pugi::xml_node& node) const { return file + ":" + std::to_string(LineOf(node)); }
+
+  // Parses the text; a damaged document is reported and what was read before the damage is kept.
+  bool Parse(pugi::xml_document& doc, const std::string& text) {
+    pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result) {
+      Log::Error(file + ":" + std::to_string(LineOf(result.offset)) + ": malformed XML: " + result.description());
+      return false;
+    }
+    return true;
+  }
+
+  std::unique_ptr<SceneObject> BuildObject(const pugi::xml_node& el) {
+    auto object = std::make_unique<SceneObject>(el.attribute("name") ? el.attribute("name").value() : "Object");
+    Properties attrs = Attributes(el);
+    WarnUnknownAttributes(el, OBJECT_ATTRIBUTES);
+    object->SetActive(attrs.GetBool("active", true));
+    ApplyLayout(*object, attrs, el);
+    BuildChildren(*object, el);
+    ApplySpriteRect(*object, attrs, el);
+    return object;
+  }
+
+  std::unique_ptr<SceneObject> BuildInstance(const pugi::xml_node& el) {
+    std::string path = el.attribute("template").value();
+    if (path.empty()) {
+      Log::Error(Where(el) + ": <instance> needs a template=\"templates/File.xml\" attribute");
+      return nullptr;
+    }
+    if (TemplatesBeingLoaded().count(path)) {
+      Log::Error(Where(el) + ": template " + path + " includes itself");
+      return nullptr;
+    }
+    const SceneObject* original = Templates::Get(path);
+    if (!original) {
+      Log::Error(Where(el) + ": template " + path + " could not be loaded");
+      return nullptr;
+    }
+    std::unique_ptr<SceneObject> copy = original->Clone();
+    Properties attrs = Attributes(el);
+    WarnUnknownAttributes(el, INSTANCE_ATTRIBUTES);
+    if (attrs.Has("name")) copy->SetName(attrs.GetString("name"));
+    if (attrs.Has("active")) copy->SetActive(attrs.GetBool("active", copy->ActiveSelf()));
+    ApplyLayout(*copy, attrs, el);
+    BuildChildren(*copy, el);
+    ApplySpriteRect(*copy, attrs, el);
+    return copy;
+  }
+
+  void BuildChildren(SceneObject& object, const pugi::xml_node& el) {
+    for (pugi::xml_node child : el.children()) {
+      if (child.type() != pugi::node_element) continue;
+      std::string tag = child.name();
+      if (tag == "object") {
+        object.AdoptChild(BuildObject(child));
+      } else if (tag == "instance") {
+        if (auto copy = BuildInstance(child)) object.AdoptChild(std::move(copy));
+      } else {
+        AddComponent(object, child);
+      }
+    }
+  }
+
+  void AddComponent(SceneObject& object, const pugi::xml_node& el) {
+    std::string className = el.name();
+    std::unique_ptr<Component> component = ComponentRegistry::Create(className);
+    if (!component) {
+      Log::Error(Where(el) + ": unknown component class " + className + " (" + object.Name() +
+                 " is kept without it)");
+      return;
+    }
+    Properties values = Attributes(el);
+    // Long texts (rich-text tags included) read better as the element's content than as an attribute.
+    std::string content;
+    for (pugi::xml_node n : el.children())
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) content += n.value();
+    if (!content.empty() && !values.Has("text")) values.Set("text", content);
+    for (pugi::xml_node n : el.children())
+      if (n.type() == pugi::node_element)
+        Log::Warning(Where(n) + ": <" + n.name() + "> inside component " + className + " is ignored");
+    object.AddComponent(std::move(component), className, &values);
+  }
+
+ private:
+  Properties Attributes(const pugi::xml_node& el) const {
+    Properties p(file, LineOf(el));
+    for (pugi::xml_attribute a : el.attributes()) p.Set(a.name(), a.value());
+    return p;
+  }
+
+  void WarnUnknownAttributes(const pugi::xml_node& el, const std::set<std::string>& known) const {
+    for (pugi::xml_attribute a : el.attributes())
+      if (!known.count(a.name()))
+        Log::Warning(Where(el) + ": unknown attribute " + a.name() + " on <" + el.name() + "> is ignored");
+  }
+
+  static bool SetsRect(const Properties& attrs) {
+    for (const char* key : RECT_ATTRIBUTES)
+      if (attrs.Has(key)) return true;
+    return false;
+  }
+
+  void ApplyLayout(SceneObject& object, const Properties& attrs, const pugi::xml_node& el) const {
+    RectTransform& r = object.Rect();
+    bool stretchX = false, stretchY = false;
+    if (attrs.Has("anchor")) {
+      std::string preset = attrs.GetString("anchor");
+      const AnchorPreset* found = nullptr;
+      for (const auto& p : ANCHOR_PRESETS)
+        if (preset == p.name) found = &p;
+      if (found) {
+        r.SetAnchors(found->min, found->max);
+        stretchX = found->min.x != found->max.x;
+        stretchY = found->min.y != found->max.y;
+      } else {
+        Log::Error(Where(el) + ": unknown anchor preset \"" + preset + "\"");
+      }
+    }
+    if (attrs.Has("anchor-min")) r.SetAnchorMin(attrs.GetVector2("anchor-min", r.AnchorMin()));
+    if (attrs.Has("anchor-max")) r.SetAnchorMax(attrs.GetVector2("anchor-max", r.AnchorMax()));
+    if (attrs.Has("pivot")) r.SetPivot(attrs.GetVector2("pivot", r.Pivot()));
+    if (attrs.Has("pos")) r.SetAnchoredPosition(attrs.GetVector2("pos", r.AnchoredPosition()));
+    if (attrs.Has("size")) {
+      r.SetSizeDelta(attrs.GetVector2("size", r.SizeDelta()));
+    } else if (stretchX || stretchY) {
+      // A stretched axis fills its parent unless a size is given.
+      Vector2 s = r.SizeDelta();
+      r.SetSizeDelta({stretchX ? 0 : s.x, stretchY ? 0 : s.y});
+    }
+    if (attrs.Has("rotation")) r.SetLocalRotation(attrs.GetFloat("rotation", r.LocalRotation()));
+    if (attrs.Has("scale")) {
+      std::string s = attrs.GetString("scale");
+      if (s.find_first_of(", ") == std::string::npos) {
+        r.SetLocalScale(attrs.GetFloat("scale", 1));
+      } else {
+        Vector2 v = attrs.GetVector2("scale", {1, 1});
+        r.SetLocalScale(Vector3(v.x, v.y, 1));
+      }
+    }
+  }
+
+  // The rectangle of an element of an SVG document drawn at its parent's size: anchored at the
+  // parent's top-left corner, with the document's y (down) turned into layout y (up).
+  void ApplySpriteRect(SceneObject& object, const Properties& attrs, const pugi::xml_node& el) const {
+    std::string sprite = attrs.GetString("sprite-rect");
+    bool explicitRect = !sprite.empty();
+    if (SetsRect(attrs)) {
+      if (explicitRect)
+        Log::Warning(Where(el) + ": sprite-rect of " + object.Name() + " is ignored: the element sets its rectangle");
+      return;
+    }
+    if (!explicitRect) {
+      // An object that only shows a picture takes that picture's place in its document.
+      Image* image = object.GetComponent<Image>();
+      if (!image || image->Sprite().empty()) return;
+      sprite = image->Sprite();
+    }
+    Rect bounds;
+    if (!SpriteInfo::Bounds(sprite, bounds)) {
+      if (explicitRect) Log::Error(Where(el) + ": sprite-rect " + sprite + " of " + object.Name() + " was not found");
+      return;
+    }
+    RectTransform& r = object.Rect();
+    Vector2 pivot = r.Pivot();
+    r.SetAnchors({0, 1}, {0, 1});
+    r.SetSizeDelta(bounds.Size());
+    r.SetAnchoredPosition({bounds.x + pivot.x * bounds.width, -(bounds.y + (1 - pivot.y) * bounds.height)});
+  }
+
+  std::string file;
+  std::vector<size_t> lineStarts;
+};
+
+bool ReadAsset(const std::string& relativePath, std::string& text) {
+  std::string full = Assets::Resolve(relativePath);
+  if (full.empty()) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(full, ec)) {
+    Log::Error("file not found: " + full);
+    return false;
+  }
+  return Assets::ReadText(relativePath, text);
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::LoadString(const std::string& xml, const std::string& sceneName,
+                                               const std::string& fileLabel) {
+  Builder builder(fileLabel, xml);
+  pugi::xml_document doc;
+  builder.Parse(doc, xml);
+  auto scene = std::make_unique<Scene>(sceneName);
+  pugi::xml_node root = doc.document_element();
+  if (!root) {
+    Log::Error(fileLabel + ":1: no <scene> element");
+    return scene;
+  }
+  if (std::string(root.name()) != "scene") {
+    Log::Error(builder.Where(root) + ": the root element of a scene file is <scene>, not <" + root.name() + ">");
+    return scene;
+  }
+  for (pugi::xml_node child : root.children()) {
+    if (child.type() != pugi::node_element) continue;
+    std::string tag = child.name();
+    if (tag == "object") {
+      scene->AddRoot(builder.BuildObject(child));
+    } else if (tag == "instance") {
+      if (auto copy = builder.BuildInstance(child)) scene->AddRoot(std::move(copy));
+    } else {
+      Log::Error(builder.Where(child) + ": <" + tag + "> outside an object is ignored");
+    }
+  }
+  return scene;
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& relativePath, const std::string& sceneName) {
+  std::string text;
+  if (!ReadAsset(relativePath, text)) return nullptr;
+  return LoadString(text, sceneName, relativePath);
+}
+
+std::unique_ptr<SceneObject> SceneLoader::LoadTemplateString(const std::string& xml, const std::string& fileLabel) {
+  Builder builder(fileLabel, xml);
+  pugi::xml_document doc;
+  builder.Parse(doc, xml);
+  pugi::xml_node root = doc.document_element();
+  if (!root) {
+    Log::Error(fileLabel + ":1: a template holds one <object>");
+    return nullptr;
+  }
+  std::string tag = root.name();
+  if (tag == "object") return builder.BuildObject(root);
+  if (tag == "instance") return builder.BuildInstance(root);
+  Log::Error(builder.Where(root) + ": the root element of a template is <object>, not <" + tag + ">");
+  return nullptr;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::LoadTemplateFile(const std::string& relativePath) {
+  std::string text;
+  if (!ReadAsset(relativePath, text)) return nullptr;
+  auto& loading = TemplatesBeingLoaded();
+  loading.insert(relativePath);
+  std::unique_ptr<SceneObject> out = LoadTemplateString(text, relativePath);
+  loading.erase(relativePath);
+  return out;
+}
+
+namespace {
+std::map<std::string, std::unique_ptr<SceneObject>>& TemplateCache() {
+  static std::map<std::string, std::unique_ptr<SceneObject>> cache;
+  return cache;
+}
+}  // namespace
+
+const SceneObject* Templates::Get(const std::string& relativePath) {
+  auto& cache = TemplateCache();
+  auto it = cache.find(relativePath);
+  if (it != cache.end()) return it->second.get();
+  // A template that failed is remembered too, so that it is not read again for every copy.
+  std::unique_ptr<SceneObject> loaded = SceneLoader::LoadTemplateFile(relativePath);
+  SceneObject* raw = loaded.get();
+  cache[relativePath] = std::move(loaded);
+  return raw;
+}
+
+SceneObject* Templates::Instantiate(const std::string& relativePath, SceneObject* parent) {
+  const SceneObject* original = Get(relativePath);
+  if (!original || !parent) return nullptr;
+  return SceneObject::Instantiate(*original, parent);
+}
+
+void Templates::Clear() { TemplateCache().clear(); }
+
+}  // namespace Engine

@@ -1,0 +1,165 @@
+#include "engine/scene/SceneManager.h"
+
+#include <deque>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace Engine {
+
+void AsyncOperation::AddCompleted(std::function<void(AsyncOperation&)> callback) {
+  if (!callback) return;
+  if (isDone) callback(*this);
+  else completed.push_back(std::move(callback));
+}
+
+namespace {
+
+struct Deferred {
+  std::string name;
+  std::string xml;  // empty: read the scene file
+  std::string fileLabel;
+};
+
+struct ManagerState {
+  std::string activeName;
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> unloaded;
+  int nextListenerId = 1;
+  std::deque<std::shared_ptr<AsyncOperation>> pending;
+  std::deque<Deferred> deferred;
+  bool switching = false;
+};
+
+ManagerState& State() {
+  static ManagerState state;
+  return state;
+}
+
+std::string ScenePath(const std::string& name) { return "scenes/" + name + ".xml"; }
+
+std::unique_ptr<Scene> Build(const std::string& name, const std::string& xml, const std::string& fileLabel) {
+  if (!xml.empty()) return SceneLoader::LoadString(xml, name, fileLabel.empty() ? name + ".xml" : fileLabel);
+  std::unique_ptr<Scene> scene = SceneLoader::LoadFile(ScenePath(name), name);
+  if (!scene) Log::Error("scene " + name + " cannot be loaded");
+  return scene;
+}
+
+void FireUnloaded(const std::string& name) {
+  // A listener may add or remove listeners; call the ones present now.
+  auto listeners = State().unloaded;
+  for (auto& [id, callback] : listeners)
+    if (callback) callback(name);
+}
+
+// Replaces every scene but the persistent one with `scene`.
+void Switch(std::unique_ptr<Scene> scene) {
+  ManagerState& s = State();
+  s.switching = true;
+  Scene* persistent = World::PersistentScene();
+  std::vector<Scene*> old;
+  for (auto& loaded : World::Scenes())
+    if (loaded.get() != persistent) old.push_back(loaded.get());
+  for (Scene* o : old) {
+    std::string name = o->Name();
+    World::UnloadScene(o);
+    FireUnloaded(name);
+  }
+  s.activeName = scene->Name();
+  World::AddScene(std::move(scene));
+  s.switching = false;
+}
+
+bool LoadNow(const std::string& name, const std::string& xml, const std::string& fileLabel) {
+  ManagerState& s = State();
+  if (s.switching) {
+    // Unloading the scene whose Awake or unload listener is running would pull the ground from
+    // under it; the load happens at the next frame boundary instead.
+    s.deferred.push_back({name, xml, fileLabel});
+    return true;
+  }
+  std::unique_ptr<Scene> scene = Build(name, xml, fileLabel);
+  if (!scene) return false;
+  Switch(std::move(scene));
+  return true;
+}
+
+}  // namespace
+
+bool SceneManager::LoadScene(const std::string& name) { return LoadNow(name, "", ""); }
+
+bool SceneManager::LoadSceneFromString(const std::string& name, const std::string& xml, const std::string& fileLabel) {
+  if (xml.empty()) {
+    Log::Error("scene " + name + ": empty XML text");
+    return false;
+  }
+  return LoadNow(name, xml, fileLabel);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  State().pending.push_back(op);
+  return op;
+}
+
+const std::string& SceneManager::ActiveSceneName() { return State().activeName; }
+
+Scene* SceneManager::ActiveScene() {
+  const std::string& name = State().activeName;
+  return name.empty() ? nullptr : World::FindScene(name);
+}
+
+int SceneManager::AddSceneUnloaded(std::function<void(const std::string&)> callback) {
+  ManagerState& s = State();
+  int id = s.nextListenerId++;
+  s.unloaded.emplace_back(id, std::move(callback));
+  return id;
+}
+
+void SceneManager::RemoveSceneUnloaded(int id) {
+  auto& v = State().unloaded;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->first == id) {
+      v.erase(it);
+      return;
+    }
+}
+
+void SceneManager::DontDestroyOnLoad(SceneObject* object) { World::DontDestroyOnLoad(object); }
+
+void SceneManager::ProcessPending() {
+  ManagerState& s = State();
+  while (!s.deferred.empty()) {
+    Deferred d = std::move(s.deferred.front());
+    s.deferred.pop_front();
+    LoadNow(d.name, d.xml, d.fileLabel);
+  }
+  if (s.pending.empty()) return;
+  // One step per frame boundary: build the scene, then, at the next boundary, switch to it, so
+  // that a loading screen gets at least one frame with the progress shown.
+  std::shared_ptr<AsyncOperation> op = s.pending.front();
+  if (op->progress < 0.9f) {
+    op->built = Build(op->sceneName, "", "");
+    op->progress = 0.9f;
+    if (op->built) return;
+  }
+  s.pending.pop_front();
+  if (op->built) {
+    Switch(std::move(op->built));
+    op->succeeded = true;
+    op->progress = 1;
+  }
+  op->isDone = true;
+  auto callbacks = std::move(op->completed);
+  op->completed.clear();
+  for (auto& c : callbacks) c(*op);
+}
+
+bool SceneManager::HasPending() { return !State().pending.empty() || !State().deferred.empty(); }
+
+void SceneManager::Reset() { State() = ManagerState(); }
+
+}  // namespace Engine

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteInfo.h"
+#include "engine/ui/Text.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps its editor values and notes when it woke up.
+class Probe : public Component {
+ public:
+  std::string label;
+  int count = 0;
+  bool awake = false;
+  void Configure(const Properties& values) override {
+    label = values.GetString("label");
+    count = values.GetInt("count", -1);
+  }
+  void Awake() override { awake = true; }
+};
+KARV_REGISTER_COMPONENT(Probe);
+
+// A scratch asset folder for the files a test needs; the previous folder comes back afterwards.
+struct SceneFiles : ::testing::Test {
+  fs::path dir;
+  std::string previousRoot;
+  void SetUp() override {
+    previousRoot = Assets::Root();
+    dir = fs::temp_directory_path() / ("karv_scene_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    Assets::SetRoot(dir.string());
+    Screen::SetSize(720, 1280);
+    // Two elements of one drawing, as the renderer would report them (y down from the top-left).
+    SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) {
+      if (sprite == "art/door.svg") bounds = Rect(0, 0, 720, 900);
+      else if (sprite == "art/door.svg#Knob") bounds = Rect(500, 400, 60, 100);
+      else if (sprite == "art/door.svg#Can") bounds = Rect(40, 700, 120, 160);
+      else return false;
+      return true;
+    });
+  }
+  void TearDown() override {
+    World::Clear();
+    SceneManager::Reset();
+    Templates::Clear();
+    SpriteInfo::SetProvider(nullptr);
+    Assets::SetRoot(previousRoot);
+    fs::remove_all(dir);
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(dir / relative) << text;
+  }
+  static Rect WorldRect(const std::string& path) {
+    SceneObject* o = World::FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->Rect().WorldBounds() : Rect();
+  }
+};
+
+void ExpectRect(Rect actual, Rect expected) {
+  EXPECT_NEAR(actual.x, expected.x, 0.01f);
+  EXPECT_NEAR(actual.y, expected.y, 0.01f);
+  EXPECT_NEAR(actual.width, expected.width, 0.01f);
+  EXPECT_NEAR(actual.height, expected.height, 0.01f);
+}
+
+}  // namespace
+
+TEST_F(SceneFiles, BuildsObjectsLayoutAndComponentsWithEditorValues) {
+  Write("scenes/Room.xml", R"(<?xml version="1.0"?>
+<scene>
+  <object name="Canvas" anchor="stretch">
+    <object name="Bar" anchor="top-stretch" pivot="0.5,1" size="0,100"/>
+    <object name="Box" anchor="bottom-left" pivot="0,0" pos="10,20" size="200,50" rotation="90" scale="2">
+      <Probe label="first" count="3"/>
+    </object>
+    <object name="Hidden" active="false">
+      <Text size="40"><![CDATA[<b>Hello</b> "world"]]></Text>
+    </object>
+  </object>
+  <object name="Second" scale="1,0.5"/>
+</scene>
+)");
+  ASSERT_TRUE(SceneManager::LoadScene("Room"));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Room");
+  ASSERT_EQ(World::FindScene("Room")->Roots().size(), 2u);
+
+  ExpectRect(WorldRect("Canvas"), Rect(0, 0, 720, 1280));
+  ExpectRect(WorldRect("Canvas/Bar"), Rect(0, 1180, 720, 100));
+  SceneObject* box = World::FindPath("Canvas/Box");
+  EXPECT_EQ(box->Rect().LocalRotation(), 90);
+  EXPECT_EQ(box->Rect().LocalScale(), Vector3(2, 2, 2));
+  EXPECT_EQ(box->Rect().AnchoredPosition(), Vector2(10, 20));
+  EXPECT_EQ(World::FindPath("Second")->Rect().LocalScale(), Vector3(1, 0.5f, 1));
+
+  Probe* probe = box->GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->label, "first");
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_TRUE(probe->awake);
+  EXPECT_EQ(probe->ClassName(), "Probe");
+  EXPECT_EQ(probe->EditorValues().Where(), "scenes/Room.xml:6");
+
+  SceneObject* hidden = World::FindPath("Canvas/Hidden");
+  EXPECT_FALSE(hidden->ActiveSelf());
+  Text* text = hidden->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), "<b>Hello</b> \"world\"");
+  EXPECT_EQ(text->FontSize(), 40);
+}
+
+TEST_F(SceneFiles, InstancesCopyATemplateLoadedOnceWithTheirOwnNameAndLayout) {
+  Write("templates/Slot.xml", R"(<object name="Slot" size="88,88">
+  <Probe label="slot"/>
+  <object name="Icon" anchor="stretch"><Image sprite="art/icons.svg#None"/></object>
+</object>)");
+  Write("scenes/Bar.xml", R"(<scene>
+  <object name="Bar" anchor="stretch">
+    <instance template="templates/Slot.xml" name="ItemSlot0" anchor="left" pos="50,0"/>
+    <instance template="templates/Slot.xml" name="ItemSlot1" anchor="left" pos="150,0" active="false">
+      <Text text="extra"/>
+    </instance>
+  </object>
+</scene>)");
+  ASSERT_TRUE(SceneManager::LoadScene("Bar"));
+  SceneObject* a = World::FindPath("Bar/ItemSlot0");
+  SceneObject* b = World::FindPath("Bar/ItemSlot1");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->GetComponent<Probe>()->label, "slot");
+  EXPECT_TRUE(a->GetComponent<Probe>()->awake);
+  EXPECT_NE(a->Find("Icon"), nullptr);
+  EXPECT_FALSE(b->ActiveSelf());
+  EXPECT_NE(b->GetComponent<Text>(), nullptr);
+  ExpectRect(a->Rect().WorldBounds(), Rect(6, 596, 88, 88));
+
+  // The template is read once: changing the file does not change later copies.
+  const SceneObject* original = Templates::Get("templates/Slot.xml");
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(original->Name(), "Slot");
+  Write("templates/Slot.xml", "<object name=\"Changed\"/>");
+  SceneObject* copy = Templates::Instantiate("templates/Slot.xml", a);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Name(), "Slot");
+  EXPECT_EQ(copy->Parent(), a);
+}
+
+TEST_F(SceneFiles, SpriteBoundsGiveTheRectangleUnlessTheFileSetsOne) {
+  Write("scenes/Door.xml", R"(<scene>
+  <object name="Face" anchor="bottom-left" pivot="0,0" pos="0,100" size="720,900">
+    <object name="Base"><Image sprite="art/door.svg"/></object>
+    <object name="KnobRect" sprite-rect="art/door.svg#Knob"/>
+    <object name="Can" pivot="0,0"><Image sprite="art/door.svg#Can"/></object>
+    <object name="Placed" pos="5,5" size="10,10"><Image sprite="art/door.svg#Can"/></object>
+  </object>
+</scene>)");
+  ASSERT_TRUE(SceneManager::LoadScene("Door"));
+  ExpectRect(WorldRect("Face/Base"), Rect(0, 100, 720, 900));
+  // Knob: x 500..560, y 400..500 from the top of a 900 high face whose bottom is at 100.
+  ExpectRect(WorldRect("Face/KnobRect"), Rect(500, 100 + 900 - 500, 60, 100));
+  // A pivot set in the file keeps the picture in place.
+  ExpectRect(WorldRect("Face/Can"), Rect(40, 100 + 900 - 860, 120, 160));
+  EXPECT_EQ(World::FindPath("Face/Can")->Rect().Pivot(), Vector2(0, 0));
+  ExpectRect(WorldRect("Face/Placed"), Rect(360, 550, 10, 10));
+}
+
+// Every kind of damage is reported with the file and line, and the rest of the file is still built.
+TEST_F(SceneFiles, BadInputIsReportedWithFileAndLineAndTheRestIsBuilt) {
+  struct Case {
+    const char* what;
+    const char* xml;
+    const char* message;   // must appear in an error line
+    const char* survivor;  // an object that must still be there
+  };
+  const Case cases[] = {
+      {"unknown component", "<scene>\n<object name=\"A\">\n  <NoSuchThing x=\"1\"/>\n</object>\n</scene>",
+       "Bad.xml:3: unknown component class NoSuchThing", "A"},
+      {"bad number", "<scene>\n<object name=\"A\">\n<Probe count=\"three\"/>\n</object>\n</scene>",
+       "Bad.xml:3: attribute count=\"three\" is not an integer", "A"},
+      {"bad layout value", "<scene>\n<object name=\"A\" pos=\"1\"/>\n<object name=\"B\"/>\n</scene>",
+       "Bad.xml:2: attribute pos=\"1\" is not a pair", "B"},
+      {"unknown anchor", "<scene>\n\n<object name=\"A\" anchor=\"middle-ish\"/>\n</scene>",
+       "Bad.xml:3: unknown anchor preset", "A"},
+      {"missing sprite element", "<scene>\n<object name=\"A\" sprite-rect=\"art/door.svg#Nope\"/>\n</scene>",
+       "Bad.xml:2: sprite-rect art/door.svg#Nope", "A"},
+      {"missing template", "<scene>\n<object name=\"A\">\n<instance template=\"templates/Gone.xml\"/>\n</object>\n</scene>",
+       "Bad.xml:3: template templates/Gone.xml could not be loaded", "A"},
+      {"malformed XML", "<scene>\n<object name=\"A\"/>\n<object name=\"B\">\n</scene>",
+       "Bad.xml:4: malformed XML", "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    std::unique_ptr<Scene> scene = SceneLoader::LoadString(c.xml, "Bad", "scenes/Bad.xml");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << log.Dump();
+    EXPECT_NE(scene->Find(c.survivor), nullptr) << log.Dump();
+  }
+}
+
+TEST_F(SceneFiles, AMissingSceneFileLeavesTheCurrentSceneInPlace) {
+  Write("scenes/Here.xml", "<scene><object name=\"Stay\"/></scene>");
+  ASSERT_TRUE(SceneManager::LoadScene("Here"));
+  LogCapture log;
+  EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Nowhere.xml")) << log.Dump();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Here");
+  EXPECT_NE(World::FindPath("Stay"), nullptr);
+}
+
+TEST_F(SceneFiles, ATemplateThatIncludesItselfIsRefused) {
+  Write("templates/Loop.xml", "<object name=\"L\">\n<instance template=\"templates/Loop.xml\"/>\n</object>");
+  LogCapture log;
+  const SceneObject* t = Templates::Get("templates/Loop.xml");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->ChildCount(), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "templates/Loop.xml:2: template templates/Loop.xml includes itself"))
+      << log.Dump();
+}
