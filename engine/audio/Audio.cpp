@@ -240,6 +240,23 @@ AudioBackend Audio::Backend() { return S().backend; }
 
 bool Audio::HasClip(const std::string& name) { return FindClip(name, false) != nullptr; }
 
+std::vector<std::string> Audio::AvailableClips() {
+  std::vector<std::string> names;
+  const std::string dir = Assets::Resolve("sounds");
+  std::error_code ec;
+  if (dir.empty() || !fs::is_directory(dir, ec)) return names;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const fs::path& file = entry.path();
+    const std::string ext = file.extension().string();
+    if ((ext == ".wav" || ext == ".ogg") && entry.is_regular_file(ec) && ValidName(file.stem().string())) {
+      names.push_back(file.stem().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 double Audio::ClipLength(const std::string& name) {
   const ClipData* clip = FindClip(name, false);
   return clip == nullptr ? 0.0 : static_cast<double>(clip->lengthNanos) / NANOS_PER_SECOND;

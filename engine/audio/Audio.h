@@ -33,6 +33,9 @@ class Audio {
   // Whether a sound of that name exists and can be played (loads it). A clip file that exists but
   // cannot be read is logged once; a missing one is not (the caller says what is missing).
   static bool HasClip(const std::string& name);
+  // The names of the clips in the sounds folder (files ending in .wav or .ogg), sorted; for a sound
+  // manager that offers every clip the game ships.
+  static std::vector<std::string> AvailableClips();
   // The clip's length in seconds (0 when unknown or missing).
   static double ClipLength(const std::string& name);
   // Plays a clip once over whatever plays; `volume` from 0 to 1. A missing or broken clip logs an

@@ -66,6 +66,8 @@ TEST_F(AudioTest, OneShotsAreRecordedWithTheirVolume) {
   EXPECT_FLOAT_EQ(played[1].volume, 0.25f);
   EXPECT_FLOAT_EQ(played[2].volume, 1.0f);
   EXPECT_NEAR(Audio::ClipLength("Music"), 1.0, 1e-6);
+  // Broken files are listed too: playing them is what reports them.
+  EXPECT_EQ(Audio::AvailableClips(), (std::vector<std::string>{"Broken", "Click", "Music"}));
   Audio::ClearPlayed();
   EXPECT_TRUE(Audio::Played().empty());
 }
