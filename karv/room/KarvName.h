@@ -4,9 +4,14 @@
 // providing, next to it (so argument-dependent lookup finds it):
 //
 //   std::string_view KarvName(Flags flag);   // "DoorOpened" for Flags::DoorOpened
+//
+// or, for an enumeration numbered from 0 without gaps, declares both at once:
+//
+//   KARV_NAMED_ENUM(Flags, First, GetItemPalette, BucketInputUnlocked)
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,4 +39,19 @@ std::vector<std::string> NamesOf(E first, E last) {
   return names;
 }
 
+namespace detail {
+// "A, B,\n C" -> {"A", "B", "C"}: the enumerator list of KARV_NAMED_ENUM as written.
+std::vector<std::string> SplitEnumeratorList(std::string_view list);
+}  // namespace detail
+
 }  // namespace Karv
+
+// Declares `enum class Name { ... }` and its KarvName in the current namespace. The enumerators take
+// their default values 0, 1, 2, ...; a value outside them is named "".
+#define KARV_NAMED_ENUM(Name, ...)                                                               \
+  enum class Name { __VA_ARGS__ };                                                               \
+  inline std::string_view KarvName(Name value) {                                                 \
+    static const std::vector<std::string> names = ::Karv::detail::SplitEnumeratorList(#__VA_ARGS__); \
+    const auto index = static_cast<std::size_t>(value);                                          \
+    return index < names.size() ? std::string_view(names[index]) : std::string_view();           \
+  }

@@ -185,3 +185,20 @@ TEST_F(FlagBindingTest, ADestroyedObjectIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+KARV_NAMED_ENUM(Spaced, Alpha,
+                Beta ,  Gamma)
+
+TEST(KarvNameTest, NamedEnumerationsGiveTheirIdentifierTexts) {
+  EXPECT_EQ(KarvName(Spaced::Alpha), "Alpha");
+  EXPECT_EQ(KarvName(Spaced::Beta), "Beta");
+  EXPECT_EQ(KarvName(Spaced::Gamma), "Gamma");
+  EXPECT_EQ(KarvName(static_cast<Spaced>(3)), "");
+  EXPECT_EQ(Karv::NamesOf(Spaced::Alpha, Spaced::Gamma), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(Karv::NameOf(TestRoom::Tags::Metal), "Metal");
+  EXPECT_EQ(Karv::NameOf(TestRoom::Flags::DoorOpened), "DoorOpened");
+}
+
+}  // namespace

@@ -11,50 +11,6 @@
 
 namespace TestRoom {
 
-std::string_view KarvName(Flags flag) {
-  switch (flag) {
-    case Flags::First: return "First";
-    case Flags::BoxOpened: return "BoxOpened";
-    case Flags::GetItemKey: return "GetItemKey";
-    case Flags::GetItemCoin: return "GetItemCoin";
-    case Flags::DoorUnlocked: return "DoorUnlocked";
-    case Flags::LampMade: return "LampMade";
-    case Flags::DoorOpened: return "DoorOpened";
-  }
-  return "";
-}
-
-std::string_view KarvName(Faces face) {
-  switch (face) {
-    case Faces::Front: return "Front";
-    case Faces::Back: return "Back";
-  }
-  return "";
-}
-
-std::string_view KarvName(Items item) {
-  switch (item) {
-    case Items::Key: return "Key";
-    case Items::Coin: return "Coin";
-    case Items::Lamp: return "Lamp";
-  }
-  return "";
-}
-
-std::string_view KarvName(CustomFlags state) {
-  switch (state) {
-    case CustomFlags::Dial: return "Dial";
-  }
-  return "";
-}
-
-std::string_view KarvName(InputViews view) {
-  switch (view) {
-    case InputViews::DoorLock: return "DoorLock";
-  }
-  return "";
-}
-
 std::string_view KarvName(Tags tag) {
   switch (tag) {
     case Tags::Metal: return "Metal";

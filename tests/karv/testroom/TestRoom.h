@@ -21,18 +21,13 @@ class SceneObject;
 
 namespace TestRoom {
 
-enum class Flags { First, BoxOpened, GetItemKey, GetItemCoin, DoorUnlocked, LampMade, DoorOpened };
-enum class Faces { Front, Back };
-enum class Items { Key, Coin, Lamp };
-enum class CustomFlags { Dial };
-enum class InputViews { DoorLock };
-enum class Tags { Metal };
-
-std::string_view KarvName(Flags flag);
-std::string_view KarvName(Faces face);
-std::string_view KarvName(Items item);
-std::string_view KarvName(CustomFlags state);
-std::string_view KarvName(InputViews view);
+KARV_NAMED_ENUM(Flags, First, BoxOpened, GetItemKey, GetItemCoin, DoorUnlocked, LampMade, DoorOpened)
+KARV_NAMED_ENUM(Faces, Front, Back)
+KARV_NAMED_ENUM(Items, Key, Coin, Lamp)
+KARV_NAMED_ENUM(CustomFlags, Dial)
+KARV_NAMED_ENUM(InputViews, DoorLock)
+// Written out by hand, as a room does for an enumeration with values of its own.
+enum class Tags { Metal = 4 };
 std::string_view KarvName(Tags tag);
 
 constexpr int DIAL_INITIAL = 2;
