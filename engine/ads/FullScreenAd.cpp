@@ -77,13 +77,18 @@ void FullScreenAd::ShowCard(std::function<void(const Reward&)> onReward) {
     });
     return;
   }
+  std::shared_ptr<FullScreenAd> self = weak_from_this().lock();
+  if (!self) {
+    // Only Load makes advertisements, always held by a shared pointer; anything else is a bug.
+    Log::Error(std::string("Ads stand-in: a ") + AdKindName(kind) + " ad not made by Load cannot be shown");
+    return;
+  }
   used = true;
-  std::unique_ptr<SceneObject> tree = HouseCard::Build(shared_from_this(), std::move(onReward));
+  std::unique_ptr<SceneObject> tree = HouseCard::Build(self, std::move(onReward));
   card = World::OverlayScene()->AddRoot(std::move(tree));
   cardToken = card->Token();
   showing = weak_from_this();
   World::MarkChanged();
-  auto keep = shared_from_this();
   OnAdFullScreenContentOpened.Invoke();
 }
 

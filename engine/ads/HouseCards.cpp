@@ -93,7 +93,7 @@ std::unique_ptr<SceneObject> HouseBanner::Build(AdPosition position, float heigh
 
 void HouseBanner::SetHeight(float heightPixels) {
   Object()->Rect().SetSizeDelta({0, heightPixels});
-  if (text) text->SetFontSize(std::max(8.0f, heightPixels * 0.3f));
+  if (text) text->SetFontSize(std::max(8.0f, heightPixels * 0.26f));
   World::MarkChanged();
 }
 
@@ -128,7 +128,7 @@ std::unique_ptr<SceneObject> HouseCard::Build(std::shared_ptr<FullScreenAd> ad, 
 
   // Art layout (card units, y up from the centre): title band 330, picture between 250 and -110,
   // body -225, countdown and skip -380.
-  card->title = AddText(panel, "Title", {0, 335}, {440, 110}, 40, true);
+  card->title = AddText(panel, "Title", {0, 335}, {390, 110}, 38, true);
   card->body = AddText(panel, "Body", {0, -225}, {520, 170}, 28, false);
 
   SceneObject* close = panel->AddChild("Close");

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
@@ -19,6 +20,7 @@ namespace {
 struct DeviceState {
   std::unique_ptr<IDevice> device;
   bool quitRequested = false;
+  std::function<void()> quitHandler;
 };
 DeviceState& State() {
   static DeviceState state;
@@ -41,9 +43,13 @@ void Device::Set(std::unique_ptr<IDevice> device) { State().device = std::move(d
 
 bool Device::QuitRequested() { return State().quitRequested; }
 void Device::RequestQuit() {
-  if (!State().quitRequested) Log::Info("Quit requested");
-  State().quitRequested = true;
+  DeviceState& s = State();
+  if (s.quitRequested) return;
+  Log::Info("Quit requested");
+  s.quitRequested = true;
+  if (s.quitHandler) s.quitHandler();
 }
+void Device::SetQuitHandler(std::function<void()> handler) { State().quitHandler = std::move(handler); }
 void Device::ClearQuitRequest() { State().quitRequested = false; }
 
 void Device::Poll() {
@@ -130,8 +136,22 @@ bool SystemDevice::OpenUrl(const std::string& url) {
   std::string program = opener;
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The browser outlives the game: it gets no terminal input, none of the game's open files, and a
+  // process group of its own, so that a Ctrl+C meant for the game leaves it alone.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     Log::Error("Could not start " + opener + " to open " + url + ": " + std::strerror(rc));
     return false;

@@ -37,10 +37,13 @@ class Device {
   // Replaces the device (nullptr puts a fresh system device back).
   static void Set(std::unique_ptr<IDevice> device);
 
-  // Set by the system device's Quit; the frame loop reads it and shuts down cleanly.
+  // Set by the system device's Quit; the frame loop reads it (or the handler below tells it) and
+  // the application shuts down cleanly, saving what it must.
   static bool QuitRequested();
   static void RequestQuit();
   static void ClearQuitRequest();
+  // Called once per quit request, e.g. the frame loop's own Quit (the application wires it).
+  static void SetQuitHandler(std::function<void()> handler);
 
   // Reaps browser launches that have ended; the frame loop may call it once a frame (OpenUrl
   // does it too), it never waits.

@@ -174,9 +174,14 @@ TEST_F(DeviceService, ATestDoubleReplacesTheSystemDeviceAndRecords) {
 TEST_F(DeviceService, SystemQuitRaisesTheFlagTheFrameLoopReads) {
   Device::Set(std::make_unique<SystemDevice>("com.example.app"));
   EXPECT_EQ(Device::Get().ApplicationIdentifier(), "com.example.app");
+  int handled = 0;
+  Device::SetQuitHandler([&] { ++handled; });
   EXPECT_FALSE(Device::QuitRequested());
   Device::Get().Quit();
+  Device::Get().Quit();
   EXPECT_TRUE(Device::QuitRequested());
+  EXPECT_EQ(handled, 1) << "the loop is told once";
+  Device::SetQuitHandler(nullptr);
   Device::ClearQuitRequest();
   EXPECT_FALSE(Device::QuitRequested());
 }
