@@ -56,6 +56,8 @@ void SetFlag(benchmark::State& state, bool onDisk) {
     Engine::Preferences::OpenInMemory();
   auto room = std::make_unique<Room>();
   int next = 0;
+  const int writesBefore = Engine::Preferences::WriteCount();
+  long changes = 0;
   for (auto _ : state) {
     if (next == FLAG_COUNT) {
       // Flags only go from unset to set: start a new game once every flag is set.
@@ -65,7 +67,11 @@ void SetFlag(benchmark::State& state, bool onDisk) {
       state.ResumeTiming();
     }
     room->model->SetFlag("Flag" + std::to_string(next++));
+    ++changes;
   }
+  // Every change must have reached the file (a new game's own saves add a few more).
+  if (onDisk) state.counters["writes_per_change"] =
+      static_cast<double>(Engine::Preferences::WriteCount() - writesBefore) / static_cast<double>(changes);
   benchmark::DoNotOptimize(room->notified);
   room.reset();
   Engine::Preferences::OpenInMemory();
