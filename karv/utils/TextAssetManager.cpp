@@ -115,9 +115,8 @@ void TextAssetManager::Awake() {
   LoadAssets();
 }
 
-bool TextAssetManager::Parse(const TextAsset& asset, pugi::xml_document& document) const {
-  pugi::xml_parse_result result =
-      document.load_buffer(asset.text.data(), asset.text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+bool TextAssetManager::Parse(const TextAsset& asset, pugi::xml_document& document, unsigned options) const {
+  pugi::xml_parse_result result = document.load_buffer(asset.text.data(), asset.text.size(), options);
   if (result) return true;
   Engine::Log::Error(Where(asset, LineAt(asset.text, result.offset)) + ": the text asset is not well-formed XML (" +
                      result.description() + "); loading stops here");
@@ -130,7 +129,8 @@ void TextAssetManager::LoadAssets() {
 
   if (message.present) {
     pugi::xml_document document;
-    bool wellFormed = Parse(message, document);
+    // Blank text between elements inside a message text is part of it ("<b>a</b> <i>b</i>").
+    bool wellFormed = Parse(message, document, pugi::parse_default | pugi::parse_ws_pcdata);
     if (!LoadMessages(document, wellFormed) || !wellFormed) return;
   } else {
     Engine::Log::Warning("TextAssetManager on " + (Object() ? Object()->Path() : std::string("?")) +
@@ -139,7 +139,8 @@ void TextAssetManager::LoadAssets() {
 
   if (!hint.present) return;
   auto document = std::make_unique<pugi::xml_document>();
-  bool wellFormed = Parse(hint, *document);
+  // The hint window walks these elements; blank text between them would only get in its way.
+  bool wellFormed = Parse(hint, *document, pugi::parse_default);
   ForEachElement(*document, "hint", [&](pugi::xml_node node) {
     if (!wellFormed && !IsComplete(node)) return false;
     hintNodeList.push_back(node);

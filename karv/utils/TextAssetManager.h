@@ -72,7 +72,7 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
 
  private:
   // Parses `asset`; on a syntax error logs it and keeps the partial tree. Answers false then.
-  bool Parse(const TextAsset& asset, pugi::xml_document& document) const;
+  bool Parse(const TextAsset& asset, pugi::xml_document& document, unsigned options) const;
   bool LoadMessages(const pugi::xml_document& document, bool complete);
 
   TextAsset message;

@@ -60,13 +60,14 @@ TEST_F(Texts, MessagesLoadTrimmedWithLineBreaksInTheAssetOrder) {
   EXPECT_EQ(TextAssetManager::GetMessage("get.item.blue_paint"), "You got the blue paint.\nIt was on the shelf.");
   // Rich-text tags written escaped stay in the text; elements inside a text give their content.
   EXPECT_EQ(TextAssetManager::GetMessage("zoom.item.blue_paint"), "<b>Blue</b> paint.");
+  EXPECT_EQ(TextAssetManager::GetMessage("spaced"), "Blue paint");
   GameSettings::language = LanguageType::Ja;
   EXPECT_EQ(TextAssetManager::GetMessage("zoom.item.blue_paint"), "青い絵の具。");
   // Only the first ja and en child count.
   EXPECT_EQ(TextAssetManager::GetMessage("first.only"), "一つ目");
 
   EXPECT_EQ(TextAssetManager::GetAllMessageKeys(),
-            (std::vector<std::string>{"door.light_off", "get.item.blue_paint", "zoom.item.blue_paint", "first.only"}));
+            (std::vector<std::string>{"door.light_off", "get.item.blue_paint", "zoom.item.blue_paint", "spaced", "first.only"}));
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
 }
 
