@@ -1,0 +1,117 @@
+#include "engine/container/Container.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+std::string detail::TypeName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);
+  return name;
+}
+
+Container::~Container() {
+  // Entries hold second references; the order list decides who goes first.
+  for (auto& [type, entry] : entries) entry.owned.reset();
+  while (!ownedOrder.empty()) ownedOrder.pop_back();
+}
+
+Container::Entry& Container::Put(const std::type_info& type) {
+  auto [it, added] = entries.try_emplace(std::type_index(type));
+  Entry& e = it->second;
+  if (!added) {
+    Log::Warning(e.name + " is registered again; the new registration replaces the old one");
+    // An instance built or given before stays alive with the scope: others may hold it.
+    e = Entry();
+  }
+  e.name = detail::TypeName(type);
+  return e;
+}
+
+void Container::WarnNull(const Entry& e) { Log::Warning(e.name + " is registered without an instance"); }
+
+bool Container::Has(const std::type_info& type) const {
+  for (const Container* c = this; c; c = c->parent)
+    if (c->entries.count(std::type_index(type))) return true;
+  return false;
+}
+
+void* Container::Find(const std::type_info& type) {
+  for (Container* c = this; c; c = c->parent) {
+    auto it = c->entries.find(std::type_index(type));
+    if (it == c->entries.end()) continue;
+    Entry& e = it->second;  // stays valid if the factory registers more types
+    if (e.instance) return e.instance;
+    if (!e.build) return nullptr;
+    if (e.building) {
+      Log::Error("Circular dependency while building " + e.name);
+      return nullptr;
+    }
+    e.building = true;
+    auto build = e.build;  // the factory may re-register the type it builds
+    std::shared_ptr<void> made = build(*c);
+    e.building = false;
+    if (!made) {
+      Log::Error(e.name + " could not be built");
+      return nullptr;
+    }
+    e.instance = made.get();
+    e.owned = made;
+    c->ownedOrder.push_back(std::move(made));
+    return e.instance;
+  }
+  return nullptr;
+}
+
+void* Container::ResolveRaw(const std::type_info& type) {
+  if (!Has(type)) {
+    Log::Error(detail::TypeName(type) + " is not registered");
+    return nullptr;
+  }
+  return Find(type);
+}
+
+namespace {
+void Collect(SceneObject& root, std::vector<std::pair<Component*, std::weak_ptr<void>>>& out) {
+  root.Visit([&out](SceneObject& o) {
+    for (const auto& c : o.Components()) out.emplace_back(c.get(), c->Token());
+  });
+}
+
+int InjectAll(Container& container, const std::vector<std::pair<Component*, std::weak_ptr<void>>>& list) {
+  int count = 0;
+  for (const auto& [component, token] : list) {
+    if (token.expired()) continue;  // destroyed by an earlier injection
+    if (auto* injectable = dynamic_cast<IInjectable*>(component)) {
+      injectable->Inject(container);
+      ++count;
+    }
+  }
+  return count;
+}
+}  // namespace
+
+int Container::InjectScene(Scene& scene) {
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> list;
+  std::vector<SceneObject*> roots;
+  for (const auto& r : scene.Roots()) roots.push_back(r.get());
+  for (SceneObject* r : roots) Collect(*r, list);
+  return InjectAll(*this, list);
+}
+
+int Container::InjectObject(SceneObject& root) {
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> list;
+  Collect(root, list);
+  return InjectAll(*this, list);
+}
+
+}  // namespace Engine
