@@ -26,6 +26,9 @@ struct State {
   std::string extraCaFile;
   std::vector<X509*> extraAuthorities;
   bool polling = false;
+  // Connections made under other trust must not be reused: the connection cache is dropped as soon
+  // as nothing is in flight, and until then new requests open connections of their own.
+  bool trustChanged = false;
 };
 
 State& S() {
@@ -37,6 +40,13 @@ State& S() {
     return s;
   }();
   return *state;
+}
+
+void DropConnectionsWhenIdle(State& s) {
+  if (!s.trustChanged || !s.inFlight.empty() || s.polling) return;
+  curl_multi_cleanup(s.multi);
+  s.multi = curl_multi_init();
+  s.trustChanged = false;
 }
 
 long ToMillis(double seconds) {
@@ -98,6 +108,7 @@ void HttpClient::Release(HttpRequest& request) {
 HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* postBody, const std::string& contentType,
                                  HttpCallback callback) {
   State& s = S();
+  DropConnectionsWhenIdle(s);
   auto request = std::make_shared<HttpRequest>();
   request->url = url;
   request->callback = std::move(callback);
@@ -113,11 +124,17 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure request stays secure when it is redirected.
+    const bool secure = url.compare(0, 8, "https://") == 0;
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (s.trustChanged) {
+      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+      curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    }
     if (!s.extraAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAuthorities);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
@@ -240,6 +257,7 @@ void HttpClient::PollAll() {
     if (callback) callback(response);
   }
   s.polling = false;
+  DropConnectionsWhenIdle(s);
 }
 
 void HttpClient::WaitForActivity(int maxMillis) {
@@ -266,6 +284,8 @@ void HttpClient::SetExtraCaFile(const std::string& path) {
   for (X509* cert : s.extraAuthorities) X509_free(cert);
   s.extraAuthorities.clear();
   s.extraCaFile = path;
+  s.trustChanged = true;
+  DropConnectionsWhenIdle(s);
   if (path.empty()) return;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {

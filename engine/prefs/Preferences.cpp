@@ -95,6 +95,25 @@ bool SanitiseUtf8(std::string& text) {
   return changed;
 }
 
+bool IsUtf8(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) {
+      std::string copy = text;
+      return !SanitiseUtf8(copy);
+    }
+  }
+  return true;
+}
+
+// The key as stored: keys that are not UTF-8 are stored with their invalid bytes replaced, and are
+// found under the same replacement.
+const std::string& StoredKey(const std::string& key, std::string& storage) {
+  if (IsUtf8(key)) return key;
+  storage = key;
+  SanitiseUtf8(storage);
+  return storage;
+}
+
 std::string Checked(const std::string& text, const char* what) {
   std::string copy = text;
   if (SanitiseUtf8(copy)) {
@@ -341,7 +360,8 @@ void ResetCounters(State& s) {
 
 int Preferences::GetInt(const std::string& key, int fallback) {
   const auto& ints = S().values.ints;
-  auto it = ints.find(key);
+  std::string storage;
+  auto it = ints.find(StoredKey(key, storage));
   return it == ints.end() ? fallback : it->second;
 }
 
@@ -357,7 +377,8 @@ void Preferences::SetInt(const std::string& key, int value) {
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) {
   const auto& strings = S().values.strings;
-  auto it = strings.find(key);
+  std::string storage;
+  auto it = strings.find(StoredKey(key, storage));
   return it == strings.end() ? fallback : it->second;
 }
 
@@ -373,12 +394,21 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
 }
 
 bool Preferences::HasKey(const std::string& key) { return HasInt(key) || HasString(key); }
-bool Preferences::HasInt(const std::string& key) { return S().values.ints.count(key) != 0; }
-bool Preferences::HasString(const std::string& key) { return S().values.strings.count(key) != 0; }
+bool Preferences::HasInt(const std::string& key) {
+  std::string storage;
+  return S().values.ints.count(StoredKey(key, storage)) != 0;
+}
+
+bool Preferences::HasString(const std::string& key) {
+  std::string storage;
+  return S().values.strings.count(StoredKey(key, storage)) != 0;
+}
 
 void Preferences::DeleteKey(const std::string& key) {
   State& s = S();
-  if (s.values.ints.erase(key) + s.values.strings.erase(key) > 0) s.dirty = true;
+  std::string storage;
+  const std::string& k = StoredKey(key, storage);
+  if (s.values.ints.erase(k) + s.values.strings.erase(k) > 0) s.dirty = true;
 }
 
 void Preferences::DeleteAll() {

@@ -141,9 +141,15 @@ TEST_F(PrefsTest, TextsThatAreNotUtf8AreStoredWithBytesReplaced) {
   Preferences::Open(path);
   Preferences::SetString("bad\xff", "a\xc3(b");
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "not UTF-8"));
+  EXPECT_EQ(Preferences::GetString("bad\xff"), "a\xEF\xBF\xBD(b");  // found under the same key
+  Preferences::SetInt("n\xfe", 3);
+  EXPECT_EQ(Preferences::GetInt("n\xfe"), 3);
   Preferences::Save();
   Preferences::Open(path);
   EXPECT_EQ(Preferences::GetString("bad\xEF\xBF\xBD"), "a\xEF\xBF\xBD(b");
+  EXPECT_EQ(Preferences::GetInt("n\xfe"), 3);
+  Preferences::DeleteKey("n\xfe");
+  EXPECT_FALSE(Preferences::HasKey("n\xfe"));
 }
 
 struct DamageCase {
