@@ -86,6 +86,13 @@ class AdsStandInHost : public Component {
 void EnsureHost() {
   StandInState& s = State();
   if (s.host && !s.hostToken.expired()) return;
+  if (s.host) {
+    // The overlay scene was torn down (World::Clear): what was pending belonged to the world that
+    // went with it, and its callbacks may point into it.
+    Log::Info("Ads stand-in: the overlay scene went away; " + std::to_string(s.tasks.size()) + " pending completion(s) dropped");
+    s.tasks.clear();
+    ++s.generation;
+  }
   s.host = World::OverlayScene()->CreateRoot("AdsStandIn");
   s.host->AddComponent<AdsStandInHost>();
   s.hostToken = s.host->Token();

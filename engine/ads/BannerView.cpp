@@ -40,10 +40,8 @@ struct BannerView::State {
       while (index < static_cast<int>(overlay->Roots().size()) &&
              overlay->Roots()[index]->GetComponent<HouseBanner>())
         ++index;
-      strip = overlay->AddRoot(HouseBanner::Build(position, HeightPixels()), index);
+      strip = overlay->AddRoot(HouseBanner::Build(position, size.height), index);
       stripToken = strip->Token();
-    } else {
-      strip->GetComponent<HouseBanner>()->SetHeight(HeightPixels());
     }
     strip->SetActive(true);
     World::MarkChanged();

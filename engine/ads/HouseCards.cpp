@@ -62,9 +62,10 @@ const char* RootName(AdKind kind) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<SceneObject> HouseBanner::Build(AdPosition position, float heightPixels) {
+std::unique_ptr<SceneObject> HouseBanner::Build(AdPosition position, int heightDp) {
   auto root = std::make_unique<SceneObject>(position == AdPosition::Top ? "HouseBannerTop" : "HouseBannerBottom");
   auto* banner = root->AddComponent<HouseBanner>();
+  banner->heightDp = heightDp;
   RectTransform& r = root->Rect();
   float edge = position == AdPosition::Top ? 1.0f : 0.0f;
   r.SetAnchors({0, edge}, {1, edge});
@@ -86,14 +87,17 @@ std::unique_ptr<SceneObject> HouseBanner::Build(AdPosition position, float heigh
   banner->text->SetAlignment(TextAnchor::MiddleLeft);
   banner->text->SetBold(true);
   banner->text->SetRaycastTarget(false);
-  banner->SetHeight(heightPixels);
+  banner->FitHeight();
   banner->ApplyLanguage();
   return root;
 }
 
-void HouseBanner::SetHeight(float heightPixels) {
-  Object()->Rect().SetSizeDelta({0, heightPixels});
-  if (text) text->SetFontSize(std::max(8.0f, heightPixels * 0.26f));
+void HouseBanner::FitHeight() {
+  float pixels = std::round(heightDp * AdsStandIn::ScreenDensity());
+  RectTransform& r = Object()->Rect();
+  if (r.SizeDelta() == Vector2(0, pixels)) return;
+  r.SetSizeDelta({0, pixels});
+  if (text) text->SetFontSize(std::max(8.0f, pixels * 0.26f));
   World::MarkChanged();
 }
 

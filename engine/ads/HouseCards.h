@@ -19,13 +19,16 @@ class Text;
 // children "Background" and "Text".
 class HouseBanner : public Component {
  public:
-  // A detached tree: the caller adds it to the overlay scene.
-  static std::unique_ptr<SceneObject> Build(AdPosition position, float heightPixels);
-  void SetHeight(float heightPixels);
+  // A detached tree: the caller adds it to the overlay scene. The strip is `heightDp` high in dp,
+  // and follows the screen density when the screen is resized.
+  static std::unique_ptr<SceneObject> Build(AdPosition position, int heightDp);
   void ApplyLanguage();
+  void Update() override { FitHeight(); }
 
  private:
+  void FitHeight();
   Text* text = nullptr;
+  int heightDp = 50;
 };
 
 // A full-screen card. Object names: "HouseInterstitial", "HouseAppOpen" or "HouseRewarded", with

@@ -156,6 +156,13 @@ TEST_F(Ads, ALoadedBannerShowsItsStripAtItsEdgeUntilHiddenOrDestroyed) {
   AdsStandIn::SetLanguage("ja");
   EXPECT_EQ(TextAt(strip, "Text"), "脱出ゲーム、新しい部屋を制作中！");
 
+  // A resized window: the strip keeps to the height the game reads.
+  Screen::SetSize(720, 1280);
+  Frame();
+  EXPECT_FLOAT_EQ(top.GetHeightInPixels(), 112);
+  EXPECT_FLOAT_EQ(strip->Rect().WorldBounds().height, 112);
+  EXPECT_FLOAT_EQ(strip->Rect().WorldBounds().YMax(), 1280);
+
   top.Hide();
   EXPECT_FALSE(top.IsShowing());
   EXPECT_FALSE(strip->ActiveSelf());
@@ -484,6 +491,15 @@ TEST_F(Ads, ResetDropsPendingCompletionsAndCards) {
   EXPECT_EQ(World::OverlayScene()->Find("HouseBannerTop"), nullptr);
   RunFor(0.5);
   EXPECT_FALSE(called);
+
+  // A world torn down under pending work (a test's teardown) takes that work with it.
+  InterstitialAd::Load("unit", AdRequest(), [&](auto, const auto&) { called = true; });
+  World::Clear();
+  MobileAds::Initialize([](const InitializationStatus&) {});
+  EXPECT_EQ(AdsStandIn::PendingTasks(), 1);
+  RunFor(0.5);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(MobileAds::IsInitialized());
 }
 
 }  // namespace
