@@ -106,8 +106,9 @@ TextAssetManager::TextAssetManager() = default;
 TextAssetManager::~TextAssetManager() = default;
 
 void TextAssetManager::Configure(const Engine::Properties& values) {
-  if (values.Has("message")) message = TextAsset::Load(values.GetString("message"));
-  if (values.Has("hint")) hint = TextAsset::Load(values.GetString("hint"));
+  // An empty value is an asset left unassigned, not the asset folder itself.
+  if (std::string path = values.GetString("message"); !path.empty()) message = TextAsset::Load(path);
+  if (std::string path = values.GetString("hint"); !path.empty()) hint = TextAsset::Load(path);
 }
 
 void TextAssetManager::Awake() {
