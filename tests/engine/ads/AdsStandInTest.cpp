@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -35,8 +36,10 @@ struct Ads : ::testing::Test {
     Device::Set(std::move(d));
     AdsStandIn::Reset();
     AdsStandIn::SetLanguage("en");
+    Input::Reset();
   }
   void TearDown() override {
+    Input::Reset();
     AdsStandIn::Reset();
     World::Clear();
     Device::Set(nullptr);
@@ -56,14 +59,14 @@ struct Ads : ::testing::Test {
     Text* t = o ? o->GetComponent<Text>() : nullptr;
     return t ? t->GetText() : "<missing " + path + ">";
   }
+  // A tap through the real input path, at the middle of the object: only what is on top and takes
+  // input there can receive it.
   static void Tap(SceneObject* root, const std::string& path) {
     SceneObject* o = root ? root->Find(path) : nullptr;
     ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->ActiveInHierarchy()) << path << " is hidden";
-    auto* b = o->GetComponent<Button>();
-    ASSERT_NE(b, nullptr) << path;
-    ASSERT_TRUE(b->IsInteractable()) << path;
-    b->Click();
+    Vector2 at = o->Rect().WorldBounds().Center();
+    Input::PointerDown(at);
+    EXPECT_EQ(Input::PointerUp(at), o) << path << " did not take the tap";
   }
 };
 
@@ -284,23 +287,31 @@ TEST_F(Ads, AnInterstitialOpensOverEverySceneAndClosesWithItsButton) {
   EXPECT_EQ(TextAt(card, "Card/Title"), "Karv Escape Games");
   EXPECT_EQ(card->Find("Card")->GetComponent<Image>()->Sprite(), "art/house/card.svg");
 
-  // A scene loaded after the card still lies below it.
-  World::AddScene(std::make_unique<Scene>("Main"));
+  // A game scene loaded after the card still lies below it: its full-screen button hears no tap.
+  auto scene = std::make_unique<Scene>("Main");
+  SceneObject* game = scene->CreateRoot("GameButton");
+  game->Rect().SetAnchors({0, 0}, {1, 1});
+  game->Rect().SetSizeDelta({0, 0});
+  game->AddComponent<Image>();
+  int gameTaps = 0;
+  game->AddComponent<Button>()->AddListener([&] { ++gameTaps; });
+  World::AddScene(std::move(scene));
   EXPECT_EQ(World::Scenes().back().get(), World::OverlayScene());
-
-  // The card covers the whole screen, so no tap reaches the game below.
   Frame();
-  Rect dim = card->Find("Dim")->Rect().WorldBounds();
-  EXPECT_LE(dim.x, 0.5f);
-  EXPECT_LE(dim.y, 0.5f);
-  EXPECT_GE(dim.XMax(), 1079.5f);
-  EXPECT_GE(dim.YMax(), 2339.5f);
+  for (Vector2 p : {Vector2(2, 2), Vector2(540, 1170), Vector2(1078, 2338)}) {
+    Input::PointerDown(p);
+    Input::PointerUp(p);
+  }
+  EXPECT_EQ(gameTaps, 0);
 
   Tap(card, "Card/Close");
   EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
   EXPECT_EQ(AdsStandIn::ShownCard(), nullptr);
   Frame();
   EXPECT_EQ(World::OverlayScene()->Find("HouseInterstitial"), nullptr);
+  Input::PointerDown({540, 1170});
+  Input::PointerUp({540, 1170});
+  EXPECT_EQ(gameTaps, 1) << "the game takes taps again";
 
   // Shown once only.
   ad->Show();
@@ -363,6 +374,9 @@ TEST_F(Ads, TheRewardedCardGrantsItsRewardWhenTheCountdownEnds) {
   EXPECT_EQ(card->Find("Card")->GetComponent<Image>()->Sprite(), "art/house/reward.svg");
   EXPECT_EQ(TextAt(card, "Card/Countdown"), "Reward in 3 s");
   EXPECT_FALSE(card->Find("Card/Close")->ActiveSelf()) << "no closing before the reward";
+  Vector2 closeAt = card->Find("Card/Close")->Rect().WorldBounds().Center();
+  Input::PointerDown(closeAt);
+  EXPECT_NE(Input::PointerUp(closeAt), card->Find("Card/Close"));
 
   RunFor(1.01);
   EXPECT_EQ(TextAt(card, "Card/Countdown"), "Reward in 2 s");
