@@ -105,6 +105,10 @@ class HttpTest : public ::testing::Test {
       slowCv.wait_for(lock, std::chrono::seconds(10), [] { return slowReleased; });
       res.set_content("late", "text/plain");
     });
+    server->Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect(Url("/hello")); });
+    server->Get("/downgrade", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://127.0.0.1:" + std::to_string(port) + "/hello");
+    });
     port = server->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     serverThread = new std::thread([] { server->listen_after_bind(); });
@@ -279,6 +283,40 @@ TEST_F(HttpTest, AbortedRequestNeverCallsBack) {
   ASSERT_TRUE(PollUntil([&] { return other.has_value(); }));
   EXPECT_EQ(other->outcome, HttpOutcome::Success);
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedButNeverToPlainHttp) {
+  auto moved = Fetch(&HttpClient::Get, Url("/moved"));
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_EQ(moved->outcome, HttpOutcome::Success);
+  EXPECT_EQ(moved->body, "hello, 世界");
+  auto downgrade = Fetch(&HttpClient::Get, Url("/downgrade"));
+  ASSERT_TRUE(downgrade.has_value());
+  EXPECT_EQ(downgrade->outcome, HttpOutcome::ConnectionError);
+  EXPECT_NE(downgrade->error.find("http"), std::string::npos) << downgrade->error;
+}
+
+TEST_F(HttpTest, CallbacksMayStartTheNextRequest) {
+  // What a retrying client does: the answer to one request starts another.
+  std::vector<std::string> bodies;
+  std::function<void(const HttpResponse&)> next = [&](const HttpResponse& r) {
+    bodies.push_back(r.body);
+    if (bodies.size() < 3) HttpClient::Get(Url("/hello"), next);
+    HttpClient::PollAll();  // harmless from inside a callback
+  };
+  HttpClient::Get(Url("/missing"), next);
+  ASSERT_TRUE(PollUntil([&] { return bodies.size() == 3; }));
+  EXPECT_EQ(bodies, (std::vector<std::string>{"no such page", "hello, 世界", "hello, 世界"}));
+}
+
+TEST_F(HttpTest, WithdrawnTrustAppliesToKeptConnectionsToo) {
+  auto trusted = Fetch(&HttpClient::Get, Url("/hello"));
+  ASSERT_TRUE(trusted.has_value());
+  ASSERT_EQ(trusted->outcome, HttpOutcome::Success);
+  HttpClient::SetExtraCaFile("");  // the server keeps the connection open, but it must not be reused
+  auto untrusted = Fetch(&HttpClient::Get, Url("/hello"));
+  ASSERT_TRUE(untrusted.has_value());
+  EXPECT_EQ(untrusted->outcome, HttpOutcome::ConnectionError);
 }
 
 TEST_F(HttpTest, OversizedAnswerIsRefused) {
