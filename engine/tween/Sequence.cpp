@@ -100,6 +100,10 @@ SequencePtr Sequence::InsertCallback(float atSeconds, Callback callback) {
 }
 
 SequencePtr Sequence::SetLoops(int count, LoopType type) {
+  if (type == LoopType::Yoyo) {
+    Log::Warning("A sequence cannot play backwards; its loops restart instead");
+    type = LoopType::Restart;
+  }
   Tween::SetLoops(count, type);
   return Self();
 }

@@ -2,7 +2,8 @@
 // Join runs it together with the piece appended last, Insert at a given time. The tweens given to a
 // sequence belong to it from then on: it drives them, and they are killed with it.
 //   Tweens::Sequence()->Append(fadeOut)->Join(move)->AppendInterval(0.5f)->AppendCallback(done);
-// A sequence plays linearly (an ease set on it is ignored); its pieces keep their own eases.
+// A sequence plays linearly (an ease set on it is ignored) and its loops restart (no yoyo); its
+// pieces keep their own eases and loops. Links and targets act on the sequence as a whole.
 #pragma once
 
 #include <vector>

@@ -18,8 +18,10 @@ struct ManagerState {
 };
 
 ManagerState& State() {
-  static ManagerState state;
-  return state;
+  // Never destroyed: tweens still alive at exit hold callbacks into objects that static
+  // destruction may already have taken down.
+  static ManagerState* state = new ManagerState;
+  return *state;
 }
 
 bool Owned(const Tween& t) { return t.IsActive() && !t.IsNested(); }

@@ -35,11 +35,15 @@ TEST_F(TweenTest, KilledTweensNeverRunTheirCompletion) {
   EXPECT_FALSE(call->IsActive());
 }
 
-TEST_F(TweenTest, KillAllCanCompleteInstead) {
+TEST_F(TweenTest, KillsCanCompleteInstead) {
   auto* g = Object()->AddComponent<CanvasGroup>();
   bool done = false;
   Tweens::Fade(g, 0.5f, 1)->OnComplete([&] { done = true; });
+  bool other = false;
+  Tweens::DelayedCall(5, [&] { other = true; })->SetTarget(g);
   Frame();
+  EXPECT_EQ(TweenManager::Kill(g, true), 2);
+  EXPECT_TRUE(other);
   TweenManager::KillAll(true);
   EXPECT_TRUE(done);
   EXPECT_EQ(g->Alpha(), 0.5f);

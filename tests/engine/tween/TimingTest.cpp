@@ -61,6 +61,10 @@ TEST_F(TweenTest, EveryKindEndsExactlyAtTheFirstFrameAtOrAfterItsDuration) {
          return Tweens::To([&t] { return t.value; }, [&t](float v) { t.value = v; }, 3.5f, 0.5f);
        },
        [](Targets& t) { return std::vector<float>{t.value}; }, {3.5f}},
+      {"vector getter and setter", [](Targets& t) {
+         return Tweens::To([&t] { return Vector2(t.value, 0); }, [&t](Vector2 v) { t.value = v.x + v.y; }, Vector2(1, 2), 0.5f);
+       },
+       [](Targets& t) { return std::vector<float>{t.value}; }, {3}},
       {"value with a setter", [](Targets& t) { return Tweens::Value(0, 1, 0.5f, [&t](float v) { t.value = v; }); },
        [](Targets& t) { return std::vector<float>{t.value}; }, {1}},
       {"punch", [](Targets& t) { return Tweens::PunchPosition(t.object, Vector2(15, 0), 0.5f, 10, 1); },
