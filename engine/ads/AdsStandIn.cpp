@@ -128,7 +128,8 @@ double AdsStandIn::InitializeDelay() { return State().initializeDelay; }
 void AdsStandIn::SetFollowNetwork(bool value) { State().followNetwork = value; }
 
 void AdsStandIn::SetLanguage(const std::string& code) {
-  State().language = code.empty() ? "en" : code;
+  std::string lang = Device::LanguageOfLocale(code);  // "ja_JP" and "ja-JP" read as "ja"
+  State().language = lang.empty() ? "en" : lang;
   RefreshCards();
 }
 

@@ -40,7 +40,8 @@ class AdsStandIn {
   // as they would on a phone.
   static void SetFollowNetwork(bool value);
 
-  // Language of the cards: "ja" or "en" (other codes read as English). Until set, the device's.
+  // Language of the cards: "ja" (also "ja_JP", "ja-JP") or English for any other code. Until set,
+  // the device's. Cards on screen change at once.
   static void SetLanguage(const std::string& code);
   static bool Japanese();
 

@@ -156,7 +156,7 @@ TEST_F(Ads, ALoadedBannerShowsItsStripAtItsEdgeUntilHiddenOrDestroyed) {
   EXPECT_FLOAT_EQ(b.y, 0);
   EXPECT_FLOAT_EQ(b.height, 168);
   EXPECT_EQ(TextAt(strip, "Text"), "New escape rooms on the way!");
-  AdsStandIn::SetLanguage("ja");
+  AdsStandIn::SetLanguage("ja_JP");
   EXPECT_EQ(TextAt(strip, "Text"), "脱出ゲーム、新しい部屋を制作中！");
 
   // A resized window: the strip keeps to the height the game reads.
@@ -514,6 +514,21 @@ TEST_F(Ads, ResetDropsPendingCompletionsAndCards) {
   RunFor(0.5);
   EXPECT_FALSE(called);
   EXPECT_TRUE(MobileAds::IsInitialized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ads, CardsSpeakTheDeviceLanguageUntilTheGameSetsOne) {
+  AdsStandIn::Reset();
+  device->language = "ja";
+  EXPECT_TRUE(AdsStandIn::Japanese());
+  device->language = "fr";
+  EXPECT_FALSE(AdsStandIn::Japanese());
+  AdsStandIn::SetLanguage("ja-JP");
+  device->language = "en";
+  EXPECT_TRUE(AdsStandIn::Japanese());
 }
 
 }  // namespace
