@@ -237,6 +237,18 @@ TEST_F(PrefsTest, MissingStoreWithBackupLoadsTheBackup) {
   EXPECT_EQ(ReadFile(path + ".bak"), R"({"ints":{"gen":9}})");
 }
 
+TEST_F(PrefsTest, DamagedStoreAndBackupAreBothSetAside) {
+  fs::create_directories(dir / "game");
+  WriteFile(path, "{broken");
+  WriteFile(path + ".bak", R"({"ints":{"gen":"x"}})");
+  LogCapture log;
+  Preferences::Open(path);
+  EXPECT_TRUE(Preferences::Keys().empty());
+  EXPECT_EQ(DamagedCopies(dir / "game").size(), 2u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, path + ".bak")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "start empty")) << log.Dump();
+}
+
 TEST_F(PrefsTest, FreshInstallationIsEmptyAndQuiet) {
   LogCapture log;
   Preferences::Open(path);
