@@ -94,6 +94,67 @@ TEST_F(RestoreTest, ContinueRestoresExactlyWhatThePreviousSceneWrote) {
   EXPECT_FALSE(box->ActiveSelf());
 }
 
+// Everything a continued game must get back, as one comparable value.
+std::string Snapshot(Karv::RoomModel& model) {
+  std::string out;
+  for (const std::string& name : model.Keys()) out += name + (model.GetFlag(name) ? "=1 " : "=0 ");
+  for (const auto& item : model.roomConfiguration.itemData) out += item.name + "#" + std::to_string(model.GetNumber(item.name)) + " ";
+  out += "Dial=" + std::to_string(model.GetCustom("Dial")) + " face=" + model.currentFace.GetValue();
+  return out;
+}
+
+// The same, as the store file holds it.
+std::string StoredSnapshot(Karv::RoomModel& model) {
+  std::string out;
+  for (const std::string& name : model.Keys()) out += name + (Preferences::GetInt(name) == 1 ? "=1 " : "=0 ");
+  for (const auto& item : model.roomConfiguration.itemData)
+    out += item.name + "#" + std::to_string(Preferences::GetInt(item.name + "_number")) + " ";
+  out += "Dial=" + std::to_string(Preferences::GetInt("Dial_custom")) + " face=" + Preferences::GetString("current_face");
+  return out;
+}
+
+TEST_F(RestoreTest, AnyMixOfChangesIsOnDiskAtOnceAndSurvivesARestart) {
+  // A fixed pseudo-random play of every persistent operation. After each change the file already
+  // holds it (the application may be killed at any moment); after each round a new room scene
+  // continues the game.
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::vector<std::string> flags = Karv::NamesOf(Flags::First, Flags::DoorOpened);
+  const std::vector<std::string> items = {"Key", "Coin", "Lamp"};
+  bool load = false;
+  for (int round = 0; round < 4; ++round) {
+    std::string expected;
+    {
+      auto model = TestRoom::NewModel(load);
+      for (int step = 0; step < 20; ++step) {
+        const std::string& flag = flags[next(flags.size())];
+        const std::string& item = items[next(items.size())];
+        switch (next(9)) {
+          case 0: model->SetFlag(flag, next(2) == 0, next(2) == 0); break;
+          case 1: model->GetItem(item, flag, "", true); break;
+          case 2: model->IncrementNumber(item); break;
+          case 3: model->DecrementNumber(item); break;
+          case 4: model->SetNumber(item, static_cast<int>(next(5))); break;
+          case 5: model->itemSelected.SetValue(item); model->UseItem(item, next(2) == 0); break;
+          case 6: model->SetCustom("Dial", static_cast<int>(next(10)), next(2) == 0); break;
+          case 7: model->MoveFace(next(2) == 0 ? "Front" : "Back"); break;
+          case 8: model->GetItemWithoutUpdate(item); break;
+        }
+        Restart();
+        ASSERT_EQ(StoredSnapshot(*model), Snapshot(*model)) << "round " << round << " step " << step;
+      }
+      expected = Snapshot(*model);
+    }
+    Restart();
+    auto resumed = TestRoom::NewModel(true);
+    ASSERT_EQ(Snapshot(*resumed), expected) << "round " << round;
+    load = true;
+  }
+}
+
 TEST_F(RestoreTest, ANewGameResetsTheRoomAndTheStore) {
   {
     auto first = TestRoom::NewModel(false);
