@@ -231,3 +231,41 @@ TEST_F(TweenTest, KillingReleasesWhatCallbacksHold) {
   }
   EXPECT_TRUE(watch.expired());
 }
+
+TEST_F(TweenTest, CompleteJumpsToTheEndAndRewindBackToTheStart) {
+  SceneObject* o = Object();
+  int completions = 0;
+  TweenPtr move = Tweens::MoveAnchored(o, Vector2(30, 0), 1)->SetAutoKill(false)->OnComplete([&] { ++completions; });
+  Frames(3);
+  move->Complete();
+  EXPECT_EQ(o->Rect().AnchoredPosition(), Vector2(30, 0));
+  EXPECT_EQ(completions, 1);
+  move->Rewind();
+  EXPECT_EQ(o->Rect().AnchoredPosition(), Vector2(0, 0));
+  Frames(40);
+  EXPECT_EQ(o->Rect().AnchoredPosition(), Vector2(0, 0));  // rewound means paused
+  move->Play();
+  Frames(30);
+  EXPECT_EQ(completions, 2);
+
+  // An endless tween completes by finishing the loop it is in.
+  float v = 0;
+  TweenPtr endless = Tweens::Value(0, 1, 0.5f, [&](float x) { v = x; })->SetLoops(-1)->OnComplete([&] { ++completions; });
+  Frames(40);
+  endless->Complete();
+  EXPECT_EQ(v, 1);
+  EXPECT_EQ(completions, 3);
+  EXPECT_FALSE(endless->IsActive());
+}
+
+TEST_F(TweenTest, IsTweeningCanAskForPlayingOnly) {
+  auto* g = Object()->AddComponent<CanvasGroup>();
+  TweenPtr t = Tweens::Fade(g, 0, 1);
+  EXPECT_TRUE(TweenManager::IsTweening(g));
+  t->Pause();
+  EXPECT_TRUE(TweenManager::IsTweening(g));
+  EXPECT_FALSE(TweenManager::IsTweening(g, true));
+  EXPECT_FALSE(TweenManager::IsTweening(nullptr));
+  t->Kill();
+  EXPECT_FALSE(TweenManager::IsTweening(g));
+}
