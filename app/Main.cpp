@@ -26,6 +26,10 @@
 #include "engine/render/Renderer.h"
 #define KARV_USE_RENDER 1
 #endif
+#if defined(KARV_HAVE_AUDIO) && __has_include("engine/audio/Audio.h")
+#include "engine/audio/Audio.h"
+#define KARV_USE_AUDIO 1
+#endif
 #if defined(KARV_HAVE_WINDOW) && __has_include("engine/window/Window.h")
 #include "engine/window/Window.h"
 #define KARV_USE_WINDOW 1
@@ -92,6 +96,9 @@ int main(int argc, char** argv) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");
+#ifdef KARV_USE_AUDIO
+    Audio::Init(AudioBackend::Mixer);  // falls back to silence, with a warning, without a sound device
+#endif
     Window* w = window.get();
     // One pointer plays: the mouse, or the first finger down.
     auto handle = [](const WindowEvent& e) {

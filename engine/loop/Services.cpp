@@ -23,6 +23,8 @@ void InstallServiceHooks() {
 #endif
 #ifdef KARV_USE_TWEEN
   tweenHook = FrameLoop::AddHook(FrameLoop::Phase::Tween, [] { TweenManager::Update(); });
+  // A running animation keeps the windowed loop at its full rate.
+  FrameLoop::SetBusyQuery([] { return TweenManager::PlayingCount() > 0; });
 #endif
 }
 
