@@ -127,6 +127,14 @@ SequencePtr Sequence::SetTarget(const void* id) {
   Tween::SetTarget(id);
   return Self();
 }
+SequencePtr Sequence::SetTarget(const Component* component) {
+  Tween::SetTarget(component);
+  return Self();
+}
+SequencePtr Sequence::SetTarget(const SceneObject* object) {
+  Tween::SetTarget(object);
+  return Self();
+}
 SequencePtr Sequence::OnStart(Callback callback) {
   Tween::OnStart(std::move(callback));
   return Self();

@@ -30,6 +30,8 @@ class Sequence : public Tween {
   SequencePtr SetAutoKill(bool value);
   SequencePtr SetLink(SceneObject* object, LinkBehaviour behaviour = LinkBehaviour::PauseOnDisableResumeOnEnable);
   SequencePtr SetTarget(const void* id);
+  SequencePtr SetTarget(const Component* component);
+  SequencePtr SetTarget(const SceneObject* object);
   SequencePtr OnStart(Callback callback);
   SequencePtr OnUpdate(Callback callback);
   SequencePtr OnStepComplete(Callback callback);

@@ -9,6 +9,7 @@
 //   Tweens::Fade(group, 1, 0.2f)->SetEase(Ease::OutCubic)->OnComplete(done)->SetLink(object);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -69,6 +70,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   TweenPtr SetTarget(const void* id);
   TweenPtr SetTarget(const Component* component);
   TweenPtr SetTarget(const SceneObject* object);
+  TweenPtr SetTarget(std::nullptr_t) { return SetTarget(static_cast<const void*>(nullptr)); }
 
   // Callbacks; each replaces the previous one of its kind.
   TweenPtr OnStart(Callback callback);         // once, when the tween first starts (after its delay)
@@ -132,7 +134,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void OnKilled() {}
   // Whether the target or the linked object has been destroyed.
   bool TargetGone() const;
-  // Runs a callback; killing or changing the tween inside it is safe.
+  // Runs a callback; killing or changing the tween inside it is safe. `overshoot`: how long ago the
+  // moment of the callback was on the clock; tweens made inside it count their time from then.
   void Fire(const Callback& callback, std::int64_t overshoot);
   bool killed = false;
   bool started = false;

@@ -206,6 +206,7 @@ TEST_F(TweenTest, DestroyingTheLinkedObjectOrTheTargetKillsWithoutCompletion) {
   TweenPtr a = Tweens::Value(0, 1, 0.5f, [&](float x) { v = x; })->SetLink(linked)->OnComplete([&] { ++completions; });
   TweenPtr b = Tweens::Fade(group, 0, 0.5f)->OnComplete([&] { ++completions; });
   TweenPtr c = Tweens::MoveAnchored(target, Vector2(5, 5), 0.5f)->OnComplete([&] { ++completions; });
+  SequencePtr d = Tweens::Sequence()->AppendInterval(0.5f)->SetTarget(group)->OnComplete([&] { ++completions; });
   Frames(3);
   linked->Destroy();
   target->Destroy();
@@ -215,6 +216,7 @@ TEST_F(TweenTest, DestroyingTheLinkedObjectOrTheTargetKillsWithoutCompletion) {
   EXPECT_FALSE(a->IsActive());
   EXPECT_FALSE(b->IsActive());
   EXPECT_FALSE(c->IsActive());
+  EXPECT_FALSE(d->IsActive());
   EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
 
