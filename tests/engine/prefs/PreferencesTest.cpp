@@ -100,7 +100,8 @@ TEST_F(PrefsTest, SavedValuesComeBackAndThePreviousGenerationIsTheBackup) {
   Preferences::SetInt("max", INT_MAX);
   Preferences::SetInt("min", INT_MIN);
   Preferences::SetInt("", 5);
-  Preferences::SetString("言語", "日本語 \"quoted\"\n\ttab\\");
+  Preferences::SetInt("item \"quoted\"\\_number", 2);
+  Preferences::SetString("言語", "日本語 \"quoted\"\n\ttab\\\x01\x1f\r");
   Preferences::SetString("empty", "");
   Preferences::Save();
   EXPECT_TRUE(fs::exists(path));
@@ -114,9 +115,10 @@ TEST_F(PrefsTest, SavedValuesComeBackAndThePreviousGenerationIsTheBackup) {
   EXPECT_EQ(Preferences::GetInt("max"), INT_MAX);
   EXPECT_EQ(Preferences::GetInt("min"), INT_MIN);
   EXPECT_EQ(Preferences::GetInt("", 0), 5);
-  EXPECT_EQ(Preferences::GetString("言語"), "日本語 \"quoted\"\n\ttab\\");
+  EXPECT_EQ(Preferences::GetInt("item \"quoted\"\\_number"), 2);
+  EXPECT_EQ(Preferences::GetString("言語"), "日本語 \"quoted\"\n\ttab\\\x01\x1f\r");
   EXPECT_TRUE(Preferences::HasString("empty"));
-  EXPECT_EQ(Preferences::Keys().size(), 6u);
+  EXPECT_EQ(Preferences::Keys().size(), 7u);
 
   Preferences::Open(Preferences::BackupPath());
   EXPECT_EQ(Preferences::GetInt("gen"), 1);
