@@ -412,7 +412,18 @@ TEST(RoomConfigurationTest, BuildsTheTablesAndRejectsDuplicates) {
                std::invalid_argument);
   Karv::RoomConfiguration plain({"A"}, {Karv::ItemData("DrawerKeyStained", 0)}, "Front", 1);
   EXPECT_EQ(plain.itemData[0].descriptionKey, "zoom.item.drawer_key_stained");
+  EXPECT_FALSE(plain.itemData[0].isZoomVariant);
+  EXPECT_FALSE(plain.itemData[0].isIconVariant);
   EXPECT_TRUE(plain.itemCombinationData.empty());
+  EXPECT_TRUE(plain.GetCustomStates().empty());
+
+  Karv::ItemData crayons("CrayonBox", 4);
+  crayons.SetZoomVariant("CrayonBoxZoom").SetIconVariant().AddTag("Box").AddTag("Box");
+  EXPECT_EQ(crayons.targetName, "CrayonBoxZoom");
+  EXPECT_TRUE(crayons.isZoomVariant);
+  EXPECT_TRUE(crayons.isIconVariant);
+  EXPECT_EQ(crayons.tags, (std::vector<std::string>{"Box", "Box"}));
+  EXPECT_EQ(crayons.slot, 4);
 }
 
 }  // namespace
