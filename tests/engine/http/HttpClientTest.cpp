@@ -234,6 +234,7 @@ TEST_F(HttpTest, ConnectionFailuresAreConnectionErrors) {
       {"refused", "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/hello", trusted},
       {"untrusted certificate", Url("/hello"), ""},
       {"not http", "file:///etc/hostname", trusted},
+      {"header smuggled into the address", Url("/hello\r\nX-Injected: 1"), trusted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
