@@ -36,6 +36,7 @@ class RoomModel {
 
   // ---- flags
   void SetFlag(const std::string& name, bool updateVisible = true, bool notify = true);
+  // Sets and shows the flag for this scene only; nothing is written.
   void SetFlagWithoutSave(const std::string& name);
   bool GetFlag(const std::string& name) const;
   // Called on every notification of the flag, whatever its value; not called at subscription.
@@ -52,7 +53,8 @@ class RoomModel {
   // Picks up one item: its count goes up, the flag is set, the message shown, "Get" played.
   void GetItem(const std::string& item, const std::string& flag, const std::string& messageKey, bool mute = false);
   void GetItemWithoutUpdate(const std::string& itemName);
-  // Uses one (or, with useAll, every) held item, and deselects it once none is left.
+  // Uses one (or, with useAll, every) held item, and deselects it once none is left. Using one of an
+  // item that is not held changes nothing: a negative count would swallow the next pickup.
   void UseItem(const std::string& item, bool useAll = false);
   void IncrementNumber(const std::string& name);
   void DecrementNumber(const std::string& name);
@@ -92,7 +94,8 @@ class RoomModel {
 
   // ---- persistence
   void LoadKeys();
-  // Resets the stored room state (new game, escape); the flags in memory stay as they are.
+  // Resets the stored room state, resume face included (new game, escape); the flags in memory stay
+  // as they are. The application-level keys (PrefsManager) are left alone.
   void DeleteKeys();
 
   // ---- enumeration forms
