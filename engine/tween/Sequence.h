@@ -3,7 +3,9 @@
 // sequence belong to it from then on: it drives them, and they are killed with it.
 //   Tweens::Sequence()->Append(fadeOut)->Join(move)->AppendInterval(0.5f)->AppendCallback(done);
 // A sequence plays linearly (an ease set on it is ignored) and its loops restart (no yoyo); its
-// pieces keep their own eases and loops. Links and targets act on the sequence as a whole.
+// pieces keep their own eases and loops. Links and targets act on the sequence as a whole. A piece
+// whose target has been destroyed is skipped and the rest runs on, so that a sequence that froze
+// input still reaches the callback that resumes it.
 #pragma once
 
 #include <vector>

@@ -271,3 +271,19 @@ TEST_F(TweenTest, IsTweeningCanAskForPlayingOnly) {
   t->Kill();
   EXPECT_FALSE(TweenManager::IsTweening(g));
 }
+
+// Leaving a scene from inside a callback (a curtain fade that loads the next scene) takes down
+// objects that tweens later in the same frame still point at; they must notice, not touch them.
+TEST_F(TweenTest, UnloadingASceneFromACallbackLeavesItsTweensUntouched) {
+  Scene* room = World::AddScene(std::make_unique<Scene>("Room"));
+  auto* door = room->CreateRoot("Door")->AddComponent<CanvasGroup>();
+  SceneObject* tube = room->CreateRoot("Tube");
+  auto* curtain = Object("Curtain")->AddComponent<CanvasGroup>();
+  int completions = 0;
+  Tweens::Fade(curtain, 1, 0.2f)->OnComplete([room] { World::UnloadScene(room); });
+  Tweens::Fade(door, 0, 0.5f)->OnComplete([&] { ++completions; });
+  Tweens::Sequence()->Append(Tweens::PunchPosition(tube, Vector2(5, 0), 0.5f))->AppendCallback([&] { ++completions; });
+  Frames(30);
+  EXPECT_EQ(completions, 1);  // the sequence's own callback still runs; its punch was skipped
+  EXPECT_EQ(TweenManager::ActiveCount(), 0);
+}
