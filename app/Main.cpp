@@ -1,5 +1,8 @@
 // paint_escape: the game, in a window or headless, optionally played by the driver's line protocol.
 #include <algorithm>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
@@ -42,6 +46,43 @@ namespace {
 // Exit codes: 0 played to the end, 1 a script command failed, 2 the game could not start.
 constexpr int EXIT_SCRIPT_FAILED = 1;
 constexpr int EXIT_CANNOT_START = 2;
+
+// Lines of standard input, read on a thread of their own so that a window stays alive between
+// commands; the game itself only ever runs on the main thread.
+class StdinLines {
+ public:
+  StdinLines() : state(std::make_shared<State>()) {
+    // The thread shares the state, so that it may outlive this reader at exit.
+    std::thread([state = state] {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->lines.push_back(line);
+      }
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->finished = true;
+    }).detach();
+  }
+  bool Next(std::string& line) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (state->lines.empty()) return false;
+    line = std::move(state->lines.front());
+    state->lines.pop_front();
+    return true;
+  }
+  bool Finished() {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return state->finished && state->lines.empty();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool finished = false;
+  };
+  std::shared_ptr<State> state;
+};
 
 int Fail(const std::string& message) {
   std::cerr << "paint_escape: " << message << "\n";
@@ -134,12 +175,24 @@ int main(int argc, char** argv) {
   int failures = 0;
   if (script.is_open()) {
     failures = driver.Run(script, std::cout);
+  } else if (options.drive && !options.headless) {
+    // The window keeps running (and repainting) while it waits for the next command.
+    StdinLines lines;
+    while (!driver.QuitRequested() && !FrameLoop::QuitRequested()) {
+      std::string line;
+      if (lines.Next(line)) driver.Execute(line, std::cout);
+      else if (lines.Finished()) break;
+      else FrameLoop::Step();
+    }
   } else if (options.drive || options.headless) {
-    failures = driver.Run(std::cin, std::cout);
-    failures = 0;  // an interactive session reports its errors line by line
+    driver.Run(std::cin, std::cout);  // an interactive session reports its errors line by line
   } else {
     FrameLoop::Run();
   }
   std::cout.flush();
+  World::Clear();  // components go while the services they may use are still there
+#ifdef KARV_USE_AUDIO
+  Audio::Shutdown();
+#endif
   return failures > 0 ? EXIT_SCRIPT_FAILED : 0;
 }
