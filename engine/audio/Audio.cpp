@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -75,16 +76,44 @@ std::int64_t LengthOf(std::uint64_t bytes, int frequency, int channels, Uint16 f
   return static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(frameBytes)) * NANOS_PER_SECOND / frequency;
 }
 
+// The length of an Ogg Vorbis file from its headers alone: the sample rate of the identification
+// header and the granule position (samples so far) of the last page. 0 when either is not found.
+std::int64_t OggVorbisLength(const std::string& bytes) {
+  auto le = [&](std::size_t at, int count) {
+    std::uint64_t v = 0;
+    for (int i = count - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  const std::size_t id = bytes.find("\x01vorbis");
+  if (id == std::string::npos || id + 16 > bytes.size()) return 0;
+  const std::uint64_t rate = le(id + 12, 4);
+  const std::size_t last = bytes.rfind("OggS");
+  if (rate == 0 || last == std::string::npos || last + 14 > bytes.size() || bytes[last + 4] != 0) return 0;
+  const std::uint64_t granule = le(last + 6, 8);
+  if (granule == ~0ull || granule > rate * 86400) return 0;
+  return static_cast<std::int64_t>(granule * 1000000ull / rate) * 1000;
+}
+
 // The silent back-end checks a clip as the mixer would, without a device: WAV files are decoded
-// (which also gives their length); Ogg files are checked by their signature.
+// (which also gives their length); Ogg files are checked by their signature and measured from their
+// headers.
 bool CheckSilently(ClipData& clip, std::string& problem) {
   if (clip.file.size() > 4 && clip.file.compare(clip.file.size() - 4, 4, ".ogg") == 0) {
-    std::FILE* f = std::fopen(clip.file.c_str(), "rb");
-    char magic[4] = {};
-    const bool ok = f != nullptr && std::fread(magic, 1, 4, f) == 4 && std::equal(magic, magic + 4, "OggS");
-    if (f != nullptr) std::fclose(f);
-    if (!ok) problem = "not an Ogg file";
-    return ok;
+    std::ifstream in(clip.file, std::ios::binary);
+    std::string bytes;
+    std::error_code ec;
+    const auto size = fs::file_size(clip.file, ec);
+    if (!ec && size <= 64u * 1024u * 1024u) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const bool ok = in && bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0;
+    if (!ok) {
+      problem = "not an Ogg file";
+      return false;
+    }
+    clip.lengthNanos = OggVorbisLength(bytes);
+    return true;
   }
   SDL_AudioSpec spec {};
   Uint8* buffer = nullptr;

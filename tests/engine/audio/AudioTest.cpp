@@ -24,6 +24,22 @@ std::string Wav(int rate, int frames) {
          u16(16) + "data" + u32(data) + std::string(data, '\0');
 }
 
+// The headers of an Ogg Vorbis stream of `samples` samples at `rate` (no audio data: enough for a
+// back-end that never decodes).
+std::string OggHeaders(std::uint32_t rate, std::uint64_t samples) {
+  auto le = [](std::uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const std::string id = "\x01vorbis" + le(0, 4) + "\x01" + le(rate, 4) + le(0, 12) + "\xB8\x01";
+  const std::string first = "OggS" + std::string(1, '\0') + "\x02" + le(0, 8) + le(1, 4) + le(0, 4) + le(0, 4) +
+                            "\x01" + std::string(1, char(id.size())) + id;
+  const std::string last = "OggS" + std::string(1, '\0') + "\x04" + le(samples, 8) + le(1, 4) + le(1, 4) + le(0, 4) +
+                           std::string(1, '\0');
+  return first + last;
+}
+
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +51,8 @@ class AudioTest : public ::testing::Test {
     Write("Click.wav", Wav(22050, 2205));     // 0.1 s
     Write("Music.wav", Wav(22050, 22050));    // 1 s
     Write("Broken.wav", "RIFF this is no wave");
+    Write("Theme.ogg", OggHeaders(44100, 88200));  // 2 s
+    Write("NotOgg.ogg", "RIFF");
     Assets::SetRoot(dir.string());
     Time::Reset();
     Audio::Init(AudioBackend::Silent);
@@ -67,7 +85,8 @@ TEST_F(AudioTest, OneShotsAreRecordedWithTheirVolume) {
   EXPECT_FLOAT_EQ(played[2].volume, 1.0f);
   EXPECT_NEAR(Audio::ClipLength("Music"), 1.0, 1e-6);
   // Broken files are listed too: playing them is what reports them.
-  EXPECT_EQ(Audio::AvailableClips(), (std::vector<std::string>{"Broken", "Click", "Music"}));
+  EXPECT_EQ(Audio::AvailableClips(), (std::vector<std::string>{"Broken", "Click", "Music", "NotOgg", "Theme"}));
+  EXPECT_NEAR(Audio::ClipLength("Theme"), 2.0, 1e-6);
   Audio::ClearPlayed();
   EXPECT_TRUE(Audio::Played().empty());
 }
@@ -78,6 +97,7 @@ TEST_F(AudioTest, MissingOrBrokenClipsAreLoggedOnceAndPlayNothing) {
     const char* logged;
   };
   for (const Case& c : {Case{"Nothing", "sounds/Nothing.wav"}, Case{"Broken", "sounds/Broken.wav"},
+                        Case{"NotOgg", "sounds/NotOgg.ogg"},
                         Case{"../Click", "not a clip name"}}) {
     SCOPED_TRACE(c.name);
     LogCapture log;
