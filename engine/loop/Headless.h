@@ -3,6 +3,9 @@
 //   - preferences are an empty in-memory store (nothing is written to disk);
 //   - the clock starts at 0 and every frame lasts exactly Time::FrameStepNanos();
 //   - the frame loop runs the same hooks as the game (tweens, HTTP polling) when the build has them.
+// Rectangles taken from drawings (sprite-rect, an Image's sprite) need the renderer's sprite service:
+// link engine_render, which installs it when the program starts; without it such objects keep the
+// default 100 x 100 rectangle.
 // On destruction every scene is unloaded (World::Clear) and the input, loop, scene manager and clock
 // are reset, so tests do not leak into each other.
 //

@@ -48,6 +48,10 @@ const std::set<std::string> INSTANCE_ATTRIBUTES = {"template", "name",     "acti
 // The attributes that place the rectangle itself; when one is given, a sprite's bounds are not used.
 const char* const RECT_ATTRIBUTES[] = {"anchor", "anchor-min", "anchor-max", "pos", "size"};
 
+// Deeper trees than this are surely a broken or hostile file; refusing them keeps the recursive
+// build (and later the recursive walks of the tree) clear of the stack's end.
+constexpr int MAX_DEPTH = 200;
+
 std::set<std::string>& TemplatesBeingLoaded() {
   static std::set<std::string> loading;
   return loading;
@@ -117,6 +121,11 @@ class Builder {
   }
 
   void BuildChildren(SceneObject& object, const pugi::xml_node& el) {
+    if (++depth > MAX_DEPTH) {
+      Log::Error(Where(el) + ": objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels are left out");
+      --depth;
+      return;
+    }
     for (pugi::xml_node child : el.children()) {
       if (child.type() != pugi::node_element) continue;
       std::string tag = child.name();
@@ -128,6 +137,7 @@ class Builder {
         AddComponent(object, child);
       }
     }
+    --depth;
   }
 
   void AddComponent(SceneObject& object, const pugi::xml_node& el) {
@@ -238,6 +248,7 @@ class Builder {
 
   std::string file;
   std::vector<size_t> lineStarts;
+  int depth = 0;
 };
 
 bool ReadAsset(const std::string& relativePath, std::string& text) {

@@ -214,6 +214,20 @@ TEST_F(SceneFiles, BadInputIsReportedWithFileAndLineAndTheRestIsBuilt) {
   }
 }
 
+TEST_F(SceneFiles, AbsurdlyDeepNestingIsCutOffWithAMessage) {
+  std::string xml = "<scene>";
+  for (int i = 0; i < 5000; ++i) xml += "<object name=\"N\">";
+  for (int i = 0; i < 5000; ++i) xml += "</object>";
+  xml += "</scene>";
+  LogCapture log;
+  std::unique_ptr<Scene> scene = SceneLoader::LoadString(xml, "Deep", "scenes/Deep.xml");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "nested deeper than")) << log.Dump();
+  ASSERT_EQ(scene->Roots().size(), 1u);
+  int depth = 0;
+  for (const SceneObject* o = scene->Roots()[0].get(); o->ChildCount() > 0; o = o->Child(0)) ++depth;
+  EXPECT_EQ(depth, 200);
+}
+
 TEST_F(SceneFiles, AMissingSceneFileLeavesTheCurrentSceneInPlace) {
   Write("scenes/Here.xml", "<scene><object name=\"Stay\"/></scene>");
   ASSERT_TRUE(SceneManager::LoadScene("Here"));
