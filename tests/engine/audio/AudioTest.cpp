@@ -29,7 +29,7 @@ std::string Wav(int rate, int frames) {
 std::string OggHeaders(std::uint32_t rate, std::uint64_t samples) {
   auto le = [](std::uint64_t v, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += char((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < n; ++i) out += i < 8 ? char((v >> (8 * i)) & 0xFF) : char(0);
     return out;
   };
   const std::string id = "\x01vorbis" + le(0, 4) + "\x01" + le(rate, 4) + le(0, 12) + "\xB8\x01";
