@@ -53,7 +53,9 @@ TextLayouts& TextLayouts::Instance() {
 }
 
 TextLayouts::TextLayouts() {
-  context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  // A font map of our own, released with the layouts at exit, so its caches do not outlive us.
+  fontMap = pango_cairo_font_map_new();
+  context = pango_font_map_create_context(fontMap);
   // Points are pixels, and no hinting: line breaks then scale with the stage instead of jumping.
   pango_cairo_context_set_resolution(context, 72);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -67,6 +69,7 @@ TextLayouts::TextLayouts() {
 TextLayouts::~TextLayouts() {
   Clear();
   if (context) g_object_unref(context);
+  if (fontMap) g_object_unref(fontMap);
 }
 
 void TextLayouts::Clear() {

@@ -39,6 +39,7 @@ class TextLayouts {
     std::string key;
     PangoLayout* layout;
   };
+  PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
   std::string family;
   std::list<Entry> entries;  // most recent first

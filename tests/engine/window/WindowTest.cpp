@@ -88,8 +88,11 @@ class XServer : public ::testing::Environment {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     // The software renderer reads back exactly what it presented.
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // ...into the window's own X image, not through an OpenGL surface.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   }
   void TearDown() override {
+    SDL_Quit();  // the windows only release their video subsystem; this also ends SDL's own services
     if (pid > 0) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
