@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Headless.h"
 #include "engine/scene/SceneManager.h"
@@ -208,4 +209,35 @@ TEST_F(Loop, HeadlessTapsGoThroughTheRealInputPath) {
   EXPECT_FALSE(stage.TapAt({50, 1230}));  // window pixels: over the cover
   EXPECT_EQ(stage.Error(), "nothing at 50 1230 takes input (Canvas/Cover is on top)");
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Loop, AWindowedLoopWithNothingToDoWaitsForEventsInsteadOfSpinning) {
+  ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="A"/></scene>)"));
+  std::vector<std::int64_t> waits;
+  FrameLoop::SetWaitHook([&](std::int64_t nanos) { waits.push_back(nanos); });  // returns at once, as on an event
+  bool busy = false;
+  FrameLoop::SetBusyQuery([&] { return busy; });
+  Time::SetTargetFrameRate(1000);  // frames that are not idle pace for at most a millisecond
+  FrameLoop::SetRealTime(true);
+  stage.RunFrames(1);  // the first frame draws
+  EXPECT_TRUE(waits.empty());
+  stage.RunFrames(1);  // nothing changed, nothing runs: the loop waits for an event
+  ASSERT_EQ(waits.size(), 1u);
+  EXPECT_GT(waits[0], 0);
+  EXPECT_LE(waits[0], 100'000'000);
+  busy = true;  // an animation plays: frames follow at the target rate
+  stage.RunFrames(2);
+  World::FindPath("A")->SetActive(false);  // a change to draw
+  stage.RunFrames(1);
+  EXPECT_EQ(waits.size(), 1u);
+  EXPECT_GT(Time::RealNanos(), 0);  // the clock follows real time
+  FrameLoop::SetRealTime(false);
+}
+
+TEST(DriverQuote, TextsAreQuotedOnOneLine) {
+  struct { const char* text; const char* quoted; } cases[] = {
+      {"plain", "\"plain\""}, {"two\nlines", "\"two\\nlines\""}, {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"back\\slash\ttab", "\"back\\\\slash\\ttab\""}, {"", "\"\""},
+  };
+  for (auto& c : cases) EXPECT_EQ(Driver::Quote(c.text), c.quoted);
 }
