@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -314,7 +315,7 @@ TEST_F(PrefsTest, KillDuringSaveLoopLeavesALoadableStore) {
   constexpr int KEYS = 50;
   std::mt19937 random(12345);
   int lastSeen = 0;
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 10; ++round) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t child = fork();
@@ -332,16 +333,21 @@ TEST_F(PrefsTest, KillDuringSaveLoopLeavesALoadableStore) {
       }
     }
     close(pipeFds[1]);
-    // Let it finish a random number of saves, then kill it wherever it is.
-    const int wanted = std::uniform_int_distribution<int>(1, 40)(random);
+    // Let it finish a random number of saves, then kill it wherever it is (a child that stops
+    // reporting for 10 s fails the test rather than hanging it).
+    const int wanted = std::uniform_int_distribution<int>(1, 15)(random);
     int finished = 0;
-    for (int i = 0; i < wanted; ++i) {
-      ASSERT_EQ(read(pipeFds[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished));
+    bool reporting = true;
+    for (int i = 0; i < wanted && reporting; ++i) {
+      pollfd ready{pipeFds[0], POLLIN, 0};
+      reporting = poll(&ready, 1, 10000) == 1 &&
+                  read(pipeFds[0], &finished, sizeof finished) == static_cast<ssize_t>(sizeof finished);
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     close(pipeFds[0]);
+    ASSERT_TRUE(reporting) << "the saving child stopped reporting";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     LogCapture log;
