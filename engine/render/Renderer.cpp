@@ -282,7 +282,8 @@ Color Renderer::TintOf(const Graphic& graphic) const {
 }
 
 void Renderer::DrawObject(SceneObject& object) {
-  if (!object.ActiveSelf()) return;
+  // An object queued for destruction is already gone for the player (as it is for taps).
+  if (!object.ActiveSelf() || object.IsDestroyPending()) return;
   bool clipped = false;
   for (const auto& c : object.Components()) {
     auto* mask = dynamic_cast<const RectMask*>(c.get());
