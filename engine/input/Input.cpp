@@ -29,8 +29,13 @@ struct Tracked {
   SceneObject* Get() const { return object && !token.expired() ? object : nullptr; }
 };
 
+// How far (window pixels) the pointer must move from the press before it counts as a drag: a finger
+// never holds perfectly still, and a tap must not turn into a scroll.
+constexpr float DRAG_THRESHOLD = 10;
+
 struct InputState {
   bool down = false;
+  bool dragging = false;
   Vector2 position;
   Vector2 pressPosition;
   Tracked pressed;  // the object whose handlers took the press
@@ -139,8 +144,15 @@ SceneObject* Input::PressTarget(Vector2 worldPoint) { return PressTargetOf(HitOb
 
 SceneObject* Input::PointerDown(Vector2 worldPoint) {
   InputState& s = State();
-  if (s.down) PointerUp(s.position);  // a release we never heard of
+  if (s.down) {
+    // A release we never heard of: the old press ends without a click.
+    SceneObject* old = s.pressed.Get();
+    s.pressed.Set(nullptr);
+    PointerEvent cancel{s.position, s.pressPosition, {0, 0}, old, nullptr};
+    Send<IPointerUpHandler>(old, cancel, &IPointerUpHandler::OnPointerUp);
+  }
   s.down = true;
+  s.dragging = false;
   s.position = worldPoint;
   s.pressPosition = worldPoint;
   SceneObject* hit = HitObject(worldPoint);
@@ -159,6 +171,21 @@ void Input::PointerMove(Vector2 worldPoint) {
   if (!s.down || (delta.x == 0 && delta.y == 0)) return;
   SceneObject* dragged = s.dragged.Get();
   if (!dragged || !dragged->ActiveInHierarchy()) return;
+  if (!s.dragging) {
+    if ((worldPoint - s.pressPosition).Length() < DRAG_THRESHOLD) return;
+    s.dragging = true;
+    // A drag taken by something else (a list scrolling under a button) ends the press on the
+    // button: it is released and will not click.
+    SceneObject* pressed = s.pressed.Get();
+    if (pressed && pressed != dragged) {
+      s.pressed.Set(nullptr);
+      PointerEvent cancel{worldPoint, s.pressPosition, {0, 0}, pressed, nullptr};
+      Send<IPointerUpHandler>(pressed, cancel, &IPointerUpHandler::OnPointerUp);
+    }
+    delta = worldPoint - s.pressPosition;  // the first drag step covers the way from the press
+    dragged = s.dragged.Get();
+    if (!dragged || !dragged->ActiveInHierarchy()) return;
+  }
   PointerEvent event{worldPoint, s.pressPosition, delta, s.pressed.Get(), nullptr};
   event.hit = HitObject(worldPoint);
   Send<IDragHandler>(dragged, event, &IDragHandler::OnDrag);
@@ -169,6 +196,7 @@ SceneObject* Input::PointerUp(Vector2 worldPoint) {
   if (!s.down) return nullptr;
   if (worldPoint.x != s.position.x || worldPoint.y != s.position.y) PointerMove(worldPoint);
   s.down = false;
+  s.dragging = false;
   s.position = worldPoint;
   SceneObject* pressed = s.pressed.Get();
   s.pressed.Set(nullptr);

@@ -1,7 +1,9 @@
 // Pointer and back-key input. A press goes to the topmost graphic under the point that takes taps
 // (the last one drawn: later scenes over earlier, later siblings over earlier, children over their
 // parent) and from there to the nearest pointer handler on its object or above it; a release tells the
-// pressed handler and clicks it when released over the same handler; moves while pressed are drags.
+// pressed handler and clicks it when released over the same handler. Once a pressed pointer has moved
+// 10 pixels it drags: the nearest drag handler follows it, and if that is not the pressed object (a
+// list scrolling under a button) the press is released there and will not click.
 // Window events and the driver both come through here, so they take the same path.
 #pragma once
 

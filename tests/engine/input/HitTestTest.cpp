@@ -170,6 +170,40 @@ TEST_F(HitTest, AClickNeedsTheReleaseOverThePressedObjectAndMovesAreDrags) {
   EXPECT_FALSE(Input::IsPointerDown());
 }
 
+TEST_F(HitTest, ScrollingAListUnderAButtonDoesNotClickIt) {
+  SceneObject* viewport = Root("List", 0, 0, 400, 400);
+  viewport->AddComponent<InvisibleGraphic>();
+  viewport->AddComponent<RectMask>();
+  Properties values;
+  values.Set("content", "Content");
+  viewport->AddComponent(std::make_unique<ScrollView>(), "ScrollView", &values);
+  SceneObject* content = viewport->AddChild("Content");
+  content->Rect().SetAnchors({0, 1}, {1, 1});
+  content->Rect().SetPivot({0.5f, 1});
+  content->Rect().SetSizeDelta({0, 1000});
+  SceneObject* item = Child(content, "Item", 0, 800, 400, 200);  // the top of the list
+  item->AddComponent<InvisibleGraphic>();
+  int clicks = 0;
+  item->AddComponent<Button>()->AddListener([&] { ++clicks; });
+
+  // A finger that wobbles a little still taps.
+  Input::PointerDown({200, 300});
+  Input::PointerMove({204, 306});
+  Input::PointerUp({204, 306});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 0);
+
+  // A drag scrolls the list and the button lets go, even when the finger comes back over it.
+  Input::PointerDown({200, 300});
+  Input::PointerMove({200, 350});
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 50);
+  EXPECT_EQ(item->GetComponent<Button>()->CurrentState(), Button::State::Normal);
+  Input::PointerMove({200, 300});
+  Input::PointerUp({200, 300});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 0);
+}
+
 TEST_F(HitTest, TheBackKeyCallsListenersAndIsSeenForOneFrame) {
   int calls = 0;
   int id = Input::AddBackKeyListener([&] { ++calls; });
