@@ -186,9 +186,13 @@ bool Window::Present() {
     // Cairo's ARGB32 is a native-endian 32-bit word, which is SDL's ARGB8888.
     texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, renderer.Width(), renderer.Height());
     if (!texture) {
-      Log::Error(std::string("Cannot show the frame: ") + SDL_GetError());
+      if (!textureFailed) Log::Error(std::string("Cannot show the frame: ") + SDL_GetError());
+      textureFailed = true;
+      textureWidth = textureHeight = 0;
+      needsPresent = true;  // the frame drawn is still to be shown
       return false;
     }
+    textureFailed = false;
     textureWidth = renderer.Width();
     textureHeight = renderer.Height();
   }

@@ -82,6 +82,7 @@ class Window {
   bool needsPresent = true;
   bool mouseDown = false;
   bool videoInitialised = false;
+  bool textureFailed = false;  // reported once, not every frame
   std::int64_t presentCount = 0;
   std::vector<long long> fingers;  // SDL finger ids by pointer id - 1 (0 when lifted)
 };

@@ -189,3 +189,18 @@ TEST_F(TextDrawing, LineSpacingAndWrappingShapeTheBlock) {
   renderer->Render();
   EXPECT_EQ(Ink(0, 40, 200, 200), 0) << "without wrapping everything stays on one line";
 }
+
+TEST_F(TextDrawing, UnwrappedLinesAreAlignedEachOnItsOwn) {
+  Text* text = AddText("i\nwide wide wide", 20);
+  text->SetWrap(false);
+  text->SetAlignment(TextAnchor::UpperCenter);
+  renderer->Render();
+  // The first line, a single narrow letter, sits in the middle of the frame, not at the left edge
+  // of the wider second line.
+  int minX = 200, maxX = -1;
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (Ink(x, y, x + 1, y + 1)) minX = std::min(minX, x), maxX = std::max(maxX, x);
+  ASSERT_GE(maxX, 0) << "the first line draws";
+  EXPECT_NEAR((minX + maxX) / 2.0, 100, 3);
+}
