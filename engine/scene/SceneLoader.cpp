@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteInfo.h"
 
@@ -345,8 +346,14 @@ const SceneObject* Templates::Get(const std::string& relativePath) {
 
 SceneObject* Templates::Instantiate(const std::string& relativePath, SceneObject* parent) {
   const SceneObject* original = Get(relativePath);
-  if (!original || !parent) return nullptr;
-  return SceneObject::Instantiate(*original, parent);
+  if (!original) return nullptr;
+  if (parent) return SceneObject::Instantiate(*original, parent);
+  Scene* scene = SceneManager::ActiveScene();
+  if (!scene) {
+    Log::Error("template " + relativePath + " has nowhere to go: no scene is loaded");
+    return nullptr;
+  }
+  return scene->AddRoot(original->Clone());
 }
 
 void Templates::Clear() { TemplateCache().clear(); }

@@ -30,8 +30,9 @@ class Templates {
  public:
   // The template at assets/<relativePath> (nullptr and an error when it cannot be loaded).
   static const SceneObject* Get(const std::string& relativePath);
-  // A copy of the template as the last child of `parent`.
-  static SceneObject* Instantiate(const std::string& relativePath, SceneObject* parent);
+  // A copy of the template as the last child of `parent`, or, when `parent` is nullptr, as the last
+  // root of the active scene (SceneManager). nullptr (and an error) when neither can be had.
+  static SceneObject* Instantiate(const std::string& relativePath, SceneObject* parent = nullptr);
   // Forgets every loaded template (tests, or after the files changed).
   static void Clear();
 };

@@ -159,6 +159,11 @@ TEST_F(SceneFiles, InstancesCopyATemplateLoadedOnceWithTheirOwnNameAndLayout) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Name(), "Slot");
   EXPECT_EQ(copy->Parent(), a);
+  // Without a parent the copy becomes a root of the active scene, and wakes up there.
+  SceneObject* root = Templates::Instantiate("templates/Slot.xml");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetScene(), SceneManager::ActiveScene());
+  EXPECT_TRUE(root->GetComponent<Probe>()->awake);
 }
 
 TEST_F(SceneFiles, SpriteBoundsGiveTheRectangleUnlessTheFileSetsOne) {
