@@ -14,6 +14,7 @@
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -34,7 +35,10 @@ void BuildStage() {
   Screen::SetSize(720, 1280);
   Assets::SetRoot(KARV_SOURCE_DIR "/tests/engine/render/data");
   Scene* scene = World::AddScene(std::make_unique<Scene>("Bench"));
-  SceneObject* stage = scene->CreateRoot("Stage");
+  // As in the game's scenes: a canvas fitted to the screen, the stage stretched inside it.
+  SceneObject* canvas = scene->CreateRoot("Canvas");
+  canvas->AddComponent<CanvasScaler>();
+  SceneObject* stage = canvas->AddChild("Stage");
   stage->Rect().SetAnchors({0, 0}, {1, 1});
   stage->Rect().SetSizeDelta({0, 0});
   stage->AddComponent<CanvasGroup>();
