@@ -227,7 +227,8 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
 
 int Driver::Run(std::istream& in, std::ostream& out) {
   std::string line;
-  while (!quit && std::getline(in, line)) Execute(line, out);
+  // The game may end on its own (its window closed, a quit button); the script ends with it.
+  while (!quit && !FrameLoop::QuitRequested() && std::getline(in, line)) Execute(line, out);
   return failures;
 }
 

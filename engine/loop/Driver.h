@@ -25,7 +25,8 @@ class Driver {
 
   // Carries out one line, writing its answer (and data) to `out`. False when the command failed.
   bool Execute(const std::string& line, std::ostream& out);
-  // Carries out lines until `quit` or the end of the input; answers the number of failed commands.
+  // Carries out lines until `quit`, the end of the input or the game's own end (FrameLoop::Quit);
+  // answers the number of failed commands.
   int Run(std::istream& in, std::ostream& out);
 
   bool QuitRequested() const { return quit; }
