@@ -151,9 +151,17 @@ class Builder {
     }
     Properties values = Attributes(el);
     // Long texts (rich-text tags included) read better as the element's content than as an attribute.
+    // Plain text loses the indentation around it; CDATA is taken exactly as written.
     std::string content;
-    for (pugi::xml_node n : el.children())
-      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) content += n.value();
+    for (pugi::xml_node n : el.children()) {
+      if (n.type() == pugi::node_cdata) {
+        content += n.value();
+      } else if (n.type() == pugi::node_pcdata) {
+        std::string t = n.value();
+        size_t b = t.find_first_not_of(" \t\r\n"), e = t.find_last_not_of(" \t\r\n");
+        if (b != std::string::npos) content += t.substr(b, e - b + 1);
+      }
+    }
     if (!content.empty() && !values.Has("text")) values.Set("text", content);
     for (pugi::xml_node n : el.children())
       if (n.type() == pugi::node_element)

@@ -95,7 +95,11 @@ TEST_F(SceneFiles, BuildsObjectsLayoutAndComponentsWithEditorValues) {
       <Text size="40"><![CDATA[<b>Hello</b> "world"]]></Text>
     </object>
   </object>
-  <object name="Second" scale="1,0.5"/>
+  <object name="Second" scale="1,0.5">
+    <Text>
+      Plain &lt;i&gt;text&lt;/i&gt;
+    </Text>
+  </object>
 </scene>
 )");
   ASSERT_TRUE(SceneManager::LoadScene("Room"));
@@ -109,6 +113,7 @@ TEST_F(SceneFiles, BuildsObjectsLayoutAndComponentsWithEditorValues) {
   EXPECT_EQ(box->Rect().LocalScale(), Vector3(2, 2, 2));
   EXPECT_EQ(box->Rect().AnchoredPosition(), Vector2(10, 20));
   EXPECT_EQ(World::FindPath("Second")->Rect().LocalScale(), Vector3(1, 0.5f, 1));
+  EXPECT_EQ(World::FindPath("Second")->GetComponent<Text>()->GetText(), "Plain <i>text</i>");
 
   Probe* probe = box->GetComponent<Probe>();
   ASSERT_NE(probe, nullptr);
