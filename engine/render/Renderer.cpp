@@ -44,6 +44,15 @@ cairo_matrix_t ToCairo(const Matrix2D& m) {
   return c;
 }
 
+// Cairo refuses singular or non-finite matrices by breaking the whole context, so an object scaled
+// to nothing (the start of a pop-in) or with a broken position must be skipped before it gets there.
+bool Drawable(const Matrix2D& m) {
+  for (float v : {m.a, m.b, m.c, m.d, m.e, m.f})
+    if (!std::isfinite(v)) return false;
+  double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+  return std::fabs(det) > 1e-12;
+}
+
 bool AxisAligned(const Matrix2D& t) { return t.b == 0 && t.c == 0 && t.a > 0 && t.d < 0; }
 
 std::string Hex8(Color c) {
@@ -204,12 +213,21 @@ void Renderer::SetBackground(Color color) {
 
 void Renderer::EnsureSurface() {
   int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
-  if (surface && w == width && h == height) return;
+  if (surface && w == width && h == height && cairo_status(cr) == CAIRO_STATUS_SUCCESS) return;
+  if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+    Log::Error(std::string("Drawing failed and starts afresh: ") + cairo_status_to_string(cairo_status(cr)));
   if (cr) cairo_destroy(cr);
   if (surface) cairo_surface_destroy(surface);
   width = w;
   height = h;
   surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    Log::Error("Cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h) + " pixels: " +
+               cairo_status_to_string(cairo_surface_status(surface)));
+    cairo_surface_destroy(surface);
+    width = height = 1;
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  }
   cr = cairo_create(surface);
 }
 
@@ -292,6 +310,12 @@ void Renderer::DrawObject(SceneObject& object) {
     clipped = true;
     cairo_identity_matrix(cr);
     auto corners = object.Rect().WorldCorners();
+    bool finite = true;
+    for (Vector2 p : corners) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+    if (!finite) {  // a mask with a broken rectangle shows nothing below it
+      cairo_restore(cr);
+      return;
+    }
     for (int i = 0; i < 4; ++i) {
       double x = corners[i].x, y = height - corners[i].y;
       if (i == 0) cairo_move_to(cr, x, y);
@@ -351,9 +375,10 @@ void Renderer::DrawImage(SceneObject& object, const Image& image) {
     }
   }
   Matrix2D toDevice = Matrix2D{1, 0, 0, -1, 0, static_cast<float>(height)} * object.Rect().WorldMatrix();
+  if (!Drawable(toDevice)) return;
   double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
   double devW = dst.width * sx, devH = dst.height * sy;
-  if (devW < 0.5 || devH < 0.5) return;
+  if (!(devW >= 0.5) || !(devH >= 0.5) || !std::isfinite(devW) || !std::isfinite(devH)) return;
   // Nothing to do for pictures entirely off the frame.
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (Vector2 p : {dst.Min(), Vector2(dst.XMax(), dst.y), Vector2(dst.x, dst.YMax()), Vector2(dst.XMax(), dst.YMax())}) {
@@ -423,6 +448,7 @@ void Renderer::DrawText(SceneObject& object, const Text& text) {
   double alpha = color.a * CanvasGroup::EffectiveAlpha(&object);
   if (alpha <= 0) return;
   Matrix2D toDevice = Matrix2D{1, 0, 0, -1, 0, static_cast<float>(height)} * object.Rect().WorldMatrix();
+  if (!Drawable(toDevice)) return;
   double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
   if (sx < 1e-4 || sy < 1e-4) return;
   std::string key;
@@ -484,6 +510,9 @@ void Renderer::DrawLine(SceneObject& object, const LineRenderer& line) {
   double alpha = color.a * CanvasGroup::EffectiveAlpha(&object);
   if (alpha <= 0) return;
   Matrix2D toDevice = Matrix2D{1, 0, 0, -1, 0, static_cast<float>(height)} * object.Rect().WorldMatrix();
+  if (!Drawable(toDevice) || !std::isfinite(line.Width())) return;
+  for (Vector2 p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   cairo_save(cr);
   cairo_matrix_t m = ToCairo(toDevice);
   cairo_set_matrix(cr, &m);

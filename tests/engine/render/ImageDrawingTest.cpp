@@ -8,6 +8,7 @@
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteInfo.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace Engine;
@@ -342,4 +343,26 @@ TEST_F(ImageDrawing, SavePngWritesTheFrameAndReportsFailure) {
   LogCapture log;
   EXPECT_FALSE(renderer->SavePng("/nonexistent-folder/frame.png"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent-folder/frame.png")) << log.Dump();
+}
+
+TEST_F(ImageDrawing, DegenerateTransformsAreSkippedWithoutSpoilingTheFrame) {
+  // Scaled to nothing (a pop-in's first frame) or placed at a broken position: each draws nothing,
+  // and what comes after still draws.
+  SceneObject* popping = Place("Popping", 0, 0, 200, 200);
+  popping->Rect().SetLocalScale(0);
+  AddImage(Place("Picture", 0, 0, 100, 100, popping));
+  popping->AddComponent<LineRenderer>()->SetPoints({{0, 0}, {100, 100}});
+  Place("Text", 0, 0, 100, 100, popping)->AddComponent<Text>()->SetText("x");
+  SceneObject* broken = Place("Broken", 0, 0, 50, 50);
+  broken->Rect().SetAnchoredPosition({std::nanf(""), 0});
+  broken->AddComponent<RectMask>();
+  AddImage(broken);
+  broken->AddComponent<LineRenderer>()->SetPoints({{0, 0}, {10, 10}});
+  AddImage(Place("After", 100, 100, 100, 100), "", GREEN);
+  LogCapture log;
+  renderer->Render();
+  renderer->Render();
+  ExpectColor(At(150, 50), GREEN, "drawn after the degenerate objects");
+  EXPECT_EQ(InkAll(), 100 * 100);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
 }
