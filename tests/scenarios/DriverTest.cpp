@@ -115,9 +115,8 @@ tap Canvas/Stage/PaintButton
   // `log` prints the lines logged since the start, each " level: text", then "ok".
   size_t i = expected.size();
   while (i < lines.size() && !lines[i].empty() && lines[i][0] == ' ') {
-    EXPECT_TRUE(lines[i].rfind(" info: ", 0) == 0 || lines[i].rfind(" warning: ", 0) == 0 ||
-                lines[i].rfind(" error: ", 0) == 0)
-        << lines[i];
+    EXPECT_TRUE(lines[i].rfind(" info: ", 0) == 0 || lines[i].rfind(" warning: ", 0) == 0) << lines[i];
+    // The demo scene and its drawings load cleanly: nothing was logged as an error.
     ++i;
   }
   ASSERT_LT(i + 3, lines.size() + 0) << r.output;
@@ -183,4 +182,21 @@ TEST_F(Scenario, ASizeOptionSetsTheStageAndTheCanvasFitsIt) {
   ASSERT_TRUE(png.Ok());
   EXPECT_EQ(png.Width(), 360);
   EXPECT_EQ(png.Height(), 640);
+}
+
+TEST_F(Scenario, ADamagedSceneFileIsReportedByFileAndLineAndTheRestPlays) {
+  fs::create_directories(dir / "assets/scenes");
+  std::ofstream(dir / "assets/scenes/Broken.xml") << "<scene>\n<object name=\"Canvas\" anchor=\"stretch\">\n"
+                                                      "  <Sparkles/>\n"
+                                                      "  <object name=\"Ok\" anchor=\"stretch\"><InvisibleGraphic/><Button/></object>\n"
+                                                      "</object>\n";  // no </scene>
+  std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", Script("log\ntap Canvas/Ok\n"),
+                                   "--data-dir", (dir / "data").string(), "--assets", (dir / "assets").string(),
+                                   "--scene", "Broken"};
+  ProcessResult r = RunProcess(argv, {LSAN});
+  EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+  EXPECT_NE(r.output.find(" error: scenes/Broken.xml:3: unknown component class Sparkles"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find(" error: scenes/Broken.xml:5: malformed XML"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("ok Canvas/Ok"), std::string::npos) << r.output;
 }
