@@ -179,8 +179,9 @@ void Window::Translate(const SDL_Event& event, const std::function<void(const Wi
 
 bool Window::Present() {
   if (!sdlRenderer) return false;
-  bool drew = renderer.RenderIfChanged();
-  if (!drew && !needsPresent) return false;
+  renderer.RenderIfChanged();
+  // The frame may also have been drawn elsewhere (a screenshot draws an out-of-date frame first).
+  if (renderer.DrawCount() == presentedDraw && !needsPresent) return false;
   if (!texture || textureWidth != renderer.Width() || textureHeight != renderer.Height()) {
     if (texture) SDL_DestroyTexture(texture);
     // Cairo's ARGB32 is a native-endian 32-bit word, which is SDL's ARGB8888.
@@ -202,6 +203,7 @@ bool Window::Present() {
   SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
   SDL_RenderPresent(sdlRenderer);
   needsPresent = false;
+  presentedDraw = renderer.DrawCount();
   ++presentCount;
   return true;
 }

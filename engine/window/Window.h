@@ -84,6 +84,7 @@ class Window {
   bool videoInitialised = false;
   bool textureFailed = false;  // reported once, not every frame
   std::int64_t presentCount = 0;
+  std::int64_t presentedDraw = -1;  // the renderer's draw count when last presented
   std::vector<long long> fingers;  // SDL finger ids by pointer id - 1 (0 when lifted)
 };
 

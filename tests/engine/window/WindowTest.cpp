@@ -203,6 +203,11 @@ TEST_F(WindowTest, PresentsOnlyWhatIsNew) {
   EXPECT_EQ(window->PresentCount(), presents);
   World::FindByName("Square")->Rect().SetAnchoredPosition({10, 10});
   EXPECT_TRUE(window->Present());
+  // A frame drawn by someone else (a screenshot) is still shown.
+  World::FindByName("Square")->Rect().SetAnchoredPosition({20, 20});
+  renderer->Render();
+  EXPECT_TRUE(window->Present());
+  EXPECT_FALSE(window->Present());
 }
 
 TEST_F(WindowTest, ResizingSetsTheScreenSize) {
