@@ -409,8 +409,8 @@ void Renderer::DrawImage(SceneObject& object, const Image& image) {
       cairo_fill(cr);
     }
   } else {
-    int pw = std::clamp(static_cast<int>(std::lround(devW)), 1, MAX_RASTER_PIXELS);
-    int ph = std::clamp(static_cast<int>(std::lround(devH)), 1, MAX_RASTER_PIXELS);
+    int pw = static_cast<int>(std::lround(std::clamp(devW, 1.0, static_cast<double>(MAX_RASTER_PIXELS))));
+    int ph = static_cast<int>(std::lround(std::clamp(devH, 1.0, static_cast<double>(MAX_RASTER_PIXELS))));
     if (cairo_surface_t* picture = Sprite(sprite, pw, ph, color)) {
       double kx = dst.width / pw, ky = dst.height / ph;
       bool snap = !mask && AxisAligned(toDevice) && std::fabs(toDevice.a * kx - 1) < 0.01 && std::fabs(-toDevice.d * ky - 1) < 0.01;

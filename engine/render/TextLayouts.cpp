@@ -102,7 +102,8 @@ PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY,
   if (!(fontPx > 0.05)) return nullptr;
   fontPx = std::min(fontPx, 4000.0);
   Rect r = text.Object() ? text.Object()->Rect().GetRect() : Rect();
-  double widthPx = r.width * scaleX;
+  // Wider than any screen is as good as unlimited, and keeps Pango's integer units in range.
+  double widthPx = std::min(static_cast<double>(r.width) * scaleX, 1e5);
   bool wrap = text.Wrap() && widthPx >= 1;
   int column = static_cast<int>(text.Alignment()) % 3;
 
