@@ -11,13 +11,25 @@
 #define KARV_USE_HTTP 1
 #endif
 
+#if defined(KARV_HAVE_DEVICE) && __has_include("engine/device/Device.h")
+#include "engine/device/Device.h"
+#define KARV_USE_DEVICE 1
+#endif
+
 namespace Engine {
 
 void InstallServiceHooks() {
-  static int pollHook = 0, tweenHook = 0;
+  static int pollHook = 0, tweenHook = 0, deviceHook = 0;
   FrameLoop::RemoveHook(pollHook);
   FrameLoop::RemoveHook(tweenHook);
-  pollHook = tweenHook = 0;
+  FrameLoop::RemoveHook(deviceHook);
+  pollHook = tweenHook = deviceHook = 0;
+#ifdef KARV_USE_DEVICE
+  // The device's quit ends the loop cleanly (so that the store is saved on the way out), and
+  // finished browser launches are reaped each frame.
+  Device::SetQuitHandler([] { FrameLoop::Quit(); });
+  deviceHook = FrameLoop::AddHook(FrameLoop::Phase::PreUpdate, [] { Device::Poll(); });
+#endif
 #ifdef KARV_USE_HTTP
   pollHook = FrameLoop::AddHook(FrameLoop::Phase::PreUpdate, [] { HttpClient::PollAll(); });
 #endif

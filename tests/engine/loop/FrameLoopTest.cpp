@@ -16,6 +16,8 @@
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/loop/Headless.h"
+#include "engine/loop/Services.h"
+#include "engine/device/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 
@@ -240,4 +242,13 @@ TEST(DriverQuote, TextsAreQuotedOnOneLine) {
       {"back\\slash\ttab", "\"back\\\\slash\\ttab\""}, {"", "\"\""},
   };
   for (auto& c : cases) EXPECT_EQ(Driver::Quote(c.text), c.quoted);
+}
+
+TEST_F(Loop, TheDeviceQuitEndsTheLoop) {
+  InstallServiceHooks();
+  Device::ClearQuitRequest();
+  EXPECT_FALSE(FrameLoop::QuitRequested());
+  Device::RequestQuit();
+  EXPECT_TRUE(FrameLoop::QuitRequested()) << "the device's quit must reach the frame loop";
+  Device::ClearQuitRequest();
 }
