@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -140,12 +141,12 @@ void World::UpdateComponents() {
     if (token.expired() || !c->IsActiveAndEnabled()) continue;
     if (!c->started) {
       c->started = true;
-      c->Start();
+      Guarded("Start", [c] { c->Start(); });
     }
   }
   for (auto& [c, token] : list) {
     if (token.expired() || !c->IsActiveAndEnabled() || !c->started) continue;
-    c->Update();
+    Guarded("Update", [c] { c->Update(); });
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Guard.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -99,7 +101,7 @@ template <class Handler> void Send(SceneObject* o, PointerEvent& event, void (Ha
     if (dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get(), c->Token());
   for (auto& [c, token] : targets) {
     if (token.expired() || !c->IsActiveAndEnabled()) continue;
-    (dynamic_cast<Handler*>(c)->*call)(event);
+    Guarded("a pointer handler", [&] { (dynamic_cast<Handler*>(c)->*call)(event); });
   }
 }
 
@@ -220,7 +222,7 @@ void Input::BackKey() {
   s.backDown = true;
   auto listeners = s.backListeners;
   for (auto& [id, listener] : listeners)
-    if (listener) listener();
+    if (listener) Guarded("a back-key listener", listener);
 }
 
 bool Input::IsPointerDown() { return State().down; }

@@ -1,5 +1,7 @@
 #include "engine/loop/FrameLoop.h"
 
+#include "engine/core/Guard.h"
+
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -50,7 +52,7 @@ void RunHooks(FrameLoop::Phase phase) {
   std::vector<std::function<void()>> calls;
   for (const Hook& h : State().hooks)
     if (h.phase == phase && h.call) calls.push_back(h.call);
-  for (auto& c : calls) c();
+  for (auto& c : calls) Guarded("a frame hook", c);
 }
 
 bool Idle() {

@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/Guard.h"
+
 #include <cmath>
 
 #include "engine/core/Component.h"
@@ -203,7 +205,7 @@ void Tween::Fire(const Callback& callback, std::int64_t overshoot) {
   std::int64_t saved = current;
   current = overshoot < 0 ? 0 : overshoot;
   ++TweenManager::CallbackDepth();
-  run();
+  Guarded("a tween callback", run);  // a throwing callback must not leave the bookkeeping behind
   --TweenManager::CallbackDepth();
   current = saved;
   TweenManager::ReleaseWhenSafe();

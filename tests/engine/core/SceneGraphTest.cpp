@@ -198,3 +198,27 @@ TEST(PropertiesTest, TypedValuesAndBadValuesNameTheFile) {
   EXPECT_EQ(p.GetInt("bad", 7), 7);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/Title.xml:12")) << log.Dump();
 }
+
+namespace {
+class Thrower : public Component {
+ public:
+  int* updates = nullptr;
+  void Update() override {
+    ++*updates;
+    throw std::runtime_error("broken subscriber");
+  }
+};
+}  // namespace
+
+TEST_F(SceneGraph, AThrowingUpdateIsLoggedAndTheOthersStillRun) {
+  int a = 0, b = 0;
+  auto scene = std::make_unique<Scene>("Test");
+  scene->CreateRoot("A")->AddComponent<Thrower>()->updates = &a;
+  scene->CreateRoot("B")->AddComponent<Thrower>()->updates = &b;
+  World::AddScene(std::move(scene));
+  LogCapture log;
+  World::UpdateComponents();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "broken subscriber")) << log.Dump();
+}
