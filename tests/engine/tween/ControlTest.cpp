@@ -287,3 +287,18 @@ TEST_F(TweenTest, UnloadingASceneFromACallbackLeavesItsTweensUntouched) {
   EXPECT_EQ(completions, 1);  // the sequence's own callback still runs; its punch was skipped
   EXPECT_EQ(TweenManager::ActiveCount(), 0);
 }
+
+TEST(TweenCallbacks, AThrowingCallbackIsLoggedAndTweensGoOn) {
+  Engine::Time::Reset();
+  Engine::TweenManager::KillAll();
+  Engine::LogCapture log;
+  bool later = false;
+  Engine::Tweens::DelayedCall(0.1f, [] { throw std::runtime_error("bad callback"); });
+  Engine::Tweens::DelayedCall(0.2f, [&] { later = true; });
+  for (int i = 0; i < 10; ++i) {
+    Engine::Time::Advance(Engine::Time::FrameStepNanos());
+    Engine::TweenManager::Update();
+  }
+  EXPECT_TRUE(later);
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "bad callback")) << log.Dump();
+}
