@@ -27,6 +27,10 @@ std::string Search() {
     for (int i = 0; i < 4 && !dir.empty(); ++i, dir = dir.parent_path())
       if (fs::is_directory(dir / "assets")) return (dir / "assets").string();
   }
+#ifdef KARV_SOURCE_DIR
+  // A developer's build folder outside the tree still finds the tree it was built from.
+  if (fs::is_directory(fs::path(KARV_SOURCE_DIR) / "assets")) return (fs::path(KARV_SOURCE_DIR) / "assets").string();
+#endif
   return "";
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // Finds the game's asset folder: set explicitly (the --assets option), else $KARV_ASSETS, else an
-// "assets" folder next to the executable or in one of its parent folders (up to three levels).
+// "assets" folder next to the executable or in one of its parent folders (up to three levels), else
+// the source tree the program was built from.
 // Never the working directory alone.
 #pragma once
 
