@@ -1,5 +1,7 @@
 #include "engine/render/RichText.h"
 
+#include "engine/ui/RichTextTags.h"
+
 #include <glib.h>
 
 #include <cmath>
@@ -10,7 +12,7 @@ namespace Engine {
 
 namespace {
 
-enum class Kind { Bold, Italic, Size, Color };
+using Kind = RichTag::Kind;
 
 struct OpenTag {
   Kind kind;
@@ -43,22 +45,6 @@ bool ColorAttributes(const std::string& value, std::string& attrs) {
     attrs += " fgalpha=\"" + std::to_string(pangoAlpha) + "\"";
   }
   return true;
-}
-
-bool ParseSize(const std::string& value, double& size) {
-  if (value.empty() || value.size() > 12) return false;
-  bool dot = false;
-  for (char c : value) {
-    if (c == '.') {
-      if (dot) return false;
-      dot = true;
-    } else if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  if (value.front() == '.' || value.back() == '.') return false;
-  size = std::strtod(value.c_str(), nullptr);
-  return size > 0 && size < 10000;
 }
 
 }  // namespace
@@ -128,39 +114,26 @@ RichTextMarkup RichText::ToMarkup(const std::string& raw, bool rich, double size
       literal(text[i++]);
       continue;
     }
-    size_t end = text.find('>', i);
-    if (end == std::string::npos) {
-      literal(text[i++]);
-      continue;
-    }
-    std::string tag = text.substr(i, end - i + 1);
-    bool handled = true;
-    if (tag == "<b>") open(Kind::Bold, "<b>");
-    else if (tag == "<i>") open(Kind::Italic, "<i>");
-    else if (tag == "</b>") close(Kind::Bold);
-    else if (tag == "</i>") close(Kind::Italic);
-    else if (tag == "</size>") close(Kind::Size);
-    else if (tag == "</color>") close(Kind::Color);
-    else if (tag.rfind("<size=", 0) == 0) {
-      double size;
-      std::string value = tag.substr(6, tag.size() - 7);
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-      handled = ParseSize(value, size);
-      if (handled) {
-        long units = std::max(1L, std::lround(size * sizeScale * 1024));
+    RichTag tag;
+    bool handled = ParseRichTag(text, i, tag);
+    if (handled) {
+      if (tag.closing) {
+        close(tag.kind);
+      } else if (tag.kind == Kind::Bold) {
+        open(Kind::Bold, "<b>");
+      } else if (tag.kind == Kind::Italic) {
+        open(Kind::Italic, "<i>");
+      } else if (tag.kind == Kind::Size) {
+        long units = std::max(1L, std::lround(tag.size * sizeScale * 1024));
         open(Kind::Size, "<span size=\"" + std::to_string(units) + "\">");
+      } else {
+        std::string attrs;
+        handled = ColorAttributes(tag.value, attrs);
+        if (handled) open(Kind::Color, "<span" + attrs + ">");
       }
-    } else if (tag.rfind("<color=", 0) == 0) {
-      std::string value = tag.substr(7, tag.size() - 8);
-      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-      std::string attrs;
-      handled = ColorAttributes(value, attrs);
-      if (handled) open(Kind::Color, "<span" + attrs + ">");
-    } else {
-      handled = false;
     }
     if (handled) {
-      i = end + 1;
+      i += tag.length;
     } else {
       literal(text[i++]);
     }

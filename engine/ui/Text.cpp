@@ -1,10 +1,8 @@
 #include "engine/ui/Text.h"
 
-#include <cctype>
-#include <cstdlib>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/ui/RichTextTags.h"
 
 namespace Engine {
 
@@ -14,46 +12,6 @@ Text::LayoutService& Service() {
   return service;
 }
 
-std::string Unquote(const std::string& v) {
-  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
-  return v;
-}
-
-bool IsSizeValue(const std::string& v) {
-  if (v.empty() || v.size() > 12 || v.front() == '.' || v.back() == '.') return false;
-  bool dot = false, nonZero = false;
-  for (char c : v) {
-    if (c == '.') {
-      if (dot) return false;
-      dot = true;
-    } else if (c < '0' || c > '9') {
-      return false;
-    } else if (c != '0') {
-      nonZero = true;
-    }
-  }
-  return nonZero && std::strtod(v.c_str(), nullptr) < 10000;
-}
-
-bool IsColorValue(const std::string& v) {
-  if (v.size() < 4 || v[0] != '#') return false;
-  for (size_t i = 1; i < v.size(); ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
-  size_t n = v.size() - 1;
-  return n == 3 || n == 6 || n == 8;
-}
-
-// Exactly the tags the renderer draws as styles; anything else is shown as written.
-bool IsTagAt(const std::string& s, size_t i, size_t& end) {
-  size_t close = s.find('>', i);
-  if (close == std::string::npos) return false;
-  std::string tag = s.substr(i, close - i + 1);
-  bool known = tag == "<b>" || tag == "</b>" || tag == "<i>" || tag == "</i>" || tag == "</size>" || tag == "</color>" ||
-               (tag.rfind("<size=", 0) == 0 && IsSizeValue(Unquote(tag.substr(6, tag.size() - 7)))) ||
-               (tag.rfind("<color=", 0) == 0 && IsColorValue(Unquote(tag.substr(7, tag.size() - 8))));
-  if (known) end = close + 1;
-  return known;
-}
 }  // namespace
 
 void Text::SetText(const std::string& value) {
@@ -73,9 +31,9 @@ void Text::SetLayoutService(LayoutService service) { Service() = std::move(servi
 std::string Text::StripTags(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
-    size_t end;
-    if (s[i] == '<' && IsTagAt(s, i, end)) {
-      i = end;
+    RichTag tag;
+    if (ParseRichTag(s, i, tag)) {
+      i += tag.length;
       continue;
     }
     out += s[i++];
