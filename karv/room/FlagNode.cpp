@@ -53,11 +53,10 @@ bool FlagNode::Eval(const RoomModel& roomModel) const {
   return false;
 }
 
-bool FlagNode::GetBindersInTree(std::vector<StateBinder*>& list, RoomModel& roomModel) {
+std::vector<StateBinder*>& FlagNode::GetBindersInTree(std::vector<StateBinder*>& list, RoomModel& roomModel) {
   std::vector<StateBinder*> found;
-  if (!CollectBinders(found, roomModel)) return false;
-  list.insert(list.end(), found.begin(), found.end());
-  return true;
+  if (CollectBinders(found, roomModel)) list.insert(list.end(), found.begin(), found.end());
+  return list;
 }
 
 std::vector<StateBinder*> FlagNode::GetBindersInTree(RoomModel& roomModel) {

@@ -24,6 +24,7 @@ class FlagNode {
  public:
   FlagNode(FlagOp op, FlagNodePtr left, FlagNodePtr right);
   explicit FlagNode(std::string flagName);
+  template <NamedEnum E> explicit FlagNode(E flag) : FlagNode(NameOf(flag)) {}
 
   static FlagNodePtr Id(const std::string& flag);
   static FlagNodePtr Not(const std::string& flag);
@@ -44,9 +45,10 @@ class FlagNode {
   // The expression's value over the model's current flags; AND and OR short-circuit.
   bool Eval(const RoomModel& roomModel) const;
 
-  // The binders of every ID leaf in pre-order, once per occurrence. If any leaf names a flag that
-  // the model does not hold, nothing is appended and false is answered: binding then binds nothing.
-  bool GetBindersInTree(std::vector<StateBinder*>& list, RoomModel& roomModel);
+  // The binders of every ID leaf in pre-order, once per occurrence, appended to `list`, which is
+  // answered. If any leaf names a flag that the model does not hold, nothing is appended (and the
+  // name is logged): binding the expression then binds nothing.
+  std::vector<StateBinder*>& GetBindersInTree(std::vector<StateBinder*>& list, RoomModel& roomModel);
   std::vector<StateBinder*> GetBindersInTree(RoomModel& roomModel);
 
   FlagOp op;

@@ -134,10 +134,10 @@ void RoomModel::SetFlagWithoutSave(const std::string& name) {
     UnknownFlag(name);
     return;
   }
-  flag->SetValue(true, false);
+  // Unlike SetFlag, subscribers hear of the flag before its bound objects follow it.
   Failures failures;
+  failures.Run([&] { flag->SetValue(true); });
   failures.Run([&] { binders.at(name).UpdateVisible(*this); });
-  failures.Run([&] { flag->Notify(); });
   failures.Rethrow();
 }
 
@@ -197,6 +197,8 @@ void RoomModel::DebugLogBindList() const {
 // ---- item counts
 
 void RoomModel::GetItem(const std::string& item, const std::string& flag, const std::string& messageKey, bool mute) {
+  // A content error gives up whole: a flag set for an item nobody got would hide it from the room.
+  if (!FindNumber(item)) return;
   // Every step runs even if a subscriber of an earlier one fails: a count taken without its flag
   // would leave the item lying in the room to be picked up a second time.
   Failures failures;
@@ -210,18 +212,12 @@ void RoomModel::GetItem(const std::string& item, const std::string& flag, const 
 void RoomModel::GetItemWithoutUpdate(const std::string& itemName) { IncrementNumber(itemName); }
 
 void RoomModel::UseItem(const std::string& item, bool useAll) {
-  Observable<int>* count = FindNumber(item);
+  const Observable<int>* count = FindNumber(item);
   if (!count) return;
+  // Using one of an item that is not held leaves its count below zero, which shows no icon: a lock
+  // that takes back a set of clue items uses each of them whether it is held or not.
   Failures failures;
-  if (useAll) {
-    failures.Run([&] { SetNumber(item, 0); });
-  } else if (count->GetValue() > 0) {
-    failures.Run([&] { DecrementNumber(item); });
-  } else {
-    // A count below zero would swallow the next pickup of the item and could make the room
-    // unsolvable, so using an item that is not held changes nothing.
-    Engine::Log::Warning("Item is not held: " + item);
-  }
+  failures.Run([&] { useAll ? SetNumber(item, 0) : DecrementNumber(item); });
   if (count->GetValue() == 0 && itemSelected.GetValue() == item) failures.Run([&] { itemSelected.SetValue(""); });
   failures.Rethrow();
 }

@@ -36,7 +36,7 @@ class RoomModel {
 
   // ---- flags
   void SetFlag(const std::string& name, bool updateVisible = true, bool notify = true);
-  // Sets and shows the flag for this scene only; nothing is written.
+  // Sets the flag (notifying) and then shows it, for this scene only; nothing is written.
   void SetFlagWithoutSave(const std::string& name);
   bool GetFlag(const std::string& name) const;
   // Called on every notification of the flag, whatever its value; not called at subscription.
@@ -50,11 +50,12 @@ class RoomModel {
   void DebugLogBindList() const;
 
   // ---- item counts
-  // Picks up one item: its count goes up, the flag is set, the message shown, "Get" played.
+  // Picks up one item: its count goes up, the flag is set, the message shown, "Get" played. An item
+  // the room does not hold is logged and nothing happens.
   void GetItem(const std::string& item, const std::string& flag, const std::string& messageKey, bool mute = false);
   void GetItemWithoutUpdate(const std::string& itemName);
-  // Uses one (or, with useAll, every) held item, and deselects it once none is left. Using one of an
-  // item that is not held changes nothing: a negative count would swallow the next pickup.
+  // Uses one (or, with useAll, every) item, and deselects it once none is left. There is no lower
+  // bound: using one of an item that is not held leaves its count at -1.
   void UseItem(const std::string& item, bool useAll = false);
   void IncrementNumber(const std::string& name);
   void DecrementNumber(const std::string& name);

@@ -16,12 +16,12 @@ using Karv::FlagNodePtr;
 using Karv::FlagOp;
 using TestRoom::Flags;
 
-// Binds as a face does: the object joins the binder of every leaf of the expression.
+// Binds as a face does: the object joins the binder of every leaf of the expression. Answers
+// whether it was bound anywhere.
 bool Bind(Karv::RoomModel& model, Engine::SceneObject& object, const FlagNodePtr& expression) {
-  std::vector<Karv::StateBinder*> binders;
-  if (!expression->GetBindersInTree(binders, model)) return false;
+  std::vector<Karv::StateBinder*> binders = expression->GetBindersInTree(model);
   for (Karv::StateBinder* binder : binders) binder->AddTarget(&object, expression, model);
-  return true;
+  return !binders.empty();
 }
 
 using FlagBindingTest = RoomFixture;
@@ -37,6 +37,7 @@ TEST_F(FlagBindingTest, EvaluatesExpressionsOverTheCurrentFlags) {
   const std::vector<Case> cases = {
       {"Id unset", FlagNode::Id(A), {}, false},
       {"Id set", FlagNode::Id(A), {A}, true},
+      {"node of a flag", std::make_shared<FlagNode>(A), {A}, true},
       {"Not flag", FlagNode::Not(A), {}, true},
       {"Not node", FlagNode::Not(FlagNode::Not(A)), {A}, true},
       {"And one", FlagNode::And(A, B), {A}, false},
@@ -165,6 +166,15 @@ TEST_F(FlagBindingTest, ALeafOfAnUnknownFlagBindsNothing) {
   EXPECT_FALSE(Bind(*model, box, FlagNode::And(FlagNode::Id(Flags::BoxOpened), FlagNode::Id("Missing"))));
   EXPECT_TRUE(model->GetStateBinder(Flags::BoxOpened)->Targets().empty());
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unkown flag name: Missing"));
+
+  // The list form appends to what the caller has and hands the same list back.
+  std::vector<Karv::StateBinder*> list{nullptr};
+  auto& answered = FlagNode::Or(Flags::GetItemKey, Flags::BoxOpened)->GetBindersInTree(list, *model);
+  EXPECT_EQ(&answered, &list);
+  EXPECT_EQ(list, (std::vector<Karv::StateBinder*>{nullptr, model->GetStateBinder(Flags::GetItemKey),
+                                                   model->GetStateBinder(Flags::BoxOpened)}));
+  FlagNode::Not(FlagNode::Id("Missing"))->GetBindersInTree(list, *model);
+  EXPECT_EQ(list.size(), 3u) << "a failed lookup appends nothing";
 }
 
 TEST_F(FlagBindingTest, ATreeSharedByTwoRoomScenesFindsEachModelsBinder) {

@@ -128,6 +128,12 @@ TEST_F(RoomModelTest, UnknownFlagNamesAreLoggedAndChangeNothing) {
   model->IncrementNumber("Ghost");
   model->SetCustom("Ghost", 3);
   model->UseItem("Ghost");
+  model->GetItem("Ghost", "GetItemKey", "get.item.key");
+  EXPECT_FALSE(model->GetFlag(Flags::GetItemKey)) << "a pickup of an unknown item gives up whole";
+  EXPECT_EQ(model->currentMessage.GetValue(), "");
+  EXPECT_TRUE(Played().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Unknown item name: Ghost"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Unknown custom state name: Ghost"));
   EXPECT_EQ(model->GetNumber("Ghost"), 0);
   EXPECT_EQ(model->GetCustom("Ghost"), 0);
   EXPECT_EQ(model->GetStateBinder("Nope"), nullptr);
@@ -135,17 +141,22 @@ TEST_F(RoomModelTest, UnknownFlagNamesAreLoggedAndChangeNothing) {
   EXPECT_EQ(Preferences::SaveCount(), flushes);
 }
 
-TEST_F(RoomModelTest, SetFlagWithoutSaveNotifiesAndShowsButWritesNothing) {
+TEST_F(RoomModelTest, SetFlagWithoutSaveNotifiesThenShowsButWritesNothing) {
   BindNot(Flags::DoorOpened, "Front/Door");
-  int notified = 0;
-  model->SubscribeFlag(Flags::DoorOpened, [&] { ++notified; });
+  std::vector<std::string> seen;
+  model->SubscribeFlag(Flags::DoorOpened, [&] {
+    seen.push_back(Object("Front/Door").ActiveSelf() ? "door shown" : "door hidden");
+  });
   const int flushes = Preferences::SaveCount();
   model->SetFlagWithoutSave("DoorOpened");
   EXPECT_TRUE(model->GetFlag(Flags::DoorOpened));
+  EXPECT_EQ(seen, std::vector<std::string>{"door shown"}) << "subscribers run before the binder";
   EXPECT_FALSE(Object("Front/Door").ActiveSelf());
-  EXPECT_EQ(notified, 1);
   EXPECT_EQ(Preferences::GetInt("DoorOpened"), 0);
   EXPECT_EQ(Preferences::SaveCount(), flushes);
+  // Not guarded like SetFlag: a second call notifies again.
+  model->SetFlagWithoutSave("DoorOpened");
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(RoomModelTest, SetFlagRange) {
@@ -234,8 +245,9 @@ TEST_F(RoomModelTest, UseItem) {
       {"one of two, selected", 2, true, false, 1, "Key", 0},
       {"all of three, selected", 3, true, true, 0, "", 1},
       {"last one, another selected", 1, false, false, 0, "Coin", 0},
-      // Not held: a count below zero would swallow the next pickup.
-      {"none held", 0, false, false, 0, "Coin", 0},
+      // No lower bound: a lock that takes back clue items uses each one, held or not.
+      {"none held", 0, false, false, -1, "Coin", 0},
+      {"all of none", 0, true, true, 0, "", 1},
   };
   for (const Case& c : cases) {
     int selectionNotified = 0;
