@@ -15,7 +15,8 @@ std::optional<KarvSettings>& Loaded() {
 }
 
 // The record ships with every build; should it be missing or damaged the game still runs, on the
-// values of a new record (no statistics server, no test switches), and says so once.
+// values of a new record (no statistics server, no test switches) for whatever could not be read,
+// and says so once.
 KarvSettings Load() {
   KarvSettings settings;
   std::string text;
@@ -24,12 +25,9 @@ KarvSettings Load() {
     return settings;
   }
   std::string error;
-  KarvSettings read;
-  if (!KarvSettings::FromJson(text, Engine::Assets::Resolve(KarvSettingManager::SETTINGS_ASSET), read, error)) {
+  if (!KarvSettings::FromJson(text, Engine::Assets::Resolve(KarvSettingManager::SETTINGS_ASSET), settings, error))
     Engine::Log::Error("Framework settings not read: " + error);
-    return settings;
-  }
-  return read;
+  return settings;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "karv/utils/KarvSettings.h"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -16,6 +18,34 @@ std::size_t LineOf(const std::string& text, std::size_t offset) {
   for (std::size_t i = 0; i < offset && i < text.size(); ++i)
     if (text[i] == '\n') ++line;
   return line;
+}
+
+// The line of the last top-level member `member` (the one the reader keeps), or 0 when it cannot be
+// told (a name written with escapes). The JSON reader forgets positions once it has parsed.
+std::size_t LineOfMember(const std::string& text, const std::string& member) {
+  std::size_t line = 1, found = 0;
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '"') {
+      const std::size_t start = i + 1, startLine = line;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+        else if (text[i] == '\n') ++line;
+      }
+      if (depth != 1 || text.compare(start, i - start, member) != 0 || i - start != member.size()) continue;
+      std::size_t next = i + 1;
+      while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+      if (next < text.size() && text[next] == ':') found = startLine;
+    }
+  }
+  return found;
 }
 
 template <class E>
@@ -53,29 +83,40 @@ bool KarvSettings::FromJson(const std::string& text, const std::string& source, 
   }
   static const char* const ADJUST_NAMES[] = {"WebGL", "Mobile"};
   static const char* const BUILD_NAMES[] = {"Tessaly", "Crazygames"};
+  auto at = [&](const std::string& member) {
+    const std::size_t line = LineOfMember(text, member);
+    return line ? source + ":" + std::to_string(line) : source;
+  };
+  // A member of the wrong kind keeps its new-record value; the others are still read, so that one
+  // slip does not cost the whole record.
+  bool ok = true;
   auto wrong = [&](const std::string& member, const char* expected) {
-    error = source + ": member \"" + member + "\" must be " + expected;
-    return false;
+    error += (ok ? "" : "; ") + at(member) + ": member \"" + member + "\" must be " + expected;
+    ok = false;
   };
   for (const auto& [member, value] : root.items()) {
     if (member == "editorAdjustType") {
-      if (!ReadEnum(value, ADJUST_NAMES, 2, out.editorAdjustType)) return wrong(member, "\"WebGL\" or \"Mobile\"");
+      if (!ReadEnum(value, ADJUST_NAMES, 2, out.editorAdjustType)) wrong(member, "\"WebGL\" or \"Mobile\"");
     } else if (member == "webGLBuildMode") {
-      if (!ReadEnum(value, BUILD_NAMES, 2, out.webGLBuildMode)) return wrong(member, "\"Tessaly\" or \"Crazygames\"");
+      if (!ReadEnum(value, BUILD_NAMES, 2, out.webGLBuildMode)) wrong(member, "\"Tessaly\" or \"Crazygames\"");
     } else if (member == "host" || member == "id" || member == "appStoreId") {
-      if (!value.is_string()) return wrong(member, "a text");
       std::string& field = member == "host" ? out.host : member == "id" ? out.id : out.appStoreId;
-      field = value.get<std::string>();
+      if (value.is_string())
+        field = value.get<std::string>();
+      else
+        wrong(member, "a text");
     } else if (member == "attDialog" || member == "testMode" || member == "skipAdMode") {
-      if (!value.is_boolean()) return wrong(member, "true or false");
       bool& field = member == "attDialog" ? out.attDialog : member == "testMode" ? out.testMode : out.skipAdMode;
-      field = value.get<bool>();
+      if (value.is_boolean())
+        field = value.get<bool>();
+      else
+        wrong(member, "true or false");
     } else {
       // Probably a misspelt switch: worth saying, not worth losing the rest of the record over.
-      Engine::Log::Warning(source + ": unknown member \"" + member + "\" ignored");
+      Engine::Log::Warning(at(member) + ": unknown member \"" + member + "\" ignored");
     }
   }
-  return true;
+  return ok;
 }
 
 }  // namespace Karv

@@ -30,8 +30,9 @@ struct KarvSettings {
 
   // Reads a record from JSON text: an object whose members are the fields above by name, the
   // enumerations as their names ("Mobile") or values (1). Members left out keep the values of a new
-  // record; an unknown member is logged and ignored. On a syntax error or a member of the wrong kind, `error` says what and where (naming
-  // `source`) and false is answered; `out` then holds the members read up to that point.
+  // record; an unknown member is logged and ignored. On a syntax error or a member of the wrong
+  // kind, `error` says what and where (`source` and the line) and false is answered; after a member
+  // of the wrong kind `out` holds every other member, that one keeping its new-record value.
   static bool FromJson(const std::string& text, const std::string& source, KarvSettings& out, std::string& error);
 };
 

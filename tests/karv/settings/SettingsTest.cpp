@@ -1,9 +1,14 @@
 // Application-level preference keys and the framework settings record.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "karv/utils/KarvSettingManager.h"
@@ -70,8 +75,10 @@ TEST(KarvSettingsTest, ReadsTheRecordFromJson) {
       {"not an object", "[1, 2]", false, "must be a JSON object"},
       {"bad enumeration name", R"({"editorAdjustType": "Desktop"})", false, "editorAdjustType"},
       {"enumeration out of range", R"({"webGLBuildMode": 5})", false, "webGLBuildMode"},
-      {"text of the wrong kind", R"({"host": 12})", false, "\"host\" must be a text"},
-      {"switch of the wrong kind", R"({"testMode": "yes"})", false, "\"testMode\" must be true or false"},
+      {"text of the wrong kind", R"({"host": 12})", false, "settings.json:1: member \"host\" must be a text"},
+      {"switch of the wrong kind names its line", "{\n  \"id\": \"testMode\",\n  \"testMode\": \"yes\"\n}", false,
+       "settings.json:3: member \"testMode\" must be true or false"},
+      {"the member kept is the last of its name", "{\"host\": \"a\",\n\"host\": 12}", false, "settings.json:2:"},
   };
   for (const Case& c : cases) {
     KarvSettings settings;
@@ -89,12 +96,27 @@ TEST(KarvSettingsTest, ReadsTheRecordFromJson) {
     }
   }
 
+  // A member of the wrong kind costs that member only.
+  {
+    KarvSettings partly;
+    std::string error;
+    EXPECT_FALSE(KarvSettings::FromJson(R"({"attDialog": 1, "host": 12, "id": "paint", "testMode": true})",
+                                        "settings.json", partly, error));
+    EXPECT_NE(error.find("\"attDialog\" must be true or false; settings.json:1: member \"host\""), std::string::npos)
+        << error;
+    EXPECT_TRUE(partly.attDialog);
+    EXPECT_EQ(partly.host, "");
+    EXPECT_EQ(partly.id, "paint");
+    EXPECT_TRUE(partly.testMode);
+  }
+
   KarvSettings full;
   std::string error;
   LogCapture log;
   ASSERT_TRUE(KarvSettings::FromJson(R"({"editorAdjustType": 0, "webGLBuildMode": "Crazygames",
       "host": "stats.example.com/karv", "id": "paint", "appStoreId": "123", "attDialog": false,
-      "testMode": true, "skipAdMode": true, "testMod": true})",
+      "testMode": true, "skipAdMode": true,
+      "testMod": true})",
                                      "settings.json", full, error))
       << error;
   EXPECT_EQ(full.editorAdjustType, Karv::EditorAdjustType::WebGL);
@@ -105,7 +127,7 @@ TEST(KarvSettingsTest, ReadsTheRecordFromJson) {
   EXPECT_FALSE(full.attDialog);
   EXPECT_TRUE(full.testMode);
   EXPECT_TRUE(full.skipAdMode);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "unknown member \"testMod\"")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "settings.json:4: unknown member \"testMod\" ignored")) << log.Dump();
 }
 
 TEST(KarvSettingManagerTest, TheShippedRecordLoadsWithoutTestSwitches) {
@@ -117,6 +139,26 @@ TEST(KarvSettingManagerTest, TheShippedRecordLoadsWithoutTestSwitches) {
   EXPECT_FALSE(settings.skipAdMode);
   EXPECT_FALSE(settings.id.empty());
   EXPECT_EQ(&KarvSettingManager::GetSettings(), &settings) << "loaded once and kept";
+}
+
+TEST(KarvSettingManagerTest, ADamagedRecordIsReportedAndKeepsWhatCouldBeRead) {
+  const std::string previous = Engine::Assets::Root();
+  const auto folder = std::filesystem::temp_directory_path() / ("karv-settings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "settings");
+  std::ofstream(folder / "settings" / "KarvSettings.json") << "{\n  \"id\": \"paint\",\n  \"skipAdMode\": \"no\"\n}\n";
+  Engine::Assets::SetRoot(folder.string());
+  KarvSettingManager::Reset();
+  {
+    LogCapture log;
+    const KarvSettings& settings = KarvSettingManager::GetSettings();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "KarvSettings.json:3: member \"skipAdMode\" must be true or false"))
+        << log.Dump();
+    EXPECT_EQ(settings.id, "paint");
+    EXPECT_FALSE(settings.skipAdMode);
+  }
+  KarvSettingManager::Reset();
+  Engine::Assets::SetRoot(previous);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(KarvSettingManagerTest, EveryAccessWarnsOfTheTestSwitches) {
