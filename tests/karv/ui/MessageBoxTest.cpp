@@ -142,9 +142,15 @@ TEST_F(MessageBoxFixture, PhoneLayoutKeepsJapaneseStopsOffTheLineStart) {
   Run(1000 * MS);
   EXPECT_EQ(text->GetText(), "");
 
+  // English is never re-broken, so the same message again neither changes it nor extends its 5 s.
   GameSettings::language = LanguageType::En;
   currentMessage.SetValue("Abcde. Fgh");
   EXPECT_EQ(text->GetText(), "Abcde. Fgh");
+  Run(3000 * MS);
+  currentMessage.SetValue("Abcde. Fgh");
+  Run(2000 * MS);
+  EXPECT_EQ(text->GetText(), "");
+  currentMessage.SetValue("Abcde. Fgh");
   box->Close();
   EXPECT_EQ(text->GetText(), "");
 }
