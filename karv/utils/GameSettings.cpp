@@ -1,12 +1,19 @@
 #include "karv/utils/GameSettings.h"
 
+#include "karv/utils/KarvSettingManager.h"
+
 #include <cctype>
 
 #include "engine/device/Device.h"
 
 namespace Karv {
 
-void GameSettings::SetToSystemLanguage() { language = LanguageOf(Engine::Device::Get().SystemLanguage()); }
+void GameSettings::SetToSystemLanguage() {
+  // The framework settings are read here for their test-mode warnings only, so that a build left in
+  // a test mode says so at every start.
+  KarvSettingManager::GetSettings();
+  language = LanguageOf(Engine::Device::Get().SystemLanguage());
+}
 
 void GameSettings::ToggleMute() { mute = !mute; }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "karv/utils/KarvSettingManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -66,6 +68,17 @@ TEST(GameSettings, TogglesAndSystemLanguage) {
   GameSettings::language = LanguageType::En;
   GameSettings::SetToSystemLanguage();
   EXPECT_EQ(GameSettings::language, LanguageType::Ja);
+
+  // A build left in a test mode says so whenever the language is set up.
+  Karv::KarvSettings testing;
+  testing.testMode = true;
+  Karv::KarvSettingManager::SetSettings(testing);
+  {
+    Engine::LogCapture log;
+    GameSettings::SetToSystemLanguage();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "!!! TEST MODE !!!")) << log.Dump();
+  }
+  Karv::KarvSettingManager::Reset();
   Engine::Device::Set(nullptr);
   GameSettings::Reset();
 }
