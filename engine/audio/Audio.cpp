@@ -225,14 +225,8 @@ void CloseMixer() {
 }  // namespace
 
 AudioBackend Audio::Init(AudioBackend backend) {
+  Shutdown();
   State& s = S();
-  if (s.backend == AudioBackend::Mixer) CloseMixer();
-  FreeClips();
-  for (AudioSource* source : s.sources) {
-    source->playing = false;
-    source->channel = -1;
-  }
-  s.backend = AudioBackend::Silent;
   if (backend == AudioBackend::Silent) return s.backend;
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
