@@ -27,6 +27,12 @@ void Component::SetEnabled(bool value) {
   }
 }
 
+void Component::Destroy() {
+  if (destroyPending || !owner) return;
+  destroyPending = true;
+  World::QueueDestroy(this);
+}
+
 std::unique_ptr<Component> Component::Clone() const {
   if (className.empty()) return nullptr;
   return ComponentRegistry::Create(className);

@@ -33,6 +33,11 @@ class Component {
   const std::string& ClassName() const { return className; }
   const Properties& EditorValues() const { return editorValues; }
 
+  // Removes this component from its object at the end of the frame (OnDisable and OnDestroy run
+  // then); the object and its other components stay.
+  void Destroy();
+  bool IsDestroyPending() const { return destroyPending; }
+
   // A weak token that expires when this component is destroyed.
   std::weak_ptr<void> Token() const { return token; }
 
@@ -59,6 +64,7 @@ class Component {
   bool awoken = false;
   bool started = false;
   bool enableNotified = false;  // OnEnable was called and OnDisable not yet
+  bool destroyPending = false;
   std::string className;
   Properties editorValues;
   std::shared_ptr<int> token;

@@ -16,6 +16,7 @@ struct WorldState {
   Scene* persistent = nullptr;
   Scene* overlay = nullptr;  // when made, stays last
   std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> destroyQueue;
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> componentQueue;
   std::uint64_t version = 1;
 };
 WorldState& State() {
@@ -151,10 +152,30 @@ void World::UpdateComponents() {
 }
 
 void World::QueueDestroy(SceneObject* object) { State().destroyQueue.emplace_back(object, object->Token()); }
+void World::QueueDestroy(Component* component) { State().componentQueue.emplace_back(component, component->Token()); }
 
 void World::FlushDestroyed() {
   WorldState& s = State();
-  for (int guard = 0; guard < 100 && !s.destroyQueue.empty(); ++guard) {
+  for (int guard = 0; guard < 100 && !(s.destroyQueue.empty() && s.componentQueue.empty()); ++guard) {
+    auto components = std::move(s.componentQueue);
+    s.componentQueue.clear();
+    for (auto& [component, token] : components) {
+      if (token.expired()) continue;  // went with its object
+      SceneObject* owner = component->Object();
+      if (component->enableNotified) {
+        component->enableNotified = false;
+        Guarded("OnDisable", [c = component] { c->OnDisable(); });
+      }
+      if (component->awoken && !token.expired()) Guarded("OnDestroy", [c = component] { c->OnDestroy(); });
+      if (token.expired()) continue;
+      auto& v = owner->components;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == component) {
+          v.erase(it);
+          break;
+        }
+      MarkChanged();
+    }
     auto queue = std::move(s.destroyQueue);
     s.destroyQueue.clear();
     for (auto& [object, token] : queue) {
@@ -192,6 +213,7 @@ void World::Clear() {
   s.persistent = nullptr;
   s.overlay = nullptr;
   s.destroyQueue.clear();
+  s.componentQueue.clear();
 }
 
 }  // namespace Engine

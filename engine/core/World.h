@@ -11,6 +11,7 @@
 
 namespace Engine {
 
+class Component;
 class Scene;
 class SceneObject;
 
@@ -40,6 +41,7 @@ class World {
   // Start (first time) and Update of every enabled component on an active object.
   static void UpdateComponents();
   static void QueueDestroy(SceneObject* object);
+  static void QueueDestroy(Component* component);
   // Destroys what was queued this frame.
   static void FlushDestroyed();
 

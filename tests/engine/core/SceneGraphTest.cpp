@@ -222,3 +222,27 @@ TEST_F(SceneGraph, AThrowingUpdateIsLoggedAndTheOthersStillRun) {
   EXPECT_EQ(b, 1);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "broken subscriber")) << log.Dump();
 }
+
+TEST_F(SceneGraph, ADestroyedComponentLeavesItsObjectAtTheEndOfTheFrame) {
+  std::vector<std::string> j;
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* a = scene->CreateRoot("A");
+  auto* gone = a->AddComponent<Recorder>();
+  gone->journal = &j;
+  gone->tag = "gone";
+  auto* kept = a->AddComponent<Recorder>();
+  kept->journal = &j;
+  kept->tag = "kept";
+  World::AddScene(std::move(scene));
+  j.clear();
+  std::weak_ptr<void> token = gone->Token();
+  gone->Destroy();
+  gone->Destroy();
+  EXPECT_FALSE(token.expired());
+  World::FlushDestroyed();
+  EXPECT_TRUE(token.expired());
+  EXPECT_EQ(j, (std::vector<std::string>{"gone:OnDisable", "gone:OnDestroy"}));
+  EXPECT_EQ(a->GetComponent<Recorder>(), kept);
+  EXPECT_TRUE(a->ActiveInHierarchy());
+  World::Clear();
+}
