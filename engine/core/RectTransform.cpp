@@ -1,6 +1,7 @@
 #include "engine/core/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -26,6 +27,20 @@ Rect RectTransform::ParentRect() const {
 void RectTransform::SetSize(Vector2 size) {
   Rect p = ParentRect();
   SetSizeDelta({size.x - (anchorMax.x - anchorMin.x) * p.width, size.y - (anchorMax.y - anchorMin.y) * p.height});
+}
+
+void RectTransform::SetOffsetMin(Vector2 value) {
+  Vector2 shift = value - OffsetMin();
+  sizeDelta -= shift;
+  anchoredPosition += shift.Scale(Vector2(1, 1) - pivot);
+  World::MarkChanged();
+}
+
+void RectTransform::SetOffsetMax(Vector2 value) {
+  Vector2 shift = value - OffsetMax();
+  sizeDelta += shift;
+  anchoredPosition += shift.Scale(pivot);
+  World::MarkChanged();
 }
 
 Rect RectTransform::GetRect() const {
@@ -63,6 +78,16 @@ Matrix2D RectTransform::WorldMatrix() const {
   SceneObject* parent = owner ? owner->Parent() : nullptr;
   if (!parent) return LocalMatrix();
   return parent->Rect().WorldMatrix() * LocalMatrix();
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const {
+  Matrix2D m = WorldMatrix();
+  float det = m.Determinant();
+  if (det == 0 || !std::isfinite(det)) return false;
+  Vector2 p = m.Inverse().Apply(screenPoint);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  local = p;
+  return true;
 }
 
 std::array<Vector2, 4> RectTransform::WorldCorners() const {

@@ -35,6 +35,12 @@ class RectTransform {
   void SetLocalScale(float s) { SetLocalScale(Vector3(s, s, s)); }
   // Sets the size delta so that the rectangle has this size with the current anchors.
   void SetSize(Vector2 size);
+  // The edges' distances from their anchors: the lower-left corner from the lower-left anchor and
+  // the upper-right corner from the upper-right anchor. Setting one moves only those two edges.
+  Vector2 OffsetMin() const { return anchoredPosition - sizeDelta.Scale(pivot); }
+  Vector2 OffsetMax() const { return anchoredPosition + sizeDelta.Scale(Vector2(1, 1) - pivot); }
+  void SetOffsetMin(Vector2 value);
+  void SetOffsetMax(Vector2 value);
 
   // The parent's rectangle in the parent's local space (the screen for a root).
   Rect ParentRect() const;
@@ -54,6 +60,10 @@ class RectTransform {
   Matrix2D WorldMatrix() const;  // own local space -> world space
   Vector2 LocalToWorld(Vector2 p) const { return WorldMatrix().Apply(p); }
   Vector2 WorldToLocal(Vector2 p) const { return WorldMatrix().Inverse().Apply(p); }
+  // A screen position (pixels, y up: what Input::PointerPosition answers) in this rectangle's own
+  // space, origin at the pivot. There is no camera: the screen is the scene's frame. False, with
+  // `local` untouched, while the rectangle is squashed to nothing and no point maps into it.
+  bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
   // Corners of the rectangle in world space: bottom-left, top-left, top-right, bottom-right.
   std::array<Vector2, 4> WorldCorners() const;
   // The axis-aligned bounds of the world corners.

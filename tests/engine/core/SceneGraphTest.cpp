@@ -183,6 +183,65 @@ TEST(Layout, AnchorsPivotAndWorldRectangles) {
   EXPECT_EQ(child->Rect().LossyScale(), Vector2(2, 2));
 }
 
+TEST(Layout, OffsetsStretchARegionOverItsParentWhateverThePivot) {
+  // A tap region stretched over its target and grown by 20 units on every side.
+  Screen::SetSize(720, 1280);
+  SceneObject target("Target");
+  target.Rect().SetPivot({0.3f, 0.7f});
+  target.Rect().SetSizeDelta({200, 100});
+  target.Rect().SetAnchoredPosition({40, -30});
+  Rect bounds = target.Rect().WorldBounds();
+  for (Vector2 pivot : {Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(0.2f, 0.8f), Vector2(1, 1)}) {
+    SCOPED_TRACE(testing::Message() << "pivot " << pivot.x << "," << pivot.y);
+    SceneObject* region = target.AddChild("Region");
+    region->Rect().SetPivot(pivot);
+    region->Rect().SetAnchoredPosition({7, -3});  // whatever the template had
+    region->Rect().SetSizeDelta({55, 66});
+    region->Rect().SetAnchors({0, 0}, {1, 1});
+    region->Rect().SetOffsetMin({-20, -20});
+    region->Rect().SetOffsetMax({20, 20});
+    Rect r = region->Rect().WorldBounds();
+    EXPECT_NEAR(r.x, bounds.x - 20, 1e-3);
+    EXPECT_NEAR(r.y, bounds.y - 20, 1e-3);
+    EXPECT_NEAR(r.XMax(), bounds.XMax() + 20, 1e-3);
+    EXPECT_NEAR(r.YMax(), bounds.YMax() + 20, 1e-3);
+    EXPECT_NEAR(region->Rect().OffsetMin().x, -20, 1e-4);
+    EXPECT_NEAR(region->Rect().OffsetMax().y, 20, 1e-4);
+    // Moving the lower-left edges leaves the upper-right ones where they were.
+    region->Rect().SetOffsetMin({0, 5});
+    Rect moved = region->Rect().WorldBounds();
+    EXPECT_NEAR(moved.x, bounds.x, 1e-3);
+    EXPECT_NEAR(moved.y, bounds.y + 5, 1e-3);
+    EXPECT_NEAR(moved.XMax(), r.XMax(), 1e-3);
+    EXPECT_NEAR(moved.YMax(), r.YMax(), 1e-3);
+    region->Detach();
+  }
+}
+
+TEST(Layout, ScreenPointToLocalPointUndoesRotationScaleAndPivot) {
+  Screen::SetSize(720, 1280);
+  SceneObject canvas("Canvas");
+  canvas.Rect().SetAnchors({0, 0}, {1, 1});
+  canvas.Rect().SetSizeDelta({0, 0});
+  canvas.Rect().SetLocalScale(1.5f);
+  SceneObject* picture = canvas.AddChild("Picture");
+  picture->Rect().SetSizeDelta({200, 100});
+  picture->Rect().SetPivot({0.25f, 0.75f});
+  picture->Rect().SetLocalRotation(-20);
+  Rect r = picture->Rect().GetRect();
+  // The pointer on the picture's upper-right corner, as the screen sees it.
+  Vector2 screen = picture->Rect().WorldCorners()[2];
+  Vector2 local{-1, -1};
+  ASSERT_TRUE(picture->Rect().ScreenPointToLocalPoint(screen, local));
+  EXPECT_NEAR(local.x / r.width + 0.25f, 1, 1e-4) << "fractions of the picture from its lower left";
+  EXPECT_NEAR(local.y / r.height + 0.75f, 1, 1e-4);
+
+  picture->Rect().SetLocalScale(Vector3(1, 0, 1));  // squashed flat: no point maps into it
+  local = {3, 4};
+  EXPECT_FALSE(picture->Rect().ScreenPointToLocalPoint(screen, local));
+  EXPECT_EQ(local, Vector2(3, 4));
+}
+
 TEST(PropertiesTest, TypedValuesAndBadValuesNameTheFile) {
   Properties p("scenes/Title.xml", 12);
   p.Set("alpha", "0.5");
