@@ -1,4 +1,7 @@
-// A polyline drawn in its object's local space with a width and a colour (the tablet's strokes).
+// A polyline through points in its object's local space (the tablet's strokes). Its width is in
+// scene units, like the positions it is given once they are placed in the scene: scaling the object
+// moves the points apart but does not thicken the line. Width and colour may change from the first
+// point to the last.
 #pragma once
 
 #include <vector>
@@ -14,9 +17,21 @@ class LineRenderer : public Component {
   void SetPoints(std::vector<Vector2> value);
   void AddPoint(Vector2 p);
   int PointCount() const { return static_cast<int>(points.size()); }
-  float Width() const { return width; }
+
+  // Along the line, by distance travelled, from the start values at the first point to the end
+  // values at the last.
+  float StartWidth() const { return startWidth; }
+  float EndWidth() const { return endWidth; }
+  void SetStartWidth(float value);
+  void SetEndWidth(float value);
+  Color StartColor() const { return startColor; }
+  Color EndColor() const { return endColor; }
+  void SetStartColor(Color value);
+  void SetEndColor(Color value);
+  // One width or colour for the whole line (the start value when they differ).
+  float Width() const { return startWidth; }
   void SetWidth(float value);
-  Color GetColor() const { return color; }
+  Color GetColor() const { return startColor; }
   void SetColor(Color value);
 
   void Configure(const Properties& values) override;
@@ -24,8 +39,8 @@ class LineRenderer : public Component {
 
  private:
   std::vector<Vector2> points;
-  float width = 4;
-  Color color{0, 0, 0, 1};
+  float startWidth = 4, endWidth = 4;
+  Color startColor{0, 0, 0, 1}, endColor{0, 0, 0, 1};
 };
 
 }  // namespace Engine

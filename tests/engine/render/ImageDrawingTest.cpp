@@ -305,6 +305,41 @@ TEST_F(ImageDrawing, LineRendererStrokesARoundCappedPolyline) {
   EXPECT_EQ(Ink(0, 0, 200, 90), 0);
 }
 
+TEST_F(ImageDrawing, LineWidthIsInSceneUnitsUnderAScaledParent) {
+  // Points follow the parent's scale; the width does not (the tablet converts its width itself).
+  SceneObject* canvas = Place("Canvas", 0, 0, 50, 50);
+  canvas->Rect().SetLocalScale(4);
+  auto* line = Place("Stroke", 0, 0, 50, 50, canvas)->AddComponent<LineRenderer>();
+  line->SetColor(RED);
+  line->SetWidth(6);
+  line->SetPoints({{5, 25}, {45, 25}});  // x 20..180 at y 100 in pixels
+  renderer->Render();
+  ExpectColor(At(100, 99), RED, "on the line");
+  ExpectColor(At(100, 104), BLACK, "a 6-unit line is 6 pixels wide, not 24");
+  ExpectColor(At(175, 100), RED, "the points are scaled apart");
+  ExpectColor(At(186, 100), BLACK, "past the scaled end and its cap");
+}
+
+TEST_F(ImageDrawing, LineWidthAndColourRunFromStartToEnd) {
+  auto* line = Place("Stroke", 0, 0, 200, 200)->AddComponent<LineRenderer>();
+  line->SetPoints({{10, 100}, {50, 100}, {90, 100}, {130, 100}, {170, 100}, {190, 100}});
+  line->SetStartWidth(2);
+  line->SetEndWidth(30);
+  line->SetStartColor(RED);
+  line->SetEndColor(BLUE);
+  renderer->Render();
+  ExpectColor(At(40, 108), BLACK, "thin near the start");
+  Color end = At(180, 110);
+  EXPECT_GT(end.b, 0.8f) << "thick and blue near the end";
+  EXPECT_LT(end.r, 0.2f);
+  Color start = At(20, 100);
+  EXPECT_GT(start.r, 0.8f) << "red near the start";
+  EXPECT_LT(start.b, 0.3f);
+  Color middle = At(110, 100);
+  EXPECT_GT(middle.r, 0.3f) << "the middle is between the two colours";
+  EXPECT_GT(middle.b, 0.3f);
+}
+
 TEST_F(ImageDrawing, RenderIfChangedIsIdleUntilSomethingChanges) {
   Image* image = AddImage(Place("Square", 0, 0, 100, 100));
   EXPECT_TRUE(renderer->RenderIfChanged()) << "the first frame is always drawn";
