@@ -183,6 +183,31 @@ HttpRequestPtr HttpClient::Post(const std::string& url, const std::string& body,
   return Start(url, &body, contentType, std::move(callback));
 }
 
+std::string HttpClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
+  static const char* HEX = "0123456789ABCDEF";
+  auto append = [](std::string& out, const std::string& text) {
+    for (unsigned char c : text) {
+      bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                   c == '_' || c == '*';
+      if (plain) out += static_cast<char>(c);
+      else if (c == ' ') out += '+';
+      else {
+        out += '%';
+        out += HEX[c >> 4];
+        out += HEX[c & 15];
+      }
+    }
+  };
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    append(out, name);
+    out += '=';
+    append(out, value);
+  }
+  return out;
+}
+
 void HttpRequest::Abort() {
   if (done) return;
   done = true;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -62,6 +64,10 @@ class HttpClient {
   static HttpRequestPtr Get(const std::string& url, HttpCallback callback);
   static HttpRequestPtr Post(const std::string& url, const std::string& body, const std::string& contentType,
                              HttpCallback callback);
+  // A form as a POST body of FORM_CONTENT_TYPE: name=value pairs in order, joined by '&'; every
+  // byte but letters, digits and "-._*" is percent-encoded, and a space is written as '+'.
+  static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
+  static constexpr const char* FORM_CONTENT_TYPE = "application/x-www-form-urlencoded";
 
   // Moves every transfer on without blocking and delivers the completed ones (frame loop, once per
   // frame). Calls made from inside a completion callback return at once.

@@ -223,6 +223,20 @@ TEST_F(HttpTest, PostSendsBodyAndContentType) {
   EXPECT_EQ(got->body, "application/x-www-form-urlencoded|a=1&b=%E2%9C%93");
 }
 
+TEST(HttpForm, EncodeFormEscapesWhatAFormMayNotCarry) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string body;
+  } cases[] = {
+      {{}, ""},
+      {{{"id", "paint-room_1.0*"}}, "id=paint-room_1.0*"},
+      {{{"a b", "x&y=z+%"}, {"", ""}}, "a+b=x%26y%3Dz%2B%25&="},
+      {{{"name", "ペンキ"}, {"path", "/play?id=~"}}, "name=%E3%83%9A%E3%83%B3%E3%82%AD&path=%2Fplay%3Fid%3D%7E"},
+      {{{"line", "1\n2"}}, "line=1%0A2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HttpClient::EncodeForm(c.fields), c.body);
+}
+
 TEST_F(HttpTest, ConnectionFailuresAreConnectionErrors) {
   struct Case {
     const char* name;
