@@ -195,6 +195,7 @@ bool ClipFill(cairo_t* cr, const Image& image, Rect dst) {
 void Renderer::InstallServices() {
   SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) { return SvgLibrary::Instance().Bounds(sprite, bounds); });
   Text::SetLayoutService([](const Text& text) { return TextLayouts::Instance().Lines(text); });
+  Text::SetMeasureService([](const Text& text) { return TextLayouts::Instance().PreferredHeight(text); });
 }
 
 Renderer::Renderer() {

@@ -158,15 +158,22 @@ PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY,
   return layout;
 }
 
+namespace {
+// The scale at which a text is laid out as drawn: its world scale, or the design size while it is
+// scaled to nothing (mid-animation), so that it still has lines and a height.
+void WorldScaleOf(const Text& text, double& sx, double& sy) {
+  sx = sy = 1;
+  if (!text.Object()) return;
+  Matrix2D m = text.Object()->Rect().WorldMatrix();
+  sx = std::hypot(m.a, m.b);
+  sy = std::hypot(m.c, m.d);
+  if (!(sx > 1e-6) || !(sy > 1e-6)) sx = sy = 1;
+}
+}  // namespace
+
 std::vector<TextLineInfo> TextLayouts::Lines(const Text& text) {
   double sx = 1, sy = 1;
-  if (text.Object()) {
-    Matrix2D m = text.Object()->Rect().WorldMatrix();
-    sx = std::hypot(m.a, m.b);
-    sy = std::hypot(m.c, m.d);
-    // A text scaled to nothing (mid-animation) still has lines: ask at the design size.
-    if (!(sx > 1e-6) || !(sy > 1e-6)) sx = sy = 1;
-  }
+  WorldScaleOf(text, sx, sy);
   PangoLayout* layout = Layout(text, sx, sy);
   std::vector<TextLineInfo> lines;
   if (!layout) {
@@ -180,6 +187,16 @@ std::vector<TextLineInfo> TextLayouts::Lines(const Text& text) {
   }
   if (lines.empty()) lines.push_back({0});
   return lines;
+}
+
+float TextLayouts::PreferredHeight(const Text& text) {
+  double sx = 1, sy = 1;
+  WorldScaleOf(text, sx, sy);
+  PangoLayout* layout = Layout(text, sx, sy);
+  if (!layout) return 0;
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  return static_cast<float>(logical.height / sy);
 }
 
 }  // namespace Engine

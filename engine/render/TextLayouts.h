@@ -26,6 +26,8 @@ class TextLayouts {
   PangoLayout* Layout(const Text& text, double scaleX, double scaleY, std::string* key = nullptr);
   // The lines of `text` as drawn in its current rectangle and world scale.
   std::vector<TextLineInfo> Lines(const Text& text);
+  // The height of that layout in the text's own units (0 for an empty text).
+  float PreferredHeight(const Text& text);
 
   // The font family texts are set in (resolved through fontconfig once).
   const std::string& FontFamily();

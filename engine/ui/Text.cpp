@@ -11,6 +11,10 @@ Text::LayoutService& Service() {
   static Text::LayoutService service;
   return service;
 }
+Text::MeasureService& Measure() {
+  static Text::MeasureService service;
+  return service;
+}
 
 }  // namespace
 
@@ -27,6 +31,13 @@ void Text::SetLineSpacing(float value) { lineSpacing = value; World::MarkChanged
 void Text::SetRichText(bool value) { richText = value; World::MarkChanged(); }
 
 void Text::SetLayoutService(LayoutService service) { Service() = std::move(service); }
+void Text::SetMeasureService(MeasureService service) { Measure() = std::move(service); }
+
+float Text::PreferredHeight() const {
+  if (Measure()) return Measure()(*this);
+  if (text.empty()) return 0;
+  return static_cast<float>(GetLines().size()) * fontSize * lineSpacing;
+}
 
 std::string Text::StripTags(const std::string& s) {
   std::string out;

@@ -42,10 +42,17 @@ class Text : public Graphic {
   std::vector<TextLineInfo> GetLines() const;
   // The text with its tags removed.
   std::string PlainText() const;
+  // The height, in layout units, that the text takes when laid out at its rectangle's current
+  // width: what a scroll view's content must be to show all of it. Needs the measuring service (the
+  // renderer installs one); without it, one font size per line of GetLines().
+  float PreferredHeight() const;
 
   // The layout service: (text component) -> lines. Installed by the renderer.
   using LayoutService = std::function<std::vector<TextLineInfo>(const Text&)>;
   static void SetLayoutService(LayoutService service);
+  // The measuring service: (text component) -> preferred height. Installed by the renderer.
+  using MeasureService = std::function<float(const Text&)>;
+  static void SetMeasureService(MeasureService service);
 
   void Configure(const Properties& values) override;
   std::unique_ptr<Component> Clone() const override;

@@ -150,6 +150,23 @@ TEST_F(TextDrawing, LinesOfAWrappedParagraph) {
   EXPECT_EQ(text->GetLines().size(), 1u) << "the query follows the rectangle";
 }
 
+TEST_F(TextDrawing, PreferredHeightIsTheHeightOfTheWrappedLines) {
+  Text* text = AddText("one two three four five six seven eight nine ten", 20);
+  text->Object()->Rect().SetSizeDelta({1000, 40});
+  float one = text->PreferredHeight();
+  EXPECT_GT(one, 15) << "one line of size 20";
+  EXPECT_LT(one, 40);
+  text->Object()->Rect().SetSizeDelta({120, 40});
+  size_t lines = text->GetLines().size();
+  ASSERT_GE(lines, 3u);
+  float wrapped = text->PreferredHeight();
+  EXPECT_NEAR(wrapped, one * lines, one * 0.25f) << "as tall as its lines, whatever the rectangle's own height";
+  text->Object()->Rect().SetLocalScale(2);
+  EXPECT_NEAR(text->PreferredHeight(), wrapped, wrapped * 0.1f) << "in layout units, not pixels";
+  text->SetText("");
+  EXPECT_EQ(text->PreferredHeight(), 0);
+}
+
 TEST_F(TextDrawing, LinesCountCodePointsOfTheTagFreeText) {
   // Japanese breaks between characters; indices count characters, not bytes, and skip tags.
   Text* text = AddText("<b>吾輩は</b>猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。", 20);
