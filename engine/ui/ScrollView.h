@@ -1,5 +1,7 @@
-// A vertical scroll view: its object is the viewport (it clips what is drawn below it); the child at
-// `contentPath` moves with drags. The normalised position is 1 at the top, 0 at the bottom.
+// A vertical scroll view: its object is the viewport, whose height the content scrolls through; the
+// object at `contentPath` below it (editor value `content`, default "Content") moves with drags. It
+// clips nothing itself: a RectMask on the viewport (or a child stretched over it) does. The
+// normalised position is 1 at the top, 0 at the bottom.
 #pragma once
 
 #include <string>
