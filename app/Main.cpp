@@ -22,22 +22,10 @@
 #include "engine/loop/Services.h"
 #include "engine/scene/SceneManager.h"
 
-#if defined(KARV_HAVE_PREFS) && __has_include("engine/prefs/Preferences.h")
 #include "engine/prefs/Preferences.h"
-#define KARV_USE_PREFS 1
-#endif
-#if defined(KARV_HAVE_RENDER) && __has_include("engine/render/Renderer.h")
 #include "engine/render/Renderer.h"
-#define KARV_USE_RENDER 1
-#endif
-#if defined(KARV_HAVE_AUDIO) && __has_include("engine/audio/Audio.h")
 #include "engine/audio/Audio.h"
-#define KARV_USE_AUDIO 1
-#endif
-#if defined(KARV_HAVE_WINDOW) && __has_include("engine/window/Window.h")
 #include "engine/window/Window.h"
-#define KARV_USE_WINDOW 1
-#endif
 
 using namespace Engine;
 
@@ -109,27 +97,20 @@ int main(int argc, char** argv) {
     if (!script) return Fail("cannot read the script " + options.scriptFile);
   }
 
-#ifdef KARV_USE_PREFS
   Preferences::Open(Preferences::DefaultPath("paint_escape", options.dataDir));
-#endif
 
   // A window sets the screen to its own size when it opens.
   if (options.headless) Screen::SetSize(options.width, options.height);
   FrameLoop::SetRealTime(!options.headless);
   InstallServiceHooks();
 
-#ifdef KARV_USE_RENDER
   auto renderer = std::make_unique<Renderer>();
   Driver::ShotFunction shot = [&renderer](const std::string& file, std::string& error) {
     if (renderer->SavePng(file)) return true;
     error = "cannot write " + file;
     return false;
   };
-#else
-  Driver::ShotFunction shot;
-#endif
 
-#if defined(KARV_USE_WINDOW) && defined(KARV_USE_RENDER)
   std::unique_ptr<Window> window;
   if (!options.headless) {
     window = std::make_unique<Window>(*renderer);
@@ -137,9 +118,7 @@ int main(int argc, char** argv) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");
-#ifdef KARV_USE_AUDIO
     Audio::Init(AudioBackend::Mixer);  // falls back to silence, with a warning, without a sound device
-#endif
     Window* w = window.get();
     // One pointer plays: the mouse, or the first finger down.
     auto handle = [](const WindowEvent& e) {
@@ -164,9 +143,6 @@ int main(int argc, char** argv) {
       w->PollEvents(handle, static_cast<int>(std::max<std::int64_t>(1, nanos / 1000000)));
     });
   }
-#else
-  if (!options.headless) return Fail("this build has no window; run it with --headless");
-#endif
 
   if (!SceneManager::LoadScene(options.firstScene)) return Fail("the first scene " + options.firstScene + " cannot be loaded");
   FrameLoop::Step();  // the first frame: Start runs, and the window shows the scene
@@ -191,8 +167,6 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   World::Clear();  // components go while the services they may use are still there
-#ifdef KARV_USE_AUDIO
   Audio::Shutdown();
-#endif
   return failures > 0 ? EXIT_SCRIPT_FAILED : 0;
 }

@@ -10,10 +10,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 
-#if defined(KARV_HAVE_PREFS) && __has_include("engine/prefs/Preferences.h")
 #include "engine/prefs/Preferences.h"
-#define KARV_USE_PREFS 1
-#endif
 
 namespace Engine {
 
@@ -26,9 +23,7 @@ Headless::Headless(int width, int height) {
   FrameLoop::Reset();
   FrameLoop::SetRealTime(false);
   InstallServiceHooks();
-#ifdef KARV_USE_PREFS
   Preferences::OpenInMemory();
-#endif
 }
 
 Headless::~Headless() {
