@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/ui/RichTextTags.h"
 #include "engine/ui/Text.h"
 #include "karv/utils/GameSettings.h"
 
@@ -40,12 +41,10 @@ size_t CodePointLength(unsigned char lead) {
 std::vector<size_t> CharacterOffsets(const std::string& content, bool richText) {
   std::vector<size_t> offsets;
   for (size_t i = 0; i < content.size();) {
-    if (richText && content[i] == '<') {
-      size_t close = content.find('>', i);
-      if (close != std::string::npos && Engine::Text::StripTags(content.substr(i, close - i + 1)).empty()) {
-        i = close + 1;
-        continue;
-      }
+    Engine::RichTag tag;
+    if (richText && Engine::ParseRichTag(content, i, tag)) {
+      i += tag.length;
+      continue;
     }
     offsets.push_back(i);
     i += CodePointLength(static_cast<unsigned char>(content[i]));
