@@ -64,4 +64,4 @@ void DemoPainter::ShowCounter() {
   text->SetText(line);
 }
 
-KARV_REGISTER_COMPONENT(DemoPainter);
+ENGINE_REGISTER_COMPONENT(DemoPainter);

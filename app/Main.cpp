@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     return problem.empty() ? 0 : EXIT_CANNOT_START;
   }
 
+  Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
   if (Assets::Root().empty()) return Fail("no assets folder (use --assets DIR)");
 

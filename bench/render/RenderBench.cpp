@@ -33,7 +33,7 @@ const char* PARAGRAPHS[] = {
 void BuildStage() {
   World::Clear();
   Screen::SetSize(720, 1280);
-  Assets::SetRoot(KARV_SOURCE_DIR "/tests/engine/render/data");
+  Assets::SetRoot(PROJECT_SOURCE_TREE "/tests/engine/render/data");
   Scene* scene = World::AddScene(std::make_unique<Scene>("Bench"));
   // As in the game's scenes: a canvas fitted to the screen, the stage stretched inside it.
   SceneObject* canvas = scene->CreateRoot("Canvas");

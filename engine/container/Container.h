@@ -32,7 +32,7 @@ class IInjectable {
 };
 
 namespace detail {
-// The readable name of a type, with its namespace ("Karv::RoomModel").
+// The readable name of a type, with its namespace ("Game::Model").
 std::string TypeName(const std::type_info& type);
 
 // A resolved constructor argument: converts to a pointer or a reference, as the constructor wants.

@@ -17,9 +17,14 @@ std::string& RootSlot() {
   return root;
 }
 bool searched = false;
+std::string& EnvironmentName() {
+  static std::string name;
+  return name;
+}
 
 std::string Search() {
-  if (const char* env = std::getenv("KARV_ASSETS"); env && *env && fs::is_directory(env)) return env;
+  if (!EnvironmentName().empty())
+    if (const char* env = std::getenv(EnvironmentName().c_str()); env && *env && fs::is_directory(env)) return env;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -27,13 +32,15 @@ std::string Search() {
     for (int i = 0; i < 4 && !dir.empty(); ++i, dir = dir.parent_path())
       if (fs::is_directory(dir / "assets")) return (dir / "assets").string();
   }
-#ifdef KARV_SOURCE_DIR
+#ifdef PROJECT_SOURCE_TREE
   // A developer's build folder outside the tree still finds the tree it was built from.
-  if (fs::is_directory(fs::path(KARV_SOURCE_DIR) / "assets")) return (fs::path(KARV_SOURCE_DIR) / "assets").string();
+  if (fs::is_directory(fs::path(PROJECT_SOURCE_TREE) / "assets")) return (fs::path(PROJECT_SOURCE_TREE) / "assets").string();
 #endif
   return "";
 }
 }  // namespace
+
+void Assets::SetEnvironmentName(const std::string& name) { EnvironmentName() = name; }
 
 void Assets::SetRoot(const std::string& dir) {
   RootSlot() = dir;
@@ -44,7 +51,8 @@ const std::string& Assets::Root() {
   if (!searched) {
     searched = true;
     RootSlot() = Search();
-    if (RootSlot().empty()) Log::Error("the assets folder was not found (use --assets DIR or KARV_ASSETS)");
+    if (RootSlot().empty()) Log::Error("the assets folder was not found (use --assets DIR" +
+                                         (EnvironmentName().empty() ? std::string() : " or " + EnvironmentName()) + ")");
   }
   return RootSlot();
 }

@@ -1,4 +1,5 @@
-// Finds the game's asset folder: set explicitly (the --assets option), else $KARV_ASSETS, else an
+// Finds the game's asset folder: set explicitly (the --assets option), else the environment variable
+// the game names (SetEnvironmentName), else an
 // "assets" folder next to the executable or in one of its parent folders (up to three levels), else
 // the source tree the program was built from.
 // Never the working directory alone.
@@ -11,6 +12,8 @@ namespace Engine {
 class Assets {
  public:
   static void SetRoot(const std::string& dir);
+  // The environment variable that may name the asset folder ("" for none, the default).
+  static void SetEnvironmentName(const std::string& name);
   // The asset folder ("" if none was found; logged once).
   static const std::string& Root();
   // Root() + "/" + relative (a relative path that climbs out with ".." or is absolute is refused:

@@ -1,5 +1,5 @@
 // Maps class names used in scene files to factories. Classes register themselves with
-// KARV_REGISTER_COMPONENT(Type) in their .cpp file, or by calling Register explicitly.
+// ENGINE_REGISTER_COMPONENT(Type) in their .cpp file, or by calling Register explicitly.
 #pragma once
 
 #include <functional>
@@ -35,6 +35,6 @@ struct ComponentRegistrar {
 
 // Static libraries drop object files nobody references, so every library that registers components
 // also offers a function that the executable calls (see each module's Register*Components()).
-#define KARV_REGISTER_COMPONENT_AS(Type, Name) \
-  static ::Engine::detail::ComponentRegistrar karvRegistrar_##Type(Name, [] { return std::unique_ptr<::Engine::Component>(new Type()); })
-#define KARV_REGISTER_COMPONENT(Type) KARV_REGISTER_COMPONENT_AS(Type, #Type)
+#define ENGINE_REGISTER_COMPONENT_AS(Type, Name) \
+  static ::Engine::detail::ComponentRegistrar engineRegistrar_##Type(Name, [] { return std::unique_ptr<::Engine::Component>(new Type()); })
+#define ENGINE_REGISTER_COMPONENT(Type) ENGINE_REGISTER_COMPONENT_AS(Type, #Type)

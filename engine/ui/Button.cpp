@@ -77,6 +77,6 @@ std::unique_ptr<Component> Button::Clone() const {
   return c;  // listeners belong to the original's code, not to the copy
 }
 
-KARV_REGISTER_COMPONENT(Button);
+ENGINE_REGISTER_COMPONENT(Button);
 
 }  // namespace Engine

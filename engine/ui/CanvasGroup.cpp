@@ -66,6 +66,6 @@ std::unique_ptr<Component> CanvasGroup::Clone() const {
   return c;
 }
 
-KARV_REGISTER_COMPONENT(CanvasGroup);
+ENGINE_REGISTER_COMPONENT(CanvasGroup);
 
 }  // namespace Engine

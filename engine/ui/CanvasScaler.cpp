@@ -67,6 +67,6 @@ std::unique_ptr<Component> CanvasScaler::Clone() const {
   return c;
 }
 
-KARV_REGISTER_COMPONENT(CanvasScaler);
+ENGINE_REGISTER_COMPONENT(CanvasScaler);
 
 }  // namespace Engine

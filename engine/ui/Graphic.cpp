@@ -41,6 +41,6 @@ std::unique_ptr<Component> InvisibleGraphic::Clone() const {
   return c;
 }
 
-KARV_REGISTER_COMPONENT(InvisibleGraphic);
+ENGINE_REGISTER_COMPONENT(InvisibleGraphic);
 
 }  // namespace Engine

@@ -76,6 +76,6 @@ std::unique_ptr<Component> Image::Clone() const {
   return c;
 }
 
-KARV_REGISTER_COMPONENT(Image);
+ENGINE_REGISTER_COMPONENT(Image);
 
 }  // namespace Engine

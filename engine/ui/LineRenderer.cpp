@@ -35,6 +35,6 @@ std::unique_ptr<Component> LineRenderer::Clone() const {
   return c;
 }
 
-KARV_REGISTER_COMPONENT(LineRenderer);
+ENGINE_REGISTER_COMPONENT(LineRenderer);
 
 }  // namespace Engine

@@ -16,6 +16,6 @@ void PointerTrigger::OnPointerUp(PointerEvent& event) {
 
 std::unique_ptr<Component> PointerTrigger::Clone() const { return std::make_unique<PointerTrigger>(); }
 
-KARV_REGISTER_COMPONENT(PointerTrigger);
+ENGINE_REGISTER_COMPONENT(PointerTrigger);
 
 }  // namespace Engine

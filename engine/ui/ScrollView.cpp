@@ -49,7 +49,7 @@ std::unique_ptr<Component> ScrollView::Clone() const {
 
 std::unique_ptr<Component> RectMask::Clone() const { return std::make_unique<RectMask>(); }
 
-KARV_REGISTER_COMPONENT(ScrollView);
-KARV_REGISTER_COMPONENT(RectMask);
+ENGINE_REGISTER_COMPONENT(ScrollView);
+ENGINE_REGISTER_COMPONENT(RectMask);
 
 }  // namespace Engine

@@ -101,6 +101,6 @@ std::unique_ptr<Component> Text::Clone() const {
   return c;
 }
 
-KARV_REGISTER_COMPONENT(Text);
+ENGINE_REGISTER_COMPONENT(Text);
 
 }  // namespace Engine

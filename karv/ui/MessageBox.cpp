@@ -54,6 +54,6 @@ void MessageBox::Update() {
   }
 }
 
-KARV_REGISTER_COMPONENT(MessageBox);
+ENGINE_REGISTER_COMPONENT(MessageBox);
 
 }  // namespace Karv

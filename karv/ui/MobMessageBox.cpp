@@ -15,6 +15,6 @@ void MobMessageBox::Show(const std::string& message) {
   shown->SetText(LanguageUtils::FixJaPeriodNewLine(shown->GetText(), *shown));
 }
 
-KARV_REGISTER_COMPONENT(MobMessageBox);
+ENGINE_REGISTER_COMPONENT(MobMessageBox);
 
 }  // namespace Karv

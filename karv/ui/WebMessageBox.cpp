@@ -17,6 +17,6 @@ void WebMessageBox::Discard() {
   branch->Destroy();
 }
 
-KARV_REGISTER_COMPONENT(WebMessageBox);
+ENGINE_REGISTER_COMPONENT(WebMessageBox);
 
 }  // namespace Karv

@@ -100,6 +100,6 @@ void SoundManager::StepFade() {
   if (finish) finish();
 }
 
-KARV_REGISTER_COMPONENT(SoundManager);
+ENGINE_REGISTER_COMPONENT(SoundManager);
 
 }  // namespace Karv

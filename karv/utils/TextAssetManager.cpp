@@ -243,6 +243,6 @@ std::vector<std::string> TextAssetManager::GetAllMessageKeys() {
 
 int TextAssetManager::HintLine(const pugi::xml_node& node) const { return LineAt(hint.text, node.offset_debug()); }
 
-KARV_REGISTER_COMPONENT(TextAssetManager);
+ENGINE_REGISTER_COMPONENT(TextAssetManager);
 
 }  // namespace Karv

@@ -61,8 +61,7 @@ class AudioTest : public ::testing::Test {
   }
   void TearDown() override {
     Audio::Shutdown();
-    const char* env = std::getenv("KARV_ASSETS");
-    Assets::SetRoot(env ? env : "");
+    Assets::SetRoot(PROJECT_SOURCE_TREE "/assets");
     fs::remove_all(dir);
     Log::SetEcho(true);
   }

@@ -54,8 +54,7 @@ bool ReadWave(const fs::path& file, Wave& out) {
 }
 
 TEST(SoundAssets, EveryRoomSoundAndTheLoopExistAndAreWellMade) {
-  const char* env = std::getenv("KARV_ASSETS");
-  ASSERT_NE(env, nullptr) << "KARV_ASSETS names the asset folder";
+  const std::string env = PROJECT_SOURCE_TREE "/assets";
   Assets::SetRoot(env);
   Audio::Init(AudioBackend::Silent);
   LogCapture log;

@@ -26,7 +26,7 @@ class Recorder : public Component {
     if (journal) journal->push_back(tag + ":" + what);
   }
 };
-KARV_REGISTER_COMPONENT(Recorder);
+ENGINE_REGISTER_COMPONENT(Recorder);
 
 struct SceneGraph : ::testing::Test {
   void TearDown() override { World::Clear(); }

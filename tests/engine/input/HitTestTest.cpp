@@ -31,7 +31,7 @@ class Spy : public Component, public IPointerDownHandler, public IPointerUpHandl
   void OnDrag(PointerEvent& e) override { Note("drag " + std::to_string(static_cast<int>(e.delta.y))); }
   void Note(const std::string& what) { Journal().push_back(Object()->Name() + ":" + what); }
 };
-KARV_REGISTER_COMPONENT(Spy);
+ENGINE_REGISTER_COMPONENT(Spy);
 
 // A 720 x 1280 screen with objects in world space (y up); each object gets a tap-taking graphic.
 struct HitTest : ::testing::Test {

@@ -54,7 +54,7 @@ class Ticker : public Component {
   }
   void OnDestroy() override { Journal().push_back(tag + ":destroyed"); }
 };
-KARV_REGISTER_COMPONENT(Ticker);
+ENGINE_REGISTER_COMPONENT(Ticker);
 
 // A headless stage with a scratch asset folder holding the scene "Next".
 struct Loop : ::testing::Test {

@@ -23,7 +23,7 @@ struct RenderFixture : ::testing::Test {
   void SetUp() override {
     Engine::World::Clear();
     Engine::Screen::SetSize(200, 200);
-    Engine::Assets::SetRoot(KARV_SOURCE_DIR "/tests/engine/render/data");
+    Engine::Assets::SetRoot(PROJECT_SOURCE_TREE "/tests/engine/render/data");
     Engine::SvgLibrary::Instance().Clear();
     scene = Engine::World::AddScene(std::make_unique<Engine::Scene>("RenderTest"));
     renderer = std::make_unique<Engine::Renderer>();

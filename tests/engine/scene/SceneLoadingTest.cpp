@@ -33,7 +33,7 @@ class Probe : public Component {
   }
   void Awake() override { awake = true; }
 };
-KARV_REGISTER_COMPONENT(Probe);
+ENGINE_REGISTER_COMPONENT(Probe);
 
 // A scratch asset folder for the files a test needs; the previous folder comes back afterwards.
 struct SceneFiles : ::testing::Test {

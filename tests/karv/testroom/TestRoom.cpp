@@ -63,7 +63,7 @@ const char* const MESSAGES_XML = R"(<messages>
 </messages>
 )";
 
-std::string AssetFolder() { return std::string(KARV_SOURCE_DIR) + "/tests/karv/testroom/data"; }
+std::string AssetFolder() { return std::string(PROJECT_SOURCE_TREE) + "/tests/karv/testroom/data"; }
 
 Engine::Scene* LoadManagers() {
   auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");

@@ -18,7 +18,7 @@ using namespace Karv;
 // The managers and the message box as a scene file names them, with their editor values.
 TEST(SceneFile, ManagersAndMessageBoxComeFromTheirClassNames) {
   std::string previousRoot = Engine::Assets::Root();
-  Engine::Assets::SetRoot(std::string(KARV_SOURCE_DIR) + "/tests/karv/utils/data");
+  Engine::Assets::SetRoot(std::string(PROJECT_SOURCE_TREE) + "/tests/karv/utils/data");
   Engine::Audio::Init(Engine::AudioBackend::Silent);
   Engine::Audio::ClearPlayed();
   GameSettings::Reset();

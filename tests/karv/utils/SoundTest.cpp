@@ -26,7 +26,7 @@ struct Sound : ::testing::Test {
 
   void SetUp() override {
     previousRoot = Engine::Assets::Root();
-    Engine::Assets::SetRoot(std::string(KARV_SOURCE_DIR) + "/tests/karv/utils/data");
+    Engine::Assets::SetRoot(std::string(PROJECT_SOURCE_TREE) + "/tests/karv/utils/data");
     Audio::Init(Engine::AudioBackend::Silent);  // drops clips cached from another asset folder
     Audio::ClearPlayed();
     Time::Reset();

@@ -17,7 +17,7 @@ using Engine::LogLevel;
 
 namespace {
 
-const std::string DATA = std::string(KARV_SOURCE_DIR) + "/tests/karv/utils/data/";
+const std::string DATA = std::string(PROJECT_SOURCE_TREE) + "/tests/karv/utils/data/";
 
 TextAsset DataAsset(const std::string& file) {
   std::ifstream in(DATA + file, std::ios::binary);
