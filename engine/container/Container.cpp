@@ -91,14 +91,33 @@ int InjectAll(Container& container, const std::vector<std::pair<Component*, std:
   int count = 0;
   for (const auto& [component, token] : list) {
     if (token.expired()) continue;  // destroyed by an earlier injection
-    if (auto* injectable = dynamic_cast<IInjectable*>(component)) {
-      injectable->Inject(container);
-      ++count;
-    }
+    if (container.InjectComponent(*component)) ++count;
   }
   return count;
 }
+
+bool SameToken(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
 }  // namespace
+
+bool Container::InjectComponent(Component& component) {
+  auto* injectable = dynamic_cast<IInjectable*>(&component);
+  if (!injectable) return false;
+  std::weak_ptr<void> token = component.Token();
+  if (injected.size() >= 2 * livingInjected + 64) {
+    // Objects made and destroyed during a long scene would otherwise pile up here.
+    std::erase_if(injected, [](const auto& entry) { return entry.second.expired(); });
+    livingInjected = injected.size();
+  }
+  auto [it, added] = injected.try_emplace(&component, token);
+  if (!added) {
+    if (!it->second.expired() && SameToken(it->second, token)) return false;
+    it->second = token;
+  }
+  injectable->Inject(*this);
+  return true;
+}
 
 int Container::InjectScene(Scene& scene) {
   std::vector<std::pair<Component*, std::weak_ptr<void>>> list;

@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class Component;
 class Container;
 class Scene;
 class SceneObject;
@@ -104,10 +105,13 @@ class Container {
 
   // Calls Inject(*this) on every component of the scene that implements IInjectable, inactive
   // objects included, in tree order (roots in order, each object before its children, components in
-  // order). Objects made while it runs are not visited. Answers how many were injected.
+  // order). Objects made while it runs are not visited. A component is injected by a container once:
+  // one injected before is passed over. Answers how many were injected.
   int InjectScene(Scene& scene);
   // The same for one object and everything below it.
   int InjectObject(SceneObject& root);
+  // The same for one component; false when it is not IInjectable or was injected before.
+  bool InjectComponent(Component& component);
 
  private:
   struct Entry {
@@ -126,6 +130,9 @@ class Container {
   Container* parent = nullptr;
   std::unordered_map<std::type_index, Entry> entries;
   std::vector<std::shared_ptr<void>> ownedOrder;  // given or built, so that the last goes first
+  // Components injected, with their tokens: a component made later at a freed one's address is new.
+  std::unordered_map<const Component*, std::weak_ptr<void>> injected;
+  std::size_t livingInjected = 0;  // entries left by the last pruning
 };
 
 }  // namespace Engine

@@ -18,7 +18,7 @@ void Component::SetEnabled(bool value) {
   enabled = value;
   World::MarkChanged();
   if (!owner) return;
-  if (value && awoken && owner->liveActive && !enableNotified) {
+  if (value && awoken && owner->liveActive && !enableNotified && !destroyPending) {
     enableNotified = true;
     OnEnable();
   } else if (!value && enableNotified) {

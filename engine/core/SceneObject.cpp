@@ -49,7 +49,7 @@ void SceneObject::RefreshActivity() {
           c->awoken = true;
           c->Awake();
         }
-        if (c->enabled && !c->enableNotified && liveActive) {
+        if (c->enabled && !c->enableNotified && !c->destroyPending && liveActive) {
           c->enableNotified = true;
           c->OnEnable();
         }
@@ -255,7 +255,8 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component, const
   if (liveActive) {
     raw->awoken = true;
     raw->Awake();
-    if (raw->enabled && liveActive && !raw->enableNotified) {
+    // A component that removed itself in Awake (a duplicate manager) is not enabled on its way out.
+    if (raw->enabled && liveActive && !raw->enableNotified && !raw->destroyPending) {
       raw->enableNotified = true;
       raw->OnEnable();
     }

@@ -18,6 +18,7 @@ struct WorldState {
   std::vector<std::pair<SceneObject*, std::weak_ptr<void>>> destroyQueue;
   std::vector<std::pair<Component*, std::weak_ptr<void>>> componentQueue;
   std::uint64_t version = 1;
+  World::LifecycleHooks hooks;  // installed once, kept by Clear
 };
 WorldState& State() {
   static WorldState state;
@@ -52,8 +53,11 @@ Scene* World::AddScene(std::unique_ptr<Scene> scene) {
   std::vector<SceneObject*> roots;
   for (auto& r : raw->roots) roots.push_back(r.get());
   for (SceneObject* r : roots) r->RefreshActivity();
+  if (auto hook = State().hooks.sceneAdded) Guarded("setting up a scene", [&] { hook(*raw); });
   return raw;
 }
+
+void World::SetLifecycleHooks(LifecycleHooks hooks) { State().hooks = std::move(hooks); }
 
 void World::UnloadScene(Scene* scene) {
   auto& v = State().scenes;
@@ -138,15 +142,24 @@ void World::UpdateComponents() {
   std::vector<std::pair<Component*, std::weak_ptr<void>>> list;
   for (auto& s : State().scenes)
     for (auto& r : s->Roots()) CollectActive(r.get(), list);
+  auto due = [](Component* c, const std::weak_ptr<void>& token) {
+    return !token.expired() && !c->destroyPending && c->IsActiveAndEnabled();
+  };
+  if (auto hook = State().hooks.beforeStart) {
+    std::vector<Component*> starting;
+    for (auto& [c, token] : list)
+      if (due(c, token) && !c->started) starting.push_back(c);
+    if (!starting.empty()) Guarded("preparing components to start", [&] { hook(starting); });
+  }
   for (auto& [c, token] : list) {
-    if (token.expired() || !c->IsActiveAndEnabled()) continue;
+    if (!due(c, token)) continue;
     if (!c->started) {
       c->started = true;
       Guarded("Start", [c] { c->Start(); });
     }
   }
   for (auto& [c, token] : list) {
-    if (token.expired() || !c->IsActiveAndEnabled() || !c->started) continue;
+    if (!due(c, token) || !c->started) continue;
     Guarded("Update", [c] { c->Update(); });
   }
 }

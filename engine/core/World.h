@@ -38,8 +38,19 @@ class World {
   // looked up below each root in turn (inactive objects included), the first match winning.
   static SceneObject* FindPath(const std::string& path);
 
-  // Start (first time) and Update of every enabled component on an active object.
+  // Start (first time) and Update of every enabled component on an active object. A component
+  // queued for destruction gets neither.
   static void UpdateComponents();
+
+  // Set-up that another module adds to the lifecycle (the scene containers of dependency
+  // injection): `sceneAdded` runs when a scene's active objects have woken up (Awake, OnEnable),
+  // `beforeStart` once per frame with the components about to Start for the first time, before any
+  // of them starts. One set; installing again replaces it (empty functions remove it).
+  struct LifecycleHooks {
+    std::function<void(Scene&)> sceneAdded;
+    std::function<void(const std::vector<Component*>&)> beforeStart;
+  };
+  static void SetLifecycleHooks(LifecycleHooks hooks);
   static void QueueDestroy(SceneObject* object);
   static void QueueDestroy(Component* component);
   // Destroys what was queued this frame.

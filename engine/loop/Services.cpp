@@ -1,5 +1,6 @@
 #include "engine/loop/Services.h"
 
+#include "engine/container/LifetimeScope.h"
 #include "engine/core/Timers.h"
 #include "engine/device/Device.h"
 #include "engine/http/HttpClient.h"
@@ -23,6 +24,8 @@ void InstallServiceHooks() {
   tweenHook = FrameLoop::AddHook(FrameLoop::Phase::Tween, [] { TweenManager::Update(); });
   // Owned timers are not tweens: killing every tween at a scene change leaves them running.
   timerHook = FrameLoop::AddHook(FrameLoop::Phase::Tween, [] { Timers::Update(); });
+  // Scene containers are set up as scenes are added, and late components injected before Start.
+  LifetimeScope::InstallSceneHooks();
   // A running animation keeps the windowed loop at its full rate.
   FrameLoop::SetBusyQuery([] { return TweenManager::PlayingCount() > 0; });
 }

@@ -22,6 +22,7 @@ struct Deferred {
   std::string name;
   std::string xml;  // empty: read the scene file
   std::string fileLabel;
+  LoadSceneMode mode = LoadSceneMode::Single;
 };
 
 struct ManagerState {
@@ -54,53 +55,57 @@ void FireUnloaded(const std::string& name) {
     if (callback) callback(name);
 }
 
-// Replaces every scene but the persistent one with `scene`.
-void Switch(std::unique_ptr<Scene> scene) {
+// Adds `scene`; a single load first unloads every scene but the persistent one. World::AddScene
+// wakes the scene up and has its container set up.
+void Switch(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
   ManagerState& s = State();
   s.switching = true;
-  Scene* persistent = World::PersistentScene();
-  std::vector<Scene*> old;
-  for (auto& loaded : World::Scenes())
-    if (loaded.get() != persistent) old.push_back(loaded.get());
-  for (Scene* o : old) {
-    std::string name = o->Name();
-    World::UnloadScene(o);
-    FireUnloaded(name);
+  if (mode == LoadSceneMode::Single) {
+    Scene* persistent = World::PersistentScene();
+    std::vector<Scene*> old;
+    for (auto& loaded : World::Scenes())
+      if (loaded.get() != persistent) old.push_back(loaded.get());
+    for (Scene* o : old) {
+      std::string name = o->Name();
+      World::UnloadScene(o);
+      FireUnloaded(name);
+    }
   }
-  s.activeName = scene->Name();
+  if (mode == LoadSceneMode::Single || !SceneManager::ActiveScene()) s.activeName = scene->Name();
   World::AddScene(std::move(scene));
   s.switching = false;
 }
 
-bool LoadNow(const std::string& name, const std::string& xml, const std::string& fileLabel) {
+bool LoadNow(const std::string& name, const std::string& xml, const std::string& fileLabel, LoadSceneMode mode) {
   ManagerState& s = State();
   if (s.switching) {
     // Unloading the scene whose Awake or unload listener is running would pull the ground from
     // under it; the load happens at the next frame boundary instead.
-    s.deferred.push_back({name, xml, fileLabel});
+    s.deferred.push_back({name, xml, fileLabel, mode});
     return true;
   }
   std::unique_ptr<Scene> scene = Build(name, xml, fileLabel);
   if (!scene) return false;
-  Switch(std::move(scene));
+  Switch(std::move(scene), mode);
   return true;
 }
 
 }  // namespace
 
-bool SceneManager::LoadScene(const std::string& name) { return LoadNow(name, "", ""); }
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { return LoadNow(name, "", "", mode); }
 
 bool SceneManager::LoadSceneFromString(const std::string& name, const std::string& xml, const std::string& fileLabel) {
   if (xml.empty()) {
     Log::Error("scene " + name + ": empty XML text");
     return false;
   }
-  return LoadNow(name, xml, fileLabel);
+  return LoadNow(name, xml, fileLabel, LoadSceneMode::Single);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName = name;
+  op->mode = mode;
   State().pending.push_back(op);
   return op;
 }
@@ -135,7 +140,7 @@ void SceneManager::ProcessPending() {
   while (!s.deferred.empty()) {
     Deferred d = std::move(s.deferred.front());
     s.deferred.pop_front();
-    LoadNow(d.name, d.xml, d.fileLabel);
+    LoadNow(d.name, d.xml, d.fileLabel, d.mode);
   }
   if (s.pending.empty()) return;
   // One step per frame boundary: build the scene, then, at the next boundary, switch to it, so
@@ -148,7 +153,7 @@ void SceneManager::ProcessPending() {
   }
   s.pending.pop_front();
   if (op->built) {
-    Switch(std::move(op->built));
+    Switch(std::move(op->built), op->mode);
     op->succeeded = true;
     op->progress = 1;
   }

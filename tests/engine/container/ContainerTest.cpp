@@ -59,7 +59,11 @@ using namespace Shop;
 
 struct ContainerTest : ::testing::Test {
   std::vector<std::string> lines;
-  void SetUp() override { journal = &lines; }
+  void SetUp() override {
+    journal = &lines;
+    // These cases build containers by hand, as a program without the frame loop's services does.
+    World::SetLifecycleHooks({});
+  }
   void TearDown() override {
     World::Clear();
     journal = nullptr;
