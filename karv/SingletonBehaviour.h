@@ -1,6 +1,8 @@
 // Base of the framework's single-instance components (managers, scene controllers): one static
 // instance per type T, found on demand among the loaded scenes and forgotten when the component is
-// destroyed. Derive as `class SoundManager : public SingletonBehaviour<SoundManager>`.
+// destroyed. A second instance removes itself. Derive as
+// `class SoundManager : public SingletonBehaviour<SoundManager>`; a subclass that overrides Awake or
+// OnDestroy calls the base's (or CheckInstance) first.
 #pragma once
 
 #include <memory>
@@ -31,16 +33,23 @@ class SingletonBehaviour : public Engine::Component {
   // may run when the manager is legitimately absent, such as teardown).
   static T* RecordedInstance() { return instanceToken.expired() ? nullptr : instance; }
 
-  // True for a second instance that stood down when it was created.
+  // True for a second instance that removed itself when it woke up.
   bool IsDuplicate() const { return duplicate; }
 
   void Awake() override { CheckInstance(); }
+  // Forgets the instance if it is this one; a duplicate's end leaves the real instance recorded.
+  void OnDestroy() override {
+    if (instance == this) {
+      instance = nullptr;
+      instanceToken.reset();
+    }
+  }
 
  protected:
-  // Records this component as the instance if none is recorded. A second one stands down: the
-  // platform has no removal of a single component, so the duplicate is disabled and never counted
-  // as the instance. Answers whether this component is the instance. Subclasses that override Awake
-  // call this first.
+  // Records this component as the instance if none is recorded. A second one removes itself from
+  // its object (Component::Destroy: gone at the end of the frame, the object and its other
+  // components stay; it gets no OnEnable, Start or Update) and is never counted as the instance.
+  // Answers whether this component is the instance. Subclasses that override Awake call this first.
   bool CheckInstance();
 
  private:
@@ -62,7 +71,8 @@ template <class T> T* SingletonBehaviour<T>::FindLive() {
   for (const auto& scene : Engine::World::Scenes())
     for (const auto& root : scene->Roots())
       for (T* candidate : root->template GetComponentsInChildren<T>(false))
-        if (!candidate->IsDuplicate() && !candidate->Object()->IsDestroyPending()) return candidate;
+        if (!candidate->IsDuplicate() && !candidate->IsDestroyPending() && !candidate->Object()->IsDestroyPending())
+          return candidate;
   return nullptr;
 }
 
@@ -77,7 +87,7 @@ template <class T> bool SingletonBehaviour<T>::CheckInstance() {
   }
   if (live == self) return true;
   duplicate = true;
-  SetEnabled(false);
+  Destroy();
   return false;
 }
 

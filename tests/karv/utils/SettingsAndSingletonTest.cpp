@@ -19,9 +19,17 @@ class Keeper : public SingletonBehaviour<Keeper> {
  public:
   int awakeCalls = 0;
   bool wasRecorded = false;
+  static inline std::vector<std::string> seen;  // lifecycle calls after Awake, with the instance then
   void Awake() override {
     wasRecorded = CheckInstance();
     ++awakeCalls;  // a duplicate carries on with its own set-up
+  }
+  void OnEnable() override { seen.push_back(Object()->Name() + ":OnEnable"); }
+  void Start() override { seen.push_back(Object()->Name() + ":Start"); }
+  void OnDestroy() override {
+    SingletonBehaviour::OnDestroy();
+    Keeper* recorded = RecordedInstance();
+    seen.push_back(Object()->Name() + ":OnDestroy, instance " + (recorded ? recorded->Object()->Name() : "none"));
   }
 };
 
@@ -83,17 +91,31 @@ TEST(GameSettings, TogglesAndSystemLanguage) {
   GameSettings::Reset();
 }
 
-TEST_F(Singleton, FirstInstanceStaysAndADuplicateStandsDown) {
+TEST_F(Singleton, FirstInstanceStaysAndADuplicateIsDestroyed) {
+  Keeper::seen.clear();
   Engine::Scene* scene = NewScene("Title");
   Keeper* first = scene->CreateRoot("Managers")->AddComponent<Keeper>();
-  Keeper* second = scene->CreateRoot("Other")->AddComponent<Keeper>();
+  Engine::SceneObject* other = scene->CreateRoot("Other");
+  Keeper* second = other->AddComponent<Keeper>();
 
   EXPECT_TRUE(first->wasRecorded);
   EXPECT_FALSE(second->wasRecorded);
   EXPECT_EQ(second->awakeCalls, 1);
   EXPECT_TRUE(second->IsDuplicate());
-  EXPECT_FALSE(second->Enabled());
-  EXPECT_EQ(Keeper::Instance(), first);
+  EXPECT_TRUE(second->IsDestroyPending());
+  Engine::World::UpdateComponents();
+  Engine::World::FlushDestroyed();
+  // The duplicate never came to life, and its end did not forget the real instance.
+  EXPECT_EQ(Keeper::seen, (std::vector<std::string>{"Managers:OnEnable", "Managers:Start",
+                                                    "Other:OnDestroy, instance Managers"}));
+  EXPECT_EQ(other->GetComponent<Keeper>(), nullptr);
+  EXPECT_EQ(Keeper::RecordedInstance(), first);
+
+  // The real instance is forgotten as it goes, not only once it is freed.
+  Keeper::seen.clear();
+  first->Destroy();
+  Engine::World::FlushDestroyed();
+  EXPECT_EQ(Keeper::seen.back(), "Managers:OnDestroy, instance none");
 }
 
 TEST_F(Singleton, InstanceEmptiesWhenItsObjectIsDestroyedAndIsFoundAgainByLookup) {
