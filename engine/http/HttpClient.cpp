@@ -106,7 +106,7 @@ void HttpClient::Release(HttpRequest& request) {
 }
 
 HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* postBody, const std::string& contentType,
-                                 HttpCallback callback) {
+                                 HttpCallback callback, const HttpRequestOptions& options) {
   State& s = S();
   DropConnectionsWhenIdle(s);
   auto request = std::make_shared<HttpRequest>();
@@ -136,8 +136,12 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
       curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }
     if (!s.extraAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAuthorities);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, s.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, s.totalTimeoutMs);
+    const long totalMs = options.totalTimeoutSeconds < 0 ? s.totalTimeoutMs : ToMillis(options.totalTimeoutSeconds);
+    // libcurl reads a connect limit of 0 as its own default of 300 s, not as "none".
+    long connectMs = s.connectTimeoutMs;
+    if (totalMs > 0 && (connectMs == 0 || connectMs > totalMs)) connectMs = totalMs;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
@@ -174,13 +178,13 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
   return request;
 }
 
-HttpRequestPtr HttpClient::Get(const std::string& url, HttpCallback callback) {
-  return Start(url, nullptr, "", std::move(callback));
+HttpRequestPtr HttpClient::Get(const std::string& url, HttpCallback callback, const HttpRequestOptions& options) {
+  return Start(url, nullptr, "", std::move(callback), options);
 }
 
 HttpRequestPtr HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
-                                HttpCallback callback) {
-  return Start(url, &body, contentType, std::move(callback));
+                                HttpCallback callback, const HttpRequestOptions& options) {
+  return Start(url, &body, contentType, std::move(callback), options);
 }
 
 std::string HttpClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {

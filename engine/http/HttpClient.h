@@ -29,6 +29,14 @@ struct HttpResponse {
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
+// What one request may set for itself.
+struct HttpRequestOptions {
+  // The limit on the whole request, in seconds of real time: below 0 the client's total time-out
+  // (SetTotalTimeout), 0 none. The client's connect time-out never stretches it: reaching the server
+  // is limited to the shorter of the two.
+  double totalTimeoutSeconds = -1;
+};
+
 // A request in flight. The client keeps it alive until it completes, so a caller that does not
 // need to abort it may drop the handle.
 class HttpRequest {
@@ -61,9 +69,9 @@ class HttpClient {
  public:
   // Starts a request; `callback` runs once from PollAll() when it completes (unless aborted). Only
   // http and https addresses are fetched; anything else completes as a connection error.
-  static HttpRequestPtr Get(const std::string& url, HttpCallback callback);
+  static HttpRequestPtr Get(const std::string& url, HttpCallback callback, const HttpRequestOptions& options = {});
   static HttpRequestPtr Post(const std::string& url, const std::string& body, const std::string& contentType,
-                             HttpCallback callback);
+                             HttpCallback callback, const HttpRequestOptions& options = {});
   // A form as a POST body of FORM_CONTENT_TYPE: name=value pairs in order, joined by '&'; every
   // byte but letters, digits and "-._*" is percent-encoded, and a space is written as '+'.
   static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
@@ -79,8 +87,8 @@ class HttpClient {
   // Aborts every request in flight (none of their callbacks run).
   static void AbortAll();
 
-  // Time-outs of new requests, in seconds (real time): reaching the server, and the whole request.
-  // Defaults 10 and 30; 0 means none.
+  // Time-outs of new requests, in seconds (real time): reaching the server, and the whole request
+  // (unless the request sets its own). Defaults 10 and 30; 0 means none.
   static void SetConnectTimeout(double seconds);
   static void SetTotalTimeout(double seconds);
   // A PEM file of further authorities trusted besides the system's ("" for none). A file that cannot
@@ -92,7 +100,7 @@ class HttpClient {
  private:
   friend class HttpRequest;
   static HttpRequestPtr Start(const std::string& url, const std::string* postBody, const std::string& contentType,
-                              HttpCallback callback);
+                              HttpCallback callback, const HttpRequestOptions& options);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* request);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
   static void Release(HttpRequest& request);

@@ -158,14 +158,19 @@ class HttpTest : public ::testing::Test {
   }
 
   // Runs one request to completion and answers its response (and how many times it called back).
-  static std::optional<HttpResponse> Fetch(HttpRequestPtr (*start)(const std::string&, HttpCallback),
-                                           const std::string& url, int* calls = nullptr) {
+  static std::optional<HttpResponse> Fetch(HttpRequestPtr (*start)(const std::string&, HttpCallback,
+                                                                    const HttpRequestOptions&),
+                                           const std::string& url, int* calls = nullptr,
+                                           const HttpRequestOptions& options = {}) {
     std::optional<HttpResponse> got;
     int count = 0;
-    start(url, [&](const HttpResponse& r) {
-      got = r;
-      ++count;
-    });
+    start(
+        url,
+        [&](const HttpResponse& r) {
+          got = r;
+          ++count;
+        },
+        options);
     EXPECT_FALSE(got.has_value()) << "completion must wait for PollAll()";
     PollUntil([&] { return got.has_value(); });
     // A few more frames: it must not call back twice.
@@ -268,6 +273,47 @@ TEST_F(HttpTest, SlowAnswerEndsWithTheTimeOut) {
   ASSERT_TRUE(response.has_value());
   EXPECT_EQ(response->outcome, HttpOutcome::ConnectionError);
   EXPECT_NE(response->error.find("timed out"), std::string::npos) << response->error;
+}
+
+TEST_F(HttpTest, ARequestsOwnTimeOutWinsOverTheClientsInBothDirections) {
+  // A server that takes the connection and never says a word: the TLS handshake hangs.
+  const int silent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(silent, 4), 0);
+  socklen_t len = sizeof addr;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string silentUrl = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/hello";
+
+  struct Case {
+    const char* name;
+    std::string url;
+    double clientTotal, requestTotal;
+    double atLeast, below;  // seconds the request takes to time out
+  };
+  const Case cases[] = {
+      // A short attempt is not stretched by the client's 10 s connect limit nor its total one.
+      {"silent server, short attempt", silentUrl, 30, 0.4, 0.3, 3},
+      {"slow answer, short attempt", Url("/slow"), 30, 0.4, 0.3, 3},
+      // A longer attempt is not cut by a shorter client-wide limit.
+      {"slow answer, longer attempt", Url("/slow"), 0.2, 0.8, 0.7, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpClient::SetConnectTimeout(10);
+    HttpClient::SetTotalTimeout(c.clientTotal);
+    const auto start = std::chrono::steady_clock::now();
+    auto response = Fetch(&HttpClient::Get, c.url, nullptr, HttpRequestOptions{c.requestTotal});
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->outcome, HttpOutcome::ConnectionError);
+    EXPECT_NE(response->error.find("imed out"), std::string::npos) << response->error;
+    EXPECT_GE(took, c.atLeast);
+    EXPECT_LT(took, c.below);
+  }
+  close(silent);
 }
 
 TEST_F(HttpTest, AbortedRequestNeverCallsBack) {
