@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -57,6 +58,28 @@ std::string PixelText(Vector2 world) {
   return s.str();
 }
 
+struct Provider {
+  std::weak_ptr<void> owner;
+  Driver::StateProvider lines;
+};
+std::vector<Provider>& Providers() {
+  static std::vector<Provider> providers;
+  return providers;
+}
+
+// The first object at or below `o`, parents first, whose path ends with "/" + `tail`.
+SceneObject* FindByPathEnd(SceneObject& o, const std::string& tail, const std::string& lastName) {
+  if (o.Name() == lastName) {
+    const std::string path = o.Path();
+    if (path.size() > tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0 &&
+        path[path.size() - tail.size() - 1] == '/')
+      return &o;
+  }
+  for (const auto& child : o.Children())
+    if (SceneObject* found = FindByPathEnd(*child, tail, lastName)) return found;
+  return nullptr;
+}
+
 void WriteObject(const SceneObject& o, std::ostream& out) {
   if (!o.ActiveSelf()) return;
   Rect r = o.Rect().WorldBounds();
@@ -84,6 +107,24 @@ std::string Driver::Quote(const std::string& text) {
   }
   return out + "\"";
 }
+
+SceneObject* Driver::FindObject(const std::string& path) {
+  if (SceneObject* found = World::FindPath(path)) return found;
+  if (path.empty() || path.back() == '/') return nullptr;
+  const std::string lastName = path.substr(path.rfind('/') + 1);
+  for (const auto& scene : World::Scenes())
+    for (const auto& root : scene->Roots())
+      if (SceneObject* found = FindByPathEnd(*root, path, lastName)) return found;
+  return nullptr;
+}
+
+void Driver::AddStateProvider(std::weak_ptr<void> owner, StateProvider provider) {
+  auto& providers = Providers();
+  std::erase_if(providers, [](const Provider& p) { return p.owner.expired(); });
+  if (provider) providers.push_back({std::move(owner), std::move(provider)});
+}
+
+void Driver::ResetStateProviders() { Providers().clear(); }
 
 void Driver::WriteTree(const SceneObject* root, std::ostream& out) {
   if (root) {
@@ -113,7 +154,7 @@ bool Driver::TapPoint(Vector2 worldPoint, std::string& result) {
 }
 
 bool Driver::TapObject(const std::string& path, std::string& result) {
-  SceneObject* target = World::FindPath(path);
+  SceneObject* target = FindObject(path);
   if (!target) {
     result = "no object at " + path;
     return false;
@@ -201,12 +242,30 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
     if (args.empty()) {
       WriteTree(nullptr, lines);
     } else {
-      SceneObject* root = World::FindPath(args);
+      SceneObject* root = FindObject(args);
       if (!root) return Answer(out, false, "no object at " + args);
       if (!root->ActiveInHierarchy()) return Answer(out, false, args + " is inactive");
       WriteTree(root, lines);
     }
     out << lines.str();
+    return Answer(out, true, "");
+  }
+  if (command == "state") {
+    if (!args.empty()) return Answer(out, false, "state takes no arguments, got \"" + args + "\"");
+    auto& providers = Providers();
+    std::erase_if(providers, [](const Provider& p) { return p.owner.expired(); });
+    if (providers.empty()) return Answer(out, true, "");  // nothing holds any state yet
+    std::vector<std::string> lines;
+    std::string failure;
+    try {
+      lines = providers.back().lines();
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "unknown error";
+    }
+    if (!failure.empty()) return Answer(out, false, "the state cannot be read: " + failure);
+    for (const std::string& l : lines) out << " " << l << "\n";
     return Answer(out, true, "");
   }
   if (command == "log") {

@@ -3,13 +3,18 @@
 // start with a space. Taps go through the real input path, so a hidden or covered object cannot be
 // tapped. Commands (X Y are window pixels from the top-left, as in screenshots and `tree`):
 //   tap PATH | tapxy X Y | press X Y | move X Y | release X Y | key back | wait SECONDS |
-//   shot FILE.png | tree [PATH] | log | quit
+//   shot FILE.png | tree [PATH] | state | log | quit
+// A PATH is looked up from a root, then below each root, then as the end of an object's path (the
+// first such object, depth first, scenes and roots in order: `tap New` finds Canvas/Stage/Title/New).
+// `state` prints the lines of the state provider that the game registered (none: nothing).
 // Blank lines and lines starting with '#' are skipped without an answer.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -41,6 +46,15 @@ class Driver {
   static void WriteTree(const SceneObject* root, std::ostream& out);
   // A text as one quoted line: quotes, backslashes and line breaks escaped.
   static std::string Quote(const std::string& text);
+  // The object a driver PATH names (see above), inactive ones included; nullptr when none.
+  static SceneObject* FindObject(const std::string& path);
+
+  // The lines of `state` (each without its leading space), from whoever holds the game's state. The
+  // registration ends when `owner` expires; the latest live registration answers.
+  using StateProvider = std::function<std::vector<std::string>()>;
+  static void AddStateProvider(std::weak_ptr<void> owner, StateProvider provider);
+  // Forgets every provider (tests).
+  static void ResetStateProviders();
 
  private:
   bool Answer(std::ostream& out, bool ok, const std::string& text);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/loop/Driver.h"
 #include "engine/prefs/Preferences.h"
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/SoundManager.h"
@@ -66,6 +67,20 @@ RoomModel::RoomModel(const RoomConfiguration& configuration)
     DeleteKeys();
     currentFace.SetValue(roomConfiguration.initialFace);
   }
+  Engine::Driver::AddStateProvider(lifetime, [this] { return StateLines(); });
+}
+
+std::vector<std::string> RoomModel::StateLines() const {
+  std::vector<std::string> lines;
+  for (const std::string& flag : keys)
+    if (GetFlag(flag)) lines.push_back("flag " + flag);
+  for (const ItemData& item : roomConfiguration.itemData)
+    if (int count = GetNumber(item.name); count > 0) lines.push_back("item " + item.name + " " + std::to_string(count));
+  for (const std::string& name : roomConfiguration.CustomStateOrder())
+    lines.push_back("custom " + name + " " + std::to_string(GetCustom(name)));
+  if (!currentFace.GetValue().empty()) lines.push_back("face " + currentFace.GetValue());
+  if (!inputViewed.GetValue().empty()) lines.push_back("input " + inputViewed.GetValue());
+  return lines;
 }
 
 // ---- lookups

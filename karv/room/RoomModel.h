@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -152,6 +153,8 @@ class RoomModel {
   Observable<int>* FindCustom(const std::string& name);
   const Observable<int>* FindCustom(const std::string& name) const;
   void WriteNumber(const std::string& name, int value);
+  // The driver's `state` lines: flags set, items held, custom states, face and open input view.
+  std::vector<std::string> StateLines() const;
   // Observables handed out for names the model does not hold, so that a content error costs a
   // log line rather than a crash; they belong to nothing and are never stored.
   template <class T> Observable<T>& Orphan(std::deque<Observable<T>>& pool) { return pool.emplace_back(); }
@@ -165,6 +168,8 @@ class RoomModel {
   std::deque<Observable<bool>> orphanFlags;
   std::deque<Observable<int>> orphanNumbers;
   std::uint64_t serial;
+  // Lives as long as the model: the driver's `state` registration ends with it.
+  std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace Karv
