@@ -80,6 +80,8 @@ key menu
 wait 0.5
 wait soon
 tree Stage/Nowhere
+tap PaintButton
+state
 log
 frobnicate
 shot )" + (dir / "shot.png").string() + R"(
@@ -108,6 +110,8 @@ tap Canvas/Stage/PaintButton
       "ok",
       "error wait needs SECONDS between 0 and 3600, got \"soon\"",
       "error no object at Stage/Nowhere",
+      "ok Canvas/Stage/PaintButton",  // found by the end of its path
+      "ok",                           // no room is being played: no state to list
   };
   std::vector<std::string> lines = Lines(r.output);
   ASSERT_GE(lines.size(), expected.size()) << r.output << r.errors;
