@@ -145,18 +145,19 @@ void World::UpdateComponents() {
   auto due = [](Component* c, const std::weak_ptr<void>& token) {
     return !token.expired() && !c->destroyPending && c->IsActiveAndEnabled();
   };
-  if (auto hook = State().hooks.beforeStart) {
-    std::vector<Component*> starting;
-    for (auto& [c, token] : list)
-      if (due(c, token) && !c->started) starting.push_back(c);
-    if (!starting.empty()) Guarded("preparing components to start", [&] { hook(starting); });
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> starting;
+  for (auto& [c, token] : list)
+    if (!c->started && due(c, token)) starting.emplace_back(c, token);
+  if (!starting.empty() && State().hooks.beforeStart) {
+    std::vector<Component*> components;
+    for (auto& entry : starting) components.push_back(entry.first);
+    auto hook = State().hooks.beforeStart;  // the hook may install another
+    Guarded("preparing components to start", [&] { hook(components); });
   }
-  for (auto& [c, token] : list) {
-    if (!due(c, token)) continue;
-    if (!c->started) {
-      c->started = true;
-      Guarded("Start", [c] { c->Start(); });
-    }
+  for (auto& [c, token] : starting) {
+    if (c->started || !due(c, token)) continue;
+    c->started = true;
+    Guarded("Start", [c] { c->Start(); });
   }
   for (auto& [c, token] : list) {
     if (!due(c, token) || !c->started) continue;
