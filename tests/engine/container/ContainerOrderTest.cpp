@@ -108,6 +108,11 @@ TEST_F(ContainerOrder, EveryInjectionComesBeforeAnyStartHoweverTheSceneIsLoaded)
          EXPECT_NE(World::FindScene("Plain"), nullptr);
          EXPECT_EQ(SceneManager::ActiveSceneName(), "Plain");
        }},
+      {"asynchronous and additive",
+       [] {
+         ASSERT_TRUE(SceneManager::LoadScene("Plain"));
+         SceneManager::LoadSceneAsync("Room", LoadSceneMode::Additive);
+       }},
       {"added to the world directly",
        [] { World::AddScene(SceneLoader::LoadString(ROOM, "Room", "Room.xml")); }},
   };
