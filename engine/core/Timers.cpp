@@ -140,6 +140,16 @@ int Timers::PendingCount() {
   return n;
 }
 
+bool Timers::DueWithin(double seconds) {
+  const std::int64_t ahead = ToNanos(seconds);
+  for (const auto& t : State().timers) {
+    if (!t->active || !t->owner.Alive()) continue;
+    if (t->clock == TimerClock::Game && Time::TimeScale() == 0) continue;
+    if (t->due - Now(t->clock) <= ahead) return true;
+  }
+  return false;
+}
+
 void Timers::Reset() {
   TimerState& s = State();
   for (auto& t : s.timers) {

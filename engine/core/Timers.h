@@ -71,6 +71,9 @@ class Timers {
   static void Update();
   // Timers waiting to fire, those of owners gone excluded.
   static int PendingCount();
+  // Whether a timer fires within `seconds` (a game-time one only while the game clock runs): an
+  // idle windowed loop keeps its frame rate then, so that the call is not late by a whole idle wait.
+  static bool DueWithin(double seconds);
   // Ends every timer (tests, shutdown).
   static void Reset();
 

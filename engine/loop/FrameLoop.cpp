@@ -16,9 +16,7 @@ namespace Engine {
 
 namespace {
 
-// While nothing changes, the windowed loop still wakes this often so that components that poll
-// (a back-key check, a timer on real time) are not starved.
-constexpr std::int64_t IDLE_WAIT_NANOS = 100'000'000;
+constexpr std::int64_t IDLE_WAIT_NANOS = static_cast<std::int64_t>(FrameLoop::IDLE_WAIT_SECONDS * 1e9);
 
 struct Hook {
   int id;

@@ -14,6 +14,10 @@ namespace Engine {
 
 class FrameLoop {
  public:
+  // While nothing changes, the windowed loop still wakes this often so that components that poll
+  // (a back-key check, a timer on real time) are not starved.
+  static constexpr double IDLE_WAIT_SECONDS = 0.1;
+
   enum class Phase { Input, PreUpdate, Tween, Draw };
 
   // Answers an id for RemoveHook. Hooks of one phase run in the order they were added.

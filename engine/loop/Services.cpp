@@ -26,8 +26,9 @@ void InstallServiceHooks() {
   timerHook = FrameLoop::AddHook(FrameLoop::Phase::Tween, [] { Timers::Update(); });
   // Scene containers are set up as scenes are added, and late components injected before Start.
   LifetimeScope::InstallSceneHooks();
-  // A running animation keeps the windowed loop at its full rate.
-  FrameLoop::SetBusyQuery([] { return TweenManager::PlayingCount() > 0; });
+  // A running animation, or a timer about to fire, keeps the windowed loop at its full rate.
+  FrameLoop::SetBusyQuery(
+      [] { return TweenManager::PlayingCount() > 0 || Timers::DueWithin(FrameLoop::IDLE_WAIT_SECONDS); });
 }
 
 }  // namespace Engine

@@ -55,6 +55,19 @@ TEST_F(TimerTest, FiresOnceItsTimeHasPassedOnItsOwnClock) {
   EXPECT_EQ(Timers::PendingCount(), 0);
 }
 
+TEST_F(TimerTest, TellsWhetherOneIsAboutToFire) {
+  EXPECT_FALSE(Timers::DueWithin(0.1));
+  TimerHandle soon = Timers::After(*owner, 1.0, [] {});
+  EXPECT_FALSE(Timers::DueWithin(0.1));
+  Frame(900);
+  EXPECT_TRUE(Timers::DueWithin(0.1));
+  Time::SetTimeScale(0);  // a paused game clock brings nothing closer
+  EXPECT_FALSE(Timers::DueWithin(0.1));
+  Time::SetTimeScale(1);
+  soon.Cancel();
+  EXPECT_FALSE(Timers::DueWithin(0.1));
+}
+
 TEST_F(TimerTest, RepeatsWithoutDriftAndChainedWaitsCountFromTheirDueTime) {
   int ticks = 0;
   Timers::Every(*owner, 0.1, [&] { ++ticks; });
