@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/PaintFadeMaterial.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   InstallServiceHooks();
 
   auto renderer = std::make_unique<Renderer>();
+  RegisterPaintFadeMaterial(renderer->Materials());
   Driver::ShotFunction shot = [&renderer](const std::string& file, std::string& error) {
     if (renderer->SavePng(file)) return true;
     error = "cannot write " + file;
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     window = std::make_unique<Window>(*renderer);
     Window::Options windowOptions;
+    windowOptions.title = "Paint Escape";
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");

@@ -3,18 +3,8 @@
 // the RectMasks above it and its button's tint. The window presents this image; headless runs save
 // it as PNG. Creating a renderer also installs the sprite-size and text-line services of the layout.
 //
-// Materials of Image (Image::Material):
-//   "paint-fade"  a coat of paint being applied over the picture. Float parameters:
-//     "_FadePosition"   0 = nothing painted, 1 = fully painted (default 0). The paint spreads from the
-//                       upper-left corner to the lower-right one with a brushed, uneven front; the
-//                       band just behind the front is a thinner, translucent coat that thickens as
-//                       the front moves on, so a tween from 0 to 1 looks like a brush going over it.
-//     "_FadePositionX", "_FadePositionY"
-//                       when either is set, the picture shows instead around that point only (fractions
-//                       of the picture from its lower-left corner): a round patch, full in the middle
-//                       and fading out at its edge (heat-sensitive paint under a finger).
-//     "_FadeAlpha"      multiplies the alpha of what is revealed (default 1).
-//   Unknown materials draw the picture plainly.
+// Materials of Image (Image::Material) are looked up by name in the renderer's MaterialRegistry,
+// which the game fills; a picture naming no material, or one not registered, is drawn plainly.
 //
 // Fills (Image::GetFillMethod): Radial360 shows a pie of fillAmount x 360 degrees starting at the
 // origin angle (0 = top) clockwise or not; Horizontal and Vertical show that share of the width or
@@ -28,6 +18,7 @@
 #include <unordered_map>
 
 #include "engine/core/Math.h"
+#include "engine/render/Materials.h"
 #include "engine/render/SurfaceCache.h"
 
 namespace Engine {
@@ -69,6 +60,10 @@ class Renderer {
   // How many frames were drawn (RenderIfChanged counts only those it drew).
   std::int64_t DrawCount() const { return drawCount; }
 
+  // The drawing effects pictures may name.
+  MaterialRegistry& Materials() { return materials; }
+  const MaterialRegistry& Materials() const { return materials; }
+
   // Memory the rasterised sprites and texts may keep (default 128 MiB).
   void SetCacheBudget(std::size_t bytes) { cache.SetBudget(bytes); }
   const SurfaceCache& Cache() const { return cache; }
@@ -96,6 +91,7 @@ class Renderer {
   int drawnWidth = 0, drawnHeight = 0;
   std::int64_t drawCount = 0;
   SurfaceCache cache;
+  MaterialRegistry materials;
   std::unordered_map<const Graphic*, Color> tints;  // button tints of this frame
 };
 

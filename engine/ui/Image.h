@@ -29,7 +29,7 @@ class Image : public Graphic {
   float FillOriginDegrees() const { return fillOrigin; }
   void SetFillOriginDegrees(float value);
 
-  // The material ("" for none) names a drawing effect of the renderer, e.g. "paint-fade".
+  // The material ("" for none) names a drawing effect the game registered with the renderer.
   const std::string& Material() const { return material; }
   void SetMaterial(const std::string& value);
   float GetMaterialFloat(const std::string& name, float fallback = 0) const;

@@ -36,7 +36,7 @@ struct WindowEvent {
 class Window {
  public:
   struct Options {
-    std::string title = "Paint Escape";
+    std::string title;  // the game names its window
     // 0: the 720 x 1280 portrait stage, scaled down to fit the display when it is larger.
     int width = 0, height = 0;
   };

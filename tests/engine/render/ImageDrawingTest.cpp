@@ -248,47 +248,35 @@ TEST_F(ImageDrawing, SpritesAreRasterisedOncePerSize) {
   EXPECT_EQ(renderer->Cache().Count(), entries + 1);
 }
 
-TEST_F(ImageDrawing, PaintFadeRevealsProgressivelyFromTheUpperLeft) {
-  Image* image = AddImage(Place("Coat", 0, 0, 200, 200));
-  image->SetMaterial("paint-fade");
-  int previous = -1;
-  for (float position : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}) {
-    image->SetMaterialFloat("_FadePosition", position);
-    renderer->Render();
-    int ink = InkAll();
-    if (position == 0) EXPECT_EQ(ink, 0) << "nothing painted at 0";
-    else EXPECT_GT(ink, previous) << "more paint at " << position;
-    if (position == 1) ExpectColor(At(199, 199), WHITE, "fully painted at 1, even the far corner");
-    if (position == 0.4f) {
-      EXPECT_GT(At(5, 5).r, 0.9f) << "upper-left corner painted first";
-      ExpectColor(At(195, 195), BLACK, "lower-right corner still bare");
-    }
-    previous = ink;
-  }
-  image->SetMaterialFloat("_FadeAlpha", 0.5f);
-  renderer->Render();
-  ExpectColor(At(100, 100), Color(0.5f, 0.5f, 0.5f), "_FadeAlpha multiplies alpha");
-}
-
-TEST_F(ImageDrawing, PaintFadeAroundAPointFollowsTheTouch) {
-  Image* image = AddImage(Place("Heat", 0, 0, 200, 200), "art/quadrants.svg");
-  image->SetMaterial("paint-fade");
-  image->SetMaterialFloat("_FadePositionX", 0.25f);  // from the lower-left corner
-  image->SetMaterialFloat("_FadePositionY", 0.75f);
-  renderer->Render();
-  ExpectColor(At(50, 50), RED, "under the finger (upper-left quadrant)");
-  ExpectColor(At(170, 170), BLACK, "far away");
-  image->SetMaterialFloat("_FadeAlpha", 0);
-  renderer->Render();
-  EXPECT_EQ(InkAll(), 0) << "nothing while the heat is off";
-}
-
 TEST_F(ImageDrawing, UnknownMaterialDrawsPlainly) {
   Image* image = AddImage(Place("Plain", 0, 0, 200, 200));
   image->SetMaterial("no-such-material");
   image->SetMaterialFloat("_FadePosition", 0);
   renderer->Render();
   EXPECT_EQ(InkAll(), 200 * 200);
+}
+
+TEST_F(ImageDrawing, ARegisteredMaterialShapesWhatShows) {
+  // A game's effect: only the left half shows, and through a mask at half strength when asked.
+  renderer->Materials().Register("left-half", [](MaterialPass& pass) {
+    cairo_rectangle(pass.cr, pass.rect.x, pass.rect.y, pass.rect.width / 2, pass.rect.height);
+    cairo_clip(pass.cr);
+    if (pass.image->GetMaterialFloat("_Half") == 0) return MaterialCoverage::Full;
+    pass.mask = cairo_pattern_create_rgba(0, 0, 0, pass.alpha * 0.5);
+    return MaterialCoverage::Partial;
+  });
+  Image* image = AddImage(Place("Effect", 0, 0, 200, 200), "art/quadrants.svg");
+  image->SetMaterial("left-half");
+  renderer->Render();
+  ExpectColor(At(50, 50), RED, "left half shown");
+  ExpectColor(At(150, 50), BLACK, "right half hidden");
+  image->SetMaterialFloat("_Half", 1);
+  renderer->Render();
+  EXPECT_NEAR(At(50, 50).r, 0.5f, 0.02f) << "the mask's alpha applies";
+  ExpectColor(At(150, 150), BLACK, "still clipped");
+  renderer->Materials().Remove("left-half");
+  renderer->Render();
+  EXPECT_GT(At(150, 50).r + At(150, 50).g + At(150, 50).b, 0.9f) << "drawn plainly once the material is gone";
 }
 
 TEST_F(ImageDrawing, LineRendererStrokesARoundCappedPolyline) {

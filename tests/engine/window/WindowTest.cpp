@@ -169,6 +169,7 @@ TEST(WindowSize, PortraitStageScaledDownToFitTheDisplay) {
 
 TEST_F(WindowTest, PresentsTheRenderedFrame) {
   ASSERT_TRUE(window->Open({"Window test", 180, 320}));
+  EXPECT_STREQ(SDL_GetWindowTitle(window->Handle()), "Window test") << "the title is the one handed in";
   EXPECT_EQ(Screen::Width(), window->PixelWidth());
   EXPECT_EQ(Screen::Height(), window->PixelHeight());
   EXPECT_EQ(window->PixelWidth(), 180);
