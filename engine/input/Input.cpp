@@ -41,6 +41,7 @@ struct InputState {
   Vector2 position;
   Vector2 pressPosition;
   Tracked pressed;  // the object whose handlers took the press
+  bool inert = false;  // the press landed on a frozen object: it is swallowed, no handler hears of it
   Tracked dragged;  // the object whose drag handlers follow the moves
   bool backDown = false;
   std::vector<std::pair<int, std::function<void()>>> backListeners;
@@ -105,6 +106,9 @@ template <class Handler> void Send(SceneObject* o, PointerEvent& event, void (Ha
   }
 }
 
+// Under a frozen canvas group nothing reacts to the player.
+bool TakesInput(const SceneObject* o) { return o && CanvasGroup::EffectiveInteractable(o); }
+
 SceneObject* HitObject(Vector2 p) {
   Graphic* g = Input::Raycast(p);
   return g ? g->Object() : nullptr;
@@ -148,7 +152,7 @@ SceneObject* Input::PointerDown(Vector2 worldPoint) {
   InputState& s = State();
   if (s.down) {
     // A release we never heard of: the old press ends without a click.
-    SceneObject* old = s.pressed.Get();
+    SceneObject* old = s.inert ? nullptr : s.pressed.Get();
     s.pressed.Set(nullptr);
     PointerEvent cancel{s.position, s.pressPosition, {0, 0}, old, nullptr};
     Send<IPointerUpHandler>(old, cancel, &IPointerUpHandler::OnPointerUp);
@@ -160,9 +164,12 @@ SceneObject* Input::PointerDown(Vector2 worldPoint) {
   SceneObject* hit = HitObject(worldPoint);
   SceneObject* target = PressTargetOf(hit);
   s.pressed.Set(target);
-  s.dragged.Set(NearestHandler<IDragHandler>(hit));
+  // A frozen object still takes the press, so that nothing behind it reacts, but hears nothing.
+  s.inert = target && !TakesInput(target);
+  SceneObject* dragTarget = NearestHandler<IDragHandler>(hit);
+  s.dragged.Set(TakesInput(dragTarget) ? dragTarget : nullptr);
   PointerEvent event{worldPoint, worldPoint, {0, 0}, target, hit};
-  Send<IPointerDownHandler>(target, event, &IPointerDownHandler::OnPointerDown);
+  if (!s.inert) Send<IPointerDownHandler>(target, event, &IPointerDownHandler::OnPointerDown);
   return s.pressed.Get();
 }
 
@@ -172,7 +179,7 @@ void Input::PointerMove(Vector2 worldPoint) {
   s.position = worldPoint;
   if (!s.down || (delta.x == 0 && delta.y == 0)) return;
   SceneObject* dragged = s.dragged.Get();
-  if (!dragged || !dragged->ActiveInHierarchy()) return;
+  if (!dragged || !dragged->ActiveInHierarchy() || !TakesInput(dragged)) return;
   if (!s.dragging) {
     if ((worldPoint - s.pressPosition).Length() < DRAG_THRESHOLD) return;
     s.dragging = true;
@@ -182,7 +189,7 @@ void Input::PointerMove(Vector2 worldPoint) {
     if (pressed && pressed != dragged) {
       s.pressed.Set(nullptr);
       PointerEvent cancel{worldPoint, s.pressPosition, {0, 0}, pressed, nullptr};
-      Send<IPointerUpHandler>(pressed, cancel, &IPointerUpHandler::OnPointerUp);
+      if (!s.inert) Send<IPointerUpHandler>(pressed, cancel, &IPointerUpHandler::OnPointerUp);
     }
     delta = worldPoint - s.pressPosition;  // the first drag step covers the way from the press
     dragged = s.dragged.Get();
@@ -201,17 +208,21 @@ SceneObject* Input::PointerUp(Vector2 worldPoint) {
   s.dragging = false;
   s.position = worldPoint;
   SceneObject* pressed = s.pressed.Get();
+  bool inert = s.inert;
   s.pressed.Set(nullptr);
   s.dragged.Set(nullptr);
-  if (!pressed) return nullptr;
-  // Where the release lands is decided before the release handlers run, as the player saw it.
+  s.inert = false;
+  if (!pressed || inert) return nullptr;
+  // Where the release lands is decided before the release handlers run, as the player saw it. A
+  // press taken before a freeze still hears its release (what it started ends), but cannot click.
   SceneObject* hit = HitObject(worldPoint);
   std::weak_ptr<void> hitToken = hit ? hit->Token() : std::weak_ptr<void>();
   SceneObject* clickTarget = NearestHandler<IPointerClickHandler>(hit);
   std::weak_ptr<void> pressedToken = pressed->Token();
   PointerEvent event{worldPoint, s.pressPosition, {0, 0}, pressed, hit};
   Send<IPointerUpHandler>(pressed, event, &IPointerUpHandler::OnPointerUp);
-  if (clickTarget != pressed || pressedToken.expired() || !pressed->ActiveInHierarchy()) return nullptr;
+  if (clickTarget != pressed || pressedToken.expired() || !pressed->ActiveInHierarchy() || !TakesInput(pressed))
+    return nullptr;
   if (hitToken.expired()) event.hit = nullptr;
   Send<IPointerClickHandler>(pressed, event, &IPointerClickHandler::OnPointerClick);
   return pressedToken.expired() ? nullptr : pressed;

@@ -4,6 +4,10 @@
 // pressed handler and clicks it when released over the same handler. Once a pressed pointer has moved
 // 10 pixels it drags: the nearest drag handler follows it, and if that is not the pressed object (a
 // list scrolling under a button) the press is released there and will not click.
+// Under a canvas group that is not interactable (a frozen stage) nothing reacts: a press there is
+// swallowed by the object hit (so nothing behind it reacts either) without reaching any handler, no
+// drag starts or goes on, and no click happens; a press taken before the freeze still hears its
+// release, so that what it started ends.
 // Window events and the driver both come through here, so they take the same path.
 #pragma once
 

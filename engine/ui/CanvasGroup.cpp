@@ -17,6 +17,7 @@ void CanvasGroup::SetAlpha(float value) {
 void CanvasGroup::SetInteractable(bool value) { interactable = value; World::MarkChanged(); }
 void CanvasGroup::SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
 void CanvasGroup::SetIgnoreParentGroups(bool value) { ignoreParentGroups = value; World::MarkChanged(); }
+void CanvasGroup::SetKeepsInput(bool value) { keepsInput = value; World::MarkChanged(); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject* object) {
   float a = 1;
@@ -35,7 +36,7 @@ bool CanvasGroup::EffectiveInteractable(const SceneObject* object) {
     for (auto* g : o->GetComponents<CanvasGroup>()) {
       if (!g->Enabled()) continue;
       if (!g->interactable) return false;
-      if (g->ignoreParentGroups) return true;
+      if (g->ignoreParentGroups || g->keepsInput) return true;
     }
   return true;
 }
@@ -55,6 +56,7 @@ void CanvasGroup::Configure(const Properties& values) {
   interactable = values.GetBool("interactable", interactable);
   blocksRaycasts = values.GetBool("blocks-raycasts", blocksRaycasts);
   ignoreParentGroups = values.GetBool("ignore-parent-groups", ignoreParentGroups);
+  keepsInput = values.GetBool("keeps-input", keepsInput);
 }
 
 std::unique_ptr<Component> CanvasGroup::Clone() const {
@@ -63,6 +65,7 @@ std::unique_ptr<Component> CanvasGroup::Clone() const {
   c->interactable = interactable;
   c->blocksRaycasts = blocksRaycasts;
   c->ignoreParentGroups = ignoreParentGroups;
+  c->keepsInput = keepsInput;
   return c;
 }
 

@@ -1,6 +1,8 @@
 // Alpha and input switches for an object and everything below it. Alphas of nested groups multiply;
-// a group that is not interactable makes the buttons below it non-interactable; a group that does not
-// block raycasts lets taps pass through its graphics.
+// a group that is not interactable freezes everything below it (buttons, press/release triggers,
+// scroll-view drags); a group that does not block raycasts lets taps pass through its graphics. A
+// group that keeps input lets its subtree take input even while a group above it is frozen (a dialog
+// over a frozen stage); its own interactable switch still counts.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,6 +20,9 @@ class CanvasGroup : public Component {
   // Stops the effect of groups above this one.
   bool IgnoreParentGroups() const { return ignoreParentGroups; }
   void SetIgnoreParentGroups(bool value);
+  // Groups above this one cannot freeze its subtree (alpha and raycast blocking still combine).
+  bool KeepsInput() const { return keepsInput; }
+  void SetKeepsInput(bool value);
 
   // Combined values of the groups on `object` and its ancestors.
   static float EffectiveAlpha(const SceneObject* object);
@@ -32,6 +37,7 @@ class CanvasGroup : public Component {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+  bool keepsInput = false;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/PointerTrigger.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace Engine;
@@ -202,6 +203,87 @@ TEST_F(HitTest, ScrollingAListUnderAButtonDoesNotClickIt) {
   Input::PointerUp({200, 300});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(content->Rect().AnchoredPosition().y, 0);
+}
+
+TEST_F(HitTest, AFrozenStageStopsEveryKindOfInputExceptWhereASubtreeKeepsIt) {
+  Tappable(Root("Back", 0, 0, 720, 1280));  // behind the stage: must never hear a thing
+  SceneObject* stage = Root("Stage", 0, 0, 720, 1280);
+  CanvasGroup* stageGroup = stage->AddComponent<CanvasGroup>();
+
+  SceneObject* trigger = Child(stage, "Trigger", 0, 0, 100, 100);
+  trigger->AddComponent<InvisibleGraphic>();
+  int downs = 0, ups = 0;
+  auto* pointerTrigger = trigger->AddComponent<PointerTrigger>();
+  pointerTrigger->AddPointerDown([&](PointerEvent&) { ++downs; });
+  pointerTrigger->AddPointerUp([&](PointerEvent&) { ++ups; });
+
+  SceneObject* list = Child(stage, "List", 200, 0, 200, 200);
+  list->AddComponent<InvisibleGraphic>();
+  list->AddComponent<ScrollView>();
+  SceneObject* content = list->AddChild("Content");
+  content->Rect().SetAnchors({0, 1}, {1, 1});
+  content->Rect().SetPivot({0.5f, 1});
+  content->Rect().SetSizeDelta({0, 1000});
+
+  int clicks = 0, dialogClicks = 0;
+  SceneObject* button = Child(stage, "Button", 500, 0, 100, 100);
+  button->AddComponent<InvisibleGraphic>();
+  button->AddComponent<Button>()->AddListener([&] { ++clicks; });
+
+  SceneObject* dialog = Child(stage, "Dialog", 0, 1000, 200, 200);
+  dialog->AddComponent<CanvasGroup>()->SetKeepsInput(true);
+  SceneObject* ok = Child(dialog, "Ok", 0, 0, 200, 200);
+  ok->AddComponent<InvisibleGraphic>();
+  ok->AddComponent<Button>()->AddListener([&] { ++dialogClicks; });
+
+  auto drag = [](float x, float fromY, float toY) {
+    Input::PointerDown({x, fromY});
+    Input::PointerMove({x, toY});
+    Input::PointerUp({x, toY});
+  };
+  stageGroup->SetInteractable(false);
+  Tap(50, 50);
+  drag(300, 50, 150);
+  Tap(550, 50);
+  Tap(100, 1100);
+  EXPECT_EQ(downs, 0) << "press/release trigger under a frozen stage";
+  EXPECT_EQ(ups, 0);
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 0) << "scroll view under a frozen stage";
+  EXPECT_EQ(clicks, 0) << "button under a frozen stage";
+  EXPECT_EQ(dialogClicks, 1) << "a dialog that keeps input works over the frozen stage";
+  EXPECT_TRUE(Spy::Journal().empty()) << "the frozen stage still swallows taps: " << Spy::Journal().front();
+  EXPECT_EQ(Input::PointerDown({50, 50}), trigger) << "the press is taken, though no handler hears it";
+  Input::PointerUp({50, 50});
+
+  // Frozen halfway: what a press started ends, but nothing new happens.
+  stageGroup->SetInteractable(true);
+  Input::PointerDown({50, 50});
+  stageGroup->SetInteractable(false);
+  Input::PointerUp({50, 50});
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1) << "the release of a press taken before the freeze";
+  stageGroup->SetInteractable(true);
+  Input::PointerDown({550, 50});
+  stageGroup->SetInteractable(false);
+  Input::PointerUp({550, 50});
+  EXPECT_EQ(clicks, 0) << "no click once frozen";
+  stageGroup->SetInteractable(true);
+  Input::PointerDown({300, 50});
+  Input::PointerMove({300, 100});
+  stageGroup->SetInteractable(false);
+  Input::PointerMove({300, 150});
+  Input::PointerUp({300, 150});
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 50) << "the drag stops at the freeze";
+
+  // A dialog's own switch still counts, and a stage resumed works again.
+  dialog->GetComponent<CanvasGroup>()->SetInteractable(false);
+  Tap(100, 1100);
+  EXPECT_EQ(dialogClicks, 1);
+  stageGroup->SetInteractable(true);
+  Tap(550, 50);
+  drag(300, 50, 100);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 100);
 }
 
 TEST_F(HitTest, TheBackKeyCallsListenersAndIsSeenForOneFrame) {
