@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollView.h"
 
@@ -137,6 +138,7 @@ Vector2 Input::WorldToWindow(Vector2 worldPoint) {
 }
 
 Graphic* Input::Raycast(Vector2 worldPoint) {
+  Layout::Settle();
   const auto& scenes = World::Scenes();
   for (auto s = scenes.rbegin(); s != scenes.rend(); ++s) {
     const auto& roots = (*s)->Roots();
@@ -254,6 +256,7 @@ void Input::RemoveBackKeyListener(int id) {
 }
 
 Rect Input::VisibleRect(const SceneObject& object) {
+  Layout::Settle();
   Rect r = object.Rect().WorldBounds();
   for (const SceneObject* o = &object; o; o = o->Parent())
     for (RectMask* mask : o->GetComponents<RectMask>())

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteInfo.h"
@@ -77,6 +78,7 @@ Color Renderer::PixelAt(int x, int y) const {
 }
 
 bool Renderer::RenderIfChanged() {
+  Layout::Settle();
   if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() && drawnHeight == Screen::Height())
     return false;
   Render();
@@ -84,6 +86,7 @@ bool Renderer::RenderIfChanged() {
 }
 
 void Renderer::Render() {
+  Layout::Settle();  // what is drawn is what taps will find
   std::uint64_t version = World::ChangeVersion();
   EnsureSurface();
   cairo_identity_matrix(cr);
