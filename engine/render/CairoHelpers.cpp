@@ -30,6 +30,20 @@ std::string HexKey(Color c) {
 
 bool IsWhite(Color c) { return HexKey(c) == "ffffff"; }
 
+namespace {
+// Larger pictures are drawn scaled up from this size rather than allocating without bound (a scale
+// animation overshooting, a broken layout).
+constexpr int MAX_RASTER_PIXELS = 4096;
+}  // namespace
+
+bool RasterSize(const Matrix2D& toDevice, Rect dst, int& pw, int& ph) {
+  double devW = dst.width * std::hypot(toDevice.a, toDevice.b), devH = dst.height * std::hypot(toDevice.c, toDevice.d);
+  if (!(devW >= 0.5) || !(devH >= 0.5) || !std::isfinite(devW) || !std::isfinite(devH)) return false;
+  pw = static_cast<int>(std::lround(std::clamp(devW, 1.0, static_cast<double>(MAX_RASTER_PIXELS))));
+  ph = static_cast<int>(std::lround(std::clamp(devH, 1.0, static_cast<double>(MAX_RASTER_PIXELS))));
+  return true;
+}
+
 Matrix2D ToDevice(const Matrix2D& world, int height) {
   return Matrix2D{1, 0, 0, -1, 0, static_cast<float>(height)} * world;
 }

@@ -19,6 +19,9 @@ bool AxisAligned(const Matrix2D& t);
 // "rrggbb" of a colour, the key of a tinted raster.
 std::string HexKey(Color c);
 bool IsWhite(Color c);
+// The raster size in frame pixels of `dst` (local units) drawn through `toDevice`, capped so that a
+// broken layout cannot allocate without bound; false when it would cover less than half a pixel.
+bool RasterSize(const Matrix2D& toDevice, Rect dst, int& pw, int& ph);
 // An object's local space -> frame pixels (y down) for a frame `height` pixels high.
 Matrix2D ToDevice(const Matrix2D& world, int height);
 

@@ -15,10 +15,6 @@ using namespace RenderDetail;
 
 namespace {
 
-// Larger pictures are drawn scaled up from this size rather than allocating without bound (a scale
-// animation overshooting, a broken layout).
-constexpr int MAX_RASTER_PIXELS = 4096;
-
 // Multiplies the colour channels of a premultiplied ARGB32 copy of `src` by `tint`.
 cairo_surface_t* Tinted(cairo_surface_t* src, Color tint) {
   int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
@@ -120,9 +116,8 @@ void Renderer::DrawImage(SceneObject& object, const Image& image) {
   }
   Matrix2D toDevice = ToDevice(object.Rect().WorldMatrix(), height);
   if (!Drawable(toDevice)) return;
-  double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
-  double devW = dst.width * sx, devH = dst.height * sy;
-  if (!(devW >= 0.5) || !(devH >= 0.5) || !std::isfinite(devW) || !std::isfinite(devH)) return;
+  int pw = 0, ph = 0;
+  if (!RasterSize(toDevice, dst, pw, ph)) return;
   // Nothing to do for pictures entirely off the frame.
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (Vector2 p : {dst.Min(), Vector2(dst.XMax(), dst.y), Vector2(dst.x, dst.YMax()), Vector2(dst.XMax(), dst.YMax())}) {
@@ -162,8 +157,6 @@ void Renderer::DrawImage(SceneObject& object, const Image& image) {
       cairo_fill(cr);
     }
   } else {
-    int pw = static_cast<int>(std::lround(std::clamp(devW, 1.0, static_cast<double>(MAX_RASTER_PIXELS))));
-    int ph = static_cast<int>(std::lround(std::clamp(devH, 1.0, static_cast<double>(MAX_RASTER_PIXELS))));
     if (cairo_surface_t* picture = Sprite(sprite, pw, ph, color)) {
       double kx = dst.width / pw, ky = dst.height / ph;
       bool snap = !mask && AxisAligned(toDevice) && std::fabs(toDevice.a * kx - 1) < 0.01 && std::fabs(-toDevice.d * ky - 1) < 0.01;

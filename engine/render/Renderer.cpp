@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/CairoHelpers.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/Button.h"
@@ -16,10 +17,13 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/ShapeMask.h"
 #include "engine/ui/SpriteInfo.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
+
+using namespace RenderDetail;
 
 namespace {
 const bool servicesInstalled = (Renderer::InstallServices(), true);
@@ -29,6 +33,7 @@ void Renderer::InstallServices() {
   SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) { return SvgLibrary::Instance().Bounds(sprite, bounds); });
   Text::SetLayoutService([](const Text& text) { return TextLayouts::Instance().Lines(text); });
   Text::SetMeasureService([](const Text& text) { return TextLayouts::Instance().PreferredHeight(text); });
+  ShapeMask::SetAlphaService([](const std::string& sprite, Vector2 fraction) { return SvgLibrary::Instance().AlphaAt(sprite, fraction); });
 }
 
 Renderer::Renderer() {
@@ -136,30 +141,41 @@ Color Renderer::TintOf(const Graphic& graphic) const {
   return it == tints.end() ? Color(1, 1, 1, 1) : it->second;
 }
 
+namespace {
+// Clips to the object's rectangle in frame pixels; false when the rectangle is broken (not finite).
+bool ClipToRect(cairo_t* cr, const SceneObject& object, int height) {
+  cairo_identity_matrix(cr);
+  auto corners = object.Rect().WorldCorners();
+  for (Vector2 p : corners)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  for (int i = 0; i < 4; ++i) {
+    double x = corners[i].x, y = height - corners[i].y;
+    if (i == 0) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+  cairo_clip(cr);
+  return true;
+}
+}  // namespace
+
 void Renderer::DrawObject(SceneObject& object) {
   // An object queued for destruction is already gone for the player (as it is for taps).
   if (!object.ActiveSelf() || object.IsDestroyPending()) return;
+  const ShapeMask* shape = nullptr;
   bool clipped = false;
   for (const auto& c : object.Components()) {
-    auto* mask = dynamic_cast<const RectMask*>(c.get());
-    if (!mask || !mask->Enabled()) continue;
-    if (!clipped) cairo_save(cr);
+    if (!c->Enabled()) continue;
+    auto* shapeMask = dynamic_cast<const ShapeMask*>(c.get());
+    if (!shapeMask && !dynamic_cast<const RectMask*>(c.get())) continue;
+    if (shapeMask && !shape) shape = shapeMask;
+    if (clipped) continue;  // one rectangle clip serves every mask of the object
+    cairo_save(cr);
     clipped = true;
-    cairo_identity_matrix(cr);
-    auto corners = object.Rect().WorldCorners();
-    bool finite = true;
-    for (Vector2 p : corners) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
-    if (!finite) {  // a mask with a broken rectangle shows nothing below it
+    if (!ClipToRect(cr, object, height)) {  // a mask with a broken rectangle shows nothing below it
       cairo_restore(cr);
       return;
     }
-    for (int i = 0; i < 4; ++i) {
-      double x = corners[i].x, y = height - corners[i].y;
-      if (i == 0) cairo_move_to(cr, x, y);
-      else cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-    cairo_clip(cr);
   }
   if (clipped) {
     double x1, y1, x2, y2;
@@ -169,6 +185,17 @@ void Renderer::DrawObject(SceneObject& object) {
       return;
     }
   }
+  // A shape mask: everything below is drawn apart, then laid down through the shape's alpha. The
+  // shape's raster is held for the whole subtree, whose own pictures may push it out of the cache.
+  cairo_surface_t* shapeRaster = nullptr;
+  if (shape) {
+    shapeRaster = ShapeRaster(object, *shape);
+    if (!shapeRaster) {
+      cairo_restore(cr);
+      return;
+    }
+    cairo_push_group(cr);
+  }
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
     if (auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(object, *image);
@@ -176,7 +203,26 @@ void Renderer::DrawObject(SceneObject& object) {
     else if (auto* line = dynamic_cast<const LineRenderer*>(c.get())) DrawLine(object, *line);
   }
   for (const auto& child : object.Children()) DrawObject(*child);
+  if (shapeRaster) {
+    cairo_identity_matrix(cr);
+    cairo_pop_group_to_source(cr);
+    Rect dst = object.Rect().GetRect();
+    cairo_matrix_t m = ToCairo(ToDevice(object.Rect().WorldMatrix(), height));
+    cairo_set_matrix(cr, &m);
+    cairo_translate(cr, dst.x, dst.YMax());
+    cairo_scale(cr, dst.width / cairo_image_surface_get_width(shapeRaster), -dst.height / cairo_image_surface_get_height(shapeRaster));
+    cairo_mask_surface(cr, shapeRaster, 0, 0);
+    cairo_surface_destroy(shapeRaster);
+  }
   if (clipped) cairo_restore(cr);
+}
+
+cairo_surface_t* Renderer::ShapeRaster(const SceneObject& object, const ShapeMask& mask) {
+  Matrix2D toDevice = ToDevice(object.Rect().WorldMatrix(), height);
+  int pw = 0, ph = 0;
+  if (!Drawable(toDevice) || !RasterSize(toDevice, object.Rect().GetRect(), pw, ph)) return nullptr;
+  cairo_surface_t* raster = Sprite(mask.Sprite(), pw, ph, Color(1, 1, 1, 1));
+  return raster ? cairo_surface_reference(raster) : nullptr;
 }
 
 }  // namespace Engine

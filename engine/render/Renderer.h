@@ -1,6 +1,6 @@
 // Draws every loaded scene into an image the size of the screen: scenes in load order, roots in
 // order, children in sibling order, each object through its world transform, canvas-group alpha,
-// the RectMasks above it and its button's tint. The window presents this image; headless runs save
+// the masks above it (RectMask, ShapeMask) and its button's tint. The window presents this image; headless runs save
 // it as PNG. Creating a renderer also installs the sprite-size and text-line services of the layout.
 //
 // Materials of Image (Image::Material) are looked up by name in the renderer's MaterialRegistry,
@@ -28,6 +28,7 @@ class Graphic;
 class Image;
 class Text;
 class LineRenderer;
+class ShapeMask;
 
 class Renderer {
  public:
@@ -81,6 +82,8 @@ class Renderer {
   void DrawLine(SceneObject& object, const LineRenderer& line);
   Color TintOf(const Graphic& graphic) const;
   cairo_surface_t* Sprite(const std::string& sprite, int pw, int ph, Color tint);
+  // The alpha of a shape mask at the object's size in frame pixels (a new reference), or nullptr.
+  cairo_surface_t* ShapeRaster(const SceneObject& object, const ShapeMask& mask);
 
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;

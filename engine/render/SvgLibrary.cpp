@@ -2,7 +2,9 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,8 @@ namespace Engine {
 namespace {
 // Document units are CSS pixels, as the layout measures them.
 constexpr double DOCUMENT_DPI = 96;
+// Hit tests read a raster of at most this many pixels along its longer side: finer than a finger.
+constexpr double HIT_RASTER_SIDE = 256;
 }  // namespace
 
 SvgLibrary& SvgLibrary::Instance() {
@@ -28,8 +32,30 @@ void SvgLibrary::ReportOnce(const std::string& sprite, const std::string& messag
 }
 
 void SvgLibrary::Clear() {
+  hitRasters.clear();
   documents.clear();
   reported.clear();
+}
+
+float SvgLibrary::AlphaAt(const std::string& sprite, Vector2 fraction) {
+  auto it = hitRasters.find(sprite);
+  if (it == hitRasters.end()) {
+    cairo_surface_t* raster = nullptr;
+    Rect bounds;
+    if (Bounds(sprite, bounds) && bounds.width > 0 && bounds.height > 0) {
+      double scale = HIT_RASTER_SIDE / std::max(bounds.width, bounds.height);
+      raster = Rasterise(sprite, std::max(1, static_cast<int>(std::lround(bounds.width * scale))),
+                         std::max(1, static_cast<int>(std::lround(bounds.height * scale))));
+    }
+    it = hitRasters.emplace(sprite, raster).first;
+  }
+  cairo_surface_t* raster = it->second.get();
+  if (!raster) return -1;
+  if (!(fraction.x >= 0 && fraction.x <= 1 && fraction.y >= 0 && fraction.y <= 1)) return 0;
+  int w = cairo_image_surface_get_width(raster), h = cairo_image_surface_get_height(raster);
+  int x = std::min(w - 1, static_cast<int>(fraction.x * w)), y = std::min(h - 1, static_cast<int>(fraction.y * h));
+  const unsigned char* row = cairo_image_surface_get_data(raster) + y * cairo_image_surface_get_stride(raster);
+  return static_cast<float>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24) / 255.0f;
 }
 
 SvgLibrary::Document* SvgLibrary::Load(const std::string& file, const std::string& sprite) {

@@ -27,6 +27,10 @@ class SvgLibrary {
   // nullptr (logged once) when the sprite is unknown. The caller owns the surface.
   cairo_surface_t* Rasterise(const std::string& sprite, int width, int height);
 
+  // The sprite's alpha (0..1) at a point given as fractions of its bounds from the top-left (y down),
+  // read from a small raster made once per sprite; negative when the sprite is unknown.
+  float AlphaAt(const std::string& sprite, Vector2 fraction);
+
   // Forgets every parsed document and every reported failure (the asset folder changed).
   void Clear();
 
@@ -49,6 +53,10 @@ class SvgLibrary {
 
   std::map<std::string, std::unique_ptr<Document>> documents;  // nullptr: failed to load
   std::set<std::string> reported;
+  struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  };
+  std::map<std::string, std::unique_ptr<cairo_surface_t, SurfaceDeleter>> hitRasters;  // nullptr: unknown
 };
 
 }  // namespace Engine
