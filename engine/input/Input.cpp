@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Masks.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ShapeMask.h"
@@ -64,16 +65,10 @@ bool InsideOwnRect(const SceneObject& o, Vector2 worldPoint) {
 
 // Whether a mask on the object hides the point (so nothing below it can be hit there).
 bool ClipsAt(const SceneObject& o, Vector2 worldPoint) {
-  for (RectMask* mask : o.GetComponents<RectMask>())
-    if (mask->Enabled() && !InsideOwnRect(o, worldPoint)) return true;
+  if (!ClipsToOwnRect(o)) return false;
+  if (!InsideOwnRect(o, worldPoint)) return true;
   for (ShapeMask* mask : o.GetComponents<ShapeMask>())
     if (mask->Enabled() && !mask->Contains(worldPoint)) return true;
-  return false;
-}
-
-bool HasMask(const SceneObject& o) {
-  for (const auto& c : o.Components())
-    if (c->Enabled() && (dynamic_cast<const RectMask*>(c.get()) || dynamic_cast<const ShapeMask*>(c.get()))) return true;
   return false;
 }
 
@@ -269,7 +264,7 @@ Rect Input::VisibleRect(const SceneObject& object) {
   Layout::Settle();
   Rect r = object.Rect().WorldBounds();
   for (const SceneObject* o = &object; o; o = o->Parent())
-    if (HasMask(*o)) r = Intersect(r, o->Rect().WorldBounds());
+    if (ClipsToOwnRect(*o)) r = Intersect(r, o->Rect().WorldBounds());
   return Intersect(r, Rect(0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Masks.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/ShapeMask.h"
@@ -166,8 +167,8 @@ void Renderer::DrawObject(SceneObject& object) {
   bool clipped = false;
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
+    if (!ClipsToOwnRect(*c)) continue;
     auto* shapeMask = dynamic_cast<const ShapeMask*>(c.get());
-    if (!shapeMask && !dynamic_cast<const RectMask*>(c.get())) continue;
     if (shapeMask && !shape) shape = shapeMask;
     if (clipped) continue;  // one rectangle clip serves every mask of the object
     cairo_save(cr);

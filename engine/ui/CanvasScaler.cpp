@@ -34,7 +34,7 @@ void CanvasScaler::Apply() {
   float f = ScaleFactor();
   if (f <= 0) f = 1;
   RectTransform& r = Object()->Rect();
-  Vector2 size{Screen::Width() / f, Screen::Height() / f};
+  Vector2 size = Letterboxes() ? referenceResolution : Vector2(Screen::Width() / f, Screen::Height() / f);
   Vector3 scale{f, f, 1};
   // Only touch the layout when something differs, so that an idle frame stays unchanged.
   if (r.LocalScale() != scale) r.SetLocalScale(scale);
@@ -48,6 +48,7 @@ void CanvasScaler::Apply() {
 void CanvasScaler::Configure(const Properties& values) {
   referenceResolution = values.GetVector2("reference", referenceResolution);
   matchWidthOrHeight = values.GetFloat("match", matchWidthOrHeight);
+  letterbox = values.GetBool("letterbox", letterbox);
   std::string m = values.GetString("mode", "");
   if (m == "constant") mode = Mode::ConstantPixelSize;
   else if (m == "screen") mode = Mode::ScaleWithScreenSize;
@@ -63,6 +64,7 @@ std::unique_ptr<Component> CanvasScaler::Clone() const {
   c->mode = mode;
   c->referenceResolution = referenceResolution;
   c->matchWidthOrHeight = matchWidthOrHeight;
+  c->letterbox = letterbox;
   c->constantFactor = constantFactor;
   return c;
 }

@@ -2,7 +2,11 @@
 // scales it by that factor, so that children are laid out in design units while world space stays
 // screen pixels. The factor is set directly (ConstantPixelSize), follows the screen against a
 // reference resolution matching width or height (ScaleWithScreenSize, 0 = width, 1 = height,
-// between: a blend in log space), or fits the reference resolution whole (Fit).
+// between: a blend in log space), or fits the reference resolution whole (Fit). A fitting canvas
+// covers the whole screen (an overlay's dim layer reaches every edge) unless it letterboxes: then it is
+// exactly the reference resolution, centred, and where the screen's shape differs the bars at the
+// sides (or above and below) show nothing and take no taps (see Masks.h), so a resized window keeps
+// the stage's shape.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,6 +21,9 @@ class CanvasScaler : public Component {
   Mode mode = Mode::Fit;
   Vector2 referenceResolution{720, 1280};
   float matchWidthOrHeight = 0;
+  bool letterbox = false;
+  // Fit with bars: the canvas keeps the reference resolution's shape.
+  bool Letterboxes() const { return mode == Mode::Fit && letterbox; }
 
   float ScaleFactor() const;
   void SetScaleFactor(float value);  // switches to ConstantPixelSize

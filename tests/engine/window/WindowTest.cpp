@@ -19,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/window/Window.h"
 
@@ -227,6 +228,34 @@ TEST_F(WindowTest, ResizingSetsTheScreenSize) {
   EXPECT_EQ(Screen::Height(), 400);
   EXPECT_TRUE(window->Present());
   EXPECT_EQ(renderer->Width(), 240);
+}
+
+TEST_F(WindowTest, AResizedWindowKeepsALetterboxedStageInShape) {
+  ASSERT_TRUE(window->Open({"Letterbox", 180, 320}));
+  Scene* scene = World::AddScene(std::make_unique<Scene>("Stage"));
+  SceneObject* canvas = scene->CreateRoot("Canvas");
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->referenceResolution = {180, 320};
+  scaler->letterbox = true;
+  SceneObject* paper = canvas->AddChild("Paper");
+  paper->Rect().SetAnchors({0, 0}, {1, 1});
+  paper->Rect().SetSizeDelta({0, 0});
+  paper->AddComponent<Image>()->SetColor(Color(0, 0, 1));
+  Pump();
+  SDL_SetWindowSize(window->Handle(), 360, 320);  // twice as wide: bars of 90 pixels at the sides
+  ASSERT_TRUE(WaitFor(WindowEvent::Type::Resized));
+  World::UpdateComponents();
+  ASSERT_TRUE(window->Present());
+  EXPECT_EQ(canvas->Rect().WorldBounds(), Rect(90, 0, 180, 320));
+#ifdef KARV_HAVE_X11
+  unsigned long rgb = 0;
+  ASSERT_TRUE(ScreenPixel(window->Handle(), 40, 160, rgb));
+  EXPECT_EQ(rgb, 0x000000u) << "a bar " << std::hex << rgb;
+  ASSERT_TRUE(ScreenPixel(window->Handle(), 180, 160, rgb));
+  EXPECT_EQ(rgb, 0x0000ffu) << "the stage " << std::hex << rgb;
+  ASSERT_TRUE(ScreenPixel(window->Handle(), 320, 160, rgb));
+  EXPECT_EQ(rgb, 0x000000u) << "the other bar " << std::hex << rgb;
+#endif
 }
 
 TEST_F(WindowTest, TranslatesPointerKeysAndQuit) {
