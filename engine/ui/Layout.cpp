@@ -25,9 +25,10 @@ struct LayoutState {
   bool settling = false;
 };
 
+// Never destroyed: controllers of trees still alive at exit forget themselves here as they go.
 LayoutState& State() {
-  static LayoutState state;
-  return state;
+  static LayoutState* state = new LayoutState;
+  return *state;
 }
 
 int Depth(const SceneObject* o) {
@@ -36,16 +37,24 @@ int Depth(const SceneObject* o) {
   return d;
 }
 
+void Forget(const LayoutController* controller) {
+  auto& v = State().controllers;
+  v.erase(std::remove(v.begin(), v.end(), controller), v.end());
+}
+
 }  // namespace
 
+// A tree torn down without being disabled first (a detached copy dropped) must not leave a pointer.
+LayoutController::~LayoutController() { Forget(this); }
+
 void LayoutController::OnEnable() {
+  Forget(this);
   State().controllers.push_back(this);
   Layout::MarkDirty();
 }
 
 void LayoutController::OnDisable() {
-  auto& v = State().controllers;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  Forget(this);
   Layout::MarkDirty();
 }
 

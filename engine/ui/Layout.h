@@ -16,6 +16,7 @@ class SceneObject;
 
 class LayoutController : public Component {
  public:
+  ~LayoutController() override;
   // Sizes and places what this controller drives; answers whether anything changed.
   virtual bool ApplyLayout() = 0;
 
