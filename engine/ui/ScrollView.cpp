@@ -27,6 +27,17 @@ void ScrollView::SetVerticalNormalizedPosition(float value) {
   content->Rect().SetAnchoredPosition({p.x, (1 - std::clamp(value, 0.0f, 1.0f)) * range});
 }
 
+bool ScrollView::ApplyLayout() {
+  SceneObject* content = Content();
+  if (!content) return false;
+  float range = std::max(0.0f, content->Rect().Size().y - Object()->Rect().Size().y);
+  Vector2 p = content->Rect().AnchoredPosition();
+  float y = std::clamp(p.y, 0.0f, range);
+  if (y == p.y) return false;
+  content->Rect().SetAnchoredPosition({p.x, y});
+  return true;
+}
+
 void ScrollView::OnPointerDown(PointerEvent&) {}
 
 void ScrollView::OnDrag(PointerEvent& event) {

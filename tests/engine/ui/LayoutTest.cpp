@@ -10,6 +10,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 using namespace Engine;
@@ -166,6 +167,26 @@ TEST_F(LayoutTest, AFitterSizesATextOrAGroupToItsContentAndNestedOnesSettleToget
   content->Child(0)->SetActive(false);
   Layout::Settle();
   EXPECT_EQ(content->Rect().Size().y, 8 + 30 + 8);
+}
+
+TEST_F(LayoutTest, AScrollViewWhoseContentShrinksComesBackIntoRange) {
+  SceneObject* viewport = scene->CreateRoot("List");
+  viewport->Rect().SetSizeDelta({300, 400});
+  auto* view = viewport->AddComponent<ScrollView>();
+  SceneObject* content = viewport->AddChild("Content");
+  content->Rect().SetAnchors({0, 1}, {1, 1});
+  content->Rect().SetPivot({0.5f, 1});
+  content->Rect().SetSizeDelta({0, 1000});
+  view->SetVerticalNormalizedPosition(0);  // the bottom shown
+  Layout::Settle();
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 600);
+  content->Rect().SetSizeDelta({0, 500});  // lines removed
+  Layout::Settle();
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 100) << "the bottom still shown, no blank below it";
+  content->Rect().SetSizeDelta({0, 300});
+  Layout::Settle();
+  EXPECT_EQ(content->Rect().AnchoredPosition().y, 0);
+  EXPECT_EQ(view->VerticalNormalizedPosition(), 1);
 }
 
 namespace {
