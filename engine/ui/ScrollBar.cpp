@@ -17,8 +17,7 @@ constexpr float MIN_HANDLE_SIZE = 0.05f;
 ScrollView* ScrollBar::View() const {
   if (view && !viewToken.expired()) return view;
   view = nullptr;
-  if (looked || viewPath.empty() || !Object()) return nullptr;
-  looked = true;
+  if (viewPath.empty() || !Object()) return nullptr;
   for (SceneObject* o = Object()->Parent(); o; o = o->Parent())
     if (SceneObject* found = o->Find(viewPath))
       if (auto* v = found->GetComponent<ScrollView>()) {
@@ -26,14 +25,14 @@ ScrollView* ScrollBar::View() const {
         viewToken = v->Token();
         return view;
       }
-  Log::Warning(EditorValues().Where() + ": the scroll bar " + Object()->Path() + " finds no scroll view at " + viewPath);
+  if (!warned) Log::Warning(EditorValues().Where() + ": the scroll bar " + Object()->Path() + " finds no scroll view at " + viewPath);
+  warned = true;  // it may still come (a copy added later); it is looked for again, but told once
   return nullptr;
 }
 
 void ScrollBar::SetView(ScrollView* value) {
   view = value;
   viewToken = value ? value->Token() : std::weak_ptr<void>();
-  looked = true;
 }
 
 SceneObject* ScrollBar::Handle() const { return Object() ? Object()->Find(handlePath) : nullptr; }

@@ -40,7 +40,7 @@ class ScrollBar : public LayoutController, public IPointerDownHandler, public IP
   std::string viewPath, handlePath = "Handle";
   mutable ScrollView* view = nullptr;
   mutable std::weak_ptr<void> viewToken;
-  mutable bool looked = false;  // the path was looked up already
+  mutable bool warned = false;  // a missing scroll view is reported once
   bool draggingHandle = false;
 };
 

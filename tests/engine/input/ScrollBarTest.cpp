@@ -1,6 +1,7 @@
 // A scroll bar next to a list, driven through the real input path.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -102,4 +103,26 @@ TEST_F(ScrollBarTest, DraggingTheHandleScrollsAndATapOnTheTrackPages) {
   Drag({310, 50}, {310, 300});
   Drag({310, 390}, {310, 390});
   EXPECT_EQ(Scrolled(), 1200);
+}
+
+TEST_F(ScrollBarTest, ABarWithoutItsScrollViewSaysSoOnceAndFindsItOnceItComes) {
+  LogCapture capture;
+  SceneObject* stage = bar->Object()->Parent();
+  Properties values;
+  values.Set("scroll-view", "Later");
+  auto* lonely = static_cast<ScrollBar*>(stage->AddChild("Lonely")->AddComponent(std::make_unique<ScrollBar>(), "ScrollBar", &values));
+  SceneObject* lonelyHandle = lonely->Object()->AddChild("Handle");
+  for (int i = 0; i < 3; ++i) {
+    World::MarkChanged();
+    Layout::Settle();
+  }
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << capture.Dump();
+  EXPECT_EQ(lonely->HandleSize(), 1);
+  SceneObject* later = stage->AddChild("Later");
+  later->Rect().SetSizeDelta({100, 100});
+  auto* laterView = later->AddComponent<ScrollView>();
+  later->AddChild("Content")->Rect().SetSizeDelta({100, 400});
+  Layout::Settle();
+  EXPECT_EQ(lonely->View(), laterView);
+  EXPECT_EQ(lonelyHandle->Rect().AnchorMin().y, 0.75f) << "a quarter shown, at the top";
 }
