@@ -138,11 +138,11 @@ int main(int argc, char** argv) {
         case T::Resized: FrameLoop::RequestDraw(); break;
       }
     };
-    FrameLoop::AddHook(FrameLoop::Phase::Input, [w, handle] {
+    FrameLoop::Hooks(FrameLoop::Phase::Input).Connect([w, handle] {
       w->PollEvents(handle);
       w->Present();  // repaints an exposed window even when nothing changed
     });
-    FrameLoop::AddHook(FrameLoop::Phase::Draw, [w] { w->Present(); });
+    FrameLoop::Hooks(FrameLoop::Phase::Draw).Connect([w] { w->Present(); });
     FrameLoop::SetWaitHook([w, handle](std::int64_t nanos) {
       w->PollEvents(handle, static_cast<int>(std::max<std::int64_t>(1, nanos / 1000000)));
     });

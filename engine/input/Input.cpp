@@ -47,8 +47,6 @@ struct InputState {
   bool inert = false;  // the press landed on a frozen object: it is swallowed, no handler hears of it
   Tracked dragged;  // the object whose drag handlers follow the moves
   bool backDown = false;
-  std::vector<std::pair<int, std::function<void()>>> backListeners;
-  int nextListenerId = 1;
 };
 
 InputState& State() {
@@ -238,9 +236,7 @@ SceneObject* Input::PointerUp(Vector2 worldPoint) {
 void Input::BackKey() {
   InputState& s = State();
   s.backDown = true;
-  auto listeners = s.backListeners;
-  for (auto& [id, listener] : listeners)
-    if (listener) Guarded("a back-key listener", listener);
+  BackKeyPressed().EmitGuarded("a back-key listener");
 }
 
 bool Input::IsPointerDown() { return State().down; }
@@ -248,16 +244,10 @@ Vector2 Input::PointerPosition() { return State().position; }
 bool Input::BackKeyDown() { return State().backDown; }
 SceneObject* Input::PressedObject() { return State().pressed.Get(); }
 
-int Input::AddBackKeyListener(std::function<void()> listener) {
-  InputState& s = State();
-  int id = s.nextListenerId++;
-  s.backListeners.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void Input::RemoveBackKeyListener(int id) {
-  auto& v = State().backListeners;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.first == id; }), v.end());
+Signal<>& Input::BackKeyPressed() {
+  // Apart from the pointer state, which Reset replaces wholesale.
+  static Signal<> backKey;
+  return backKey;
 }
 
 Rect Input::VisibleRect(const SceneObject& object) {
@@ -270,6 +260,9 @@ Rect Input::VisibleRect(const SceneObject& object) {
 
 void Input::EndFrame() { State().backDown = false; }
 
-void Input::Reset() { State() = InputState(); }
+void Input::Reset() {
+  State() = InputState();
+  BackKeyPressed().Clear();
+}
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Signal.h"
 
 namespace Engine {
 
@@ -43,9 +44,8 @@ class Input {
   // The object holding the current press (nullptr when none or when it went away).
   static SceneObject* PressedObject();
 
-  // Called at every back key, before the frame's updates. Answers an id for RemoveBackKeyListener.
-  static int AddBackKeyListener(std::function<void()> listener);
-  static void RemoveBackKeyListener(int id);
+  // Raised at every back key, before the frame's updates; a throwing listener is logged.
+  static Signal<>& BackKeyPressed();
 
   // The topmost graphic under the point that takes taps, or nullptr.
   static Graphic* Raycast(Vector2 worldPoint);

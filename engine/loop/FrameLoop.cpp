@@ -1,7 +1,5 @@
 #include "engine/loop/FrameLoop.h"
 
-#include "engine/core/Guard.h"
-
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -18,15 +16,9 @@ namespace {
 
 constexpr std::int64_t IDLE_WAIT_NANOS = static_cast<std::int64_t>(FrameLoop::IDLE_WAIT_SECONDS * 1e9);
 
-struct Hook {
-  int id;
-  FrameLoop::Phase phase;
-  std::function<void()> call;
-};
-
 struct LoopState {
-  std::vector<Hook> hooks;
-  int nextId = 1;
+  // One list per phase, in the order of FrameLoop::Phase.
+  Signal<> hooks[4];
   std::function<bool()> busy;
   std::function<void(std::int64_t)> wait;
   bool realTime = false;
@@ -46,12 +38,7 @@ std::int64_t SteadyNanos() {
       .count();
 }
 
-void RunHooks(FrameLoop::Phase phase) {
-  std::vector<std::function<void()>> calls;
-  for (const Hook& h : State().hooks)
-    if (h.phase == phase && h.call) calls.push_back(h.call);
-  for (auto& c : calls) Guarded("a frame hook", c);
-}
+void RunHooks(FrameLoop::Phase phase) { FrameLoop::Hooks(phase).EmitGuarded("a frame hook"); }
 
 bool Idle() {
   LoopState& s = State();
@@ -85,21 +72,7 @@ void AdvanceClock() {
 
 }  // namespace
 
-int FrameLoop::AddHook(Phase phase, std::function<void()> hook) {
-  LoopState& s = State();
-  int id = s.nextId++;
-  s.hooks.push_back({id, phase, std::move(hook)});
-  return id;
-}
-
-void FrameLoop::RemoveHook(int id) {
-  auto& v = State().hooks;
-  for (auto it = v.begin(); it != v.end(); ++it)
-    if (it->id == id) {
-      v.erase(it);
-      return;
-    }
-}
+Signal<>& FrameLoop::Hooks(Phase phase) { return State().hooks[static_cast<int>(phase)]; }
 
 void FrameLoop::SetBusyQuery(std::function<bool()> query) { State().busy = std::move(query); }
 void FrameLoop::SetWaitHook(std::function<void(std::int64_t)> wait) { State().wait = std::move(wait); }
@@ -147,10 +120,15 @@ bool FrameLoop::QuitRequested() { return State().quit; }
 void FrameLoop::RequestDraw() { State().drawRequested = true; }
 
 void FrameLoop::Reset() {
-  // Ids keep counting, so that an id kept from before can never remove a newer hook.
-  int nextId = State().nextId;
-  State() = LoopState();
-  State().nextId = nextId;
+  LoopState& s = State();
+  for (Signal<>& hooks : s.hooks) hooks.Clear();
+  s.busy = nullptr;
+  s.wait = nullptr;
+  s.realTime = false;
+  s.quit = false;
+  s.drawRequested = true;
+  s.drawnVersion = 0;
+  s.lastFrameStart = -1;
 }
 
 }  // namespace Engine

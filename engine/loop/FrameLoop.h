@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Signal.h"
+
 namespace Engine {
 
 class FrameLoop {
@@ -20,9 +22,9 @@ class FrameLoop {
 
   enum class Phase { Input, PreUpdate, Tween, Draw };
 
-  // Answers an id for RemoveHook. Hooks of one phase run in the order they were added.
-  static int AddHook(Phase phase, std::function<void()> hook);
-  static void RemoveHook(int id);
+  // The hooks of a phase, run in the order they were connected; a throwing hook is logged and the
+  // others still run. Connect with an owner (or keep the Connection) so that a hook ends with it.
+  static Signal<>& Hooks(Phase phase);
   // Whether an animation is running (the tween library answers); a running one keeps the windowed
   // loop at full rate even when nothing was drawn.
   static void SetBusyQuery(std::function<bool()> query);

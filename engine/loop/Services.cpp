@@ -10,20 +10,16 @@
 namespace Engine {
 
 void InstallServiceHooks() {
-  static int pollHook = 0, tweenHook = 0, timerHook = 0, deviceHook = 0;
-  FrameLoop::RemoveHook(pollHook);
-  FrameLoop::RemoveHook(tweenHook);
-  FrameLoop::RemoveHook(timerHook);
-  FrameLoop::RemoveHook(deviceHook);
-  pollHook = tweenHook = timerHook = deviceHook = 0;
+  // Assigning a new connection ends the one from an earlier call.
+  static Connection pollHook, tweenHook, timerHook, deviceHook;
   // The device's quit ends the loop cleanly (so that the store is saved on the way out), and
   // finished browser launches are reaped each frame.
   Device::SetQuitHandler([] { FrameLoop::Quit(); });
-  deviceHook = FrameLoop::AddHook(FrameLoop::Phase::PreUpdate, [] { Device::Poll(); });
-  pollHook = FrameLoop::AddHook(FrameLoop::Phase::PreUpdate, [] { HttpClient::PollAll(); });
-  tweenHook = FrameLoop::AddHook(FrameLoop::Phase::Tween, [] { TweenManager::Update(); });
+  deviceHook = FrameLoop::Hooks(FrameLoop::Phase::PreUpdate).ConnectScoped([] { Device::Poll(); });
+  pollHook = FrameLoop::Hooks(FrameLoop::Phase::PreUpdate).ConnectScoped([] { HttpClient::PollAll(); });
+  tweenHook = FrameLoop::Hooks(FrameLoop::Phase::Tween).ConnectScoped([] { TweenManager::Update(); });
   // Owned timers are not tweens: killing every tween at a scene change leaves them running.
-  timerHook = FrameLoop::AddHook(FrameLoop::Phase::Tween, [] { Timers::Update(); });
+  timerHook = FrameLoop::Hooks(FrameLoop::Phase::Tween).ConnectScoped([] { Timers::Update(); });
   // Scene containers are set up as scenes are added, and late components injected before Start.
   LifetimeScope::InstallSceneHooks();
   // A running animation, or a timer about to fire, keeps the windowed loop at its full rate.

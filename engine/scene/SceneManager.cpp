@@ -27,8 +27,6 @@ struct Deferred {
 
 struct ManagerState {
   std::string activeName;
-  std::vector<std::pair<int, std::function<void(const std::string&)>>> unloaded;
-  int nextListenerId = 1;
   std::deque<std::shared_ptr<AsyncOperation>> pending;
   std::deque<Deferred> deferred;
   bool switching = false;
@@ -48,13 +46,6 @@ std::unique_ptr<Scene> Build(const std::string& name, const std::string& xml, co
   return scene;
 }
 
-void FireUnloaded(const std::string& name) {
-  // A listener may add or remove listeners; call the ones present now.
-  auto listeners = State().unloaded;
-  for (auto& [id, callback] : listeners)
-    if (callback) callback(name);
-}
-
 // Adds `scene`; a single load first unloads every scene but the persistent one. World::AddScene
 // wakes the scene up and has its container set up.
 void Switch(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
@@ -68,7 +59,8 @@ void Switch(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
     for (Scene* o : old) {
       std::string name = o->Name();
       World::UnloadScene(o);
-      FireUnloaded(name);
+      // Guarded: a throw here would leave the manager switching, putting off every later load.
+      SceneManager::SceneUnloaded().EmitGuarded("a scene-unloaded listener", name);
     }
   }
   if (mode == LoadSceneMode::Single || !SceneManager::ActiveScene()) s.activeName = scene->Name();
@@ -117,20 +109,9 @@ Scene* SceneManager::ActiveScene() {
   return name.empty() ? nullptr : World::FindScene(name);
 }
 
-int SceneManager::AddSceneUnloaded(std::function<void(const std::string&)> callback) {
-  ManagerState& s = State();
-  int id = s.nextListenerId++;
-  s.unloaded.emplace_back(id, std::move(callback));
-  return id;
-}
-
-void SceneManager::RemoveSceneUnloaded(int id) {
-  auto& v = State().unloaded;
-  for (auto it = v.begin(); it != v.end(); ++it)
-    if (it->first == id) {
-      v.erase(it);
-      return;
-    }
+Signal<const std::string&>& SceneManager::SceneUnloaded() {
+  static Signal<const std::string&> unloaded;
+  return unloaded;
 }
 
 void SceneManager::DontDestroyOnLoad(SceneObject* object) { World::DontDestroyOnLoad(object); }
@@ -165,6 +146,9 @@ void SceneManager::ProcessPending() {
 
 bool SceneManager::HasPending() { return !State().pending.empty() || !State().deferred.empty(); }
 
-void SceneManager::Reset() { State() = ManagerState(); }
+void SceneManager::Reset() {
+  State() = ManagerState();
+  SceneUnloaded().Clear();
+}
 
 }  // namespace Engine

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
+
 namespace Engine {
 
 class Scene;
@@ -61,10 +63,9 @@ class SceneManager {
   static const std::string& ActiveSceneName();
   static Scene* ActiveScene();
 
-  // Called with the name of every scene that is unloaded, after its objects are gone. Answers an id
-  // for RemoveSceneUnloaded.
-  static int AddSceneUnloaded(std::function<void(const std::string& sceneName)> callback);
-  static void RemoveSceneUnloaded(int id);
+  // Raised with the name of every scene that is unloaded, after its objects are gone. A throwing
+  // listener is logged and the others still hear of it.
+  static Signal<const std::string&>& SceneUnloaded();
 
   // Keeps the root of `object` across scene changes.
   static void DontDestroyOnLoad(SceneObject* object);

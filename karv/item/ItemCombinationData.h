@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "karv/room/KarvName.h"
+#include "karv/base/KarvName.h"
 
 namespace Karv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "karv/room/KarvName.h"
+#include "karv/base/KarvName.h"
 
 namespace Karv {
 

@@ -11,7 +11,7 @@
 
 #include "karv/item/ItemCombinationData.h"
 #include "karv/item/ItemData.h"
-#include "karv/room/KarvName.h"
+#include "karv/base/KarvName.h"
 
 namespace Karv {
 

@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "karv/room/KarvName.h"
+#include "karv/base/KarvName.h"
 #include "karv/room/ResumePositionSaver.h"
 #include "karv/room/RoomConfiguration.h"
 #include "karv/room/StateBinder.h"
-#include "karv/ui/Observable.h"
+#include "karv/base/Observable.h"
 
 namespace Karv {
 

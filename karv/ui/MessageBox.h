@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "karv/ui/Observable.h"
+#include "karv/base/Observable.h"
 
 namespace Engine {
 class Text;

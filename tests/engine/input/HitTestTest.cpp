@@ -288,13 +288,13 @@ TEST_F(HitTest, AFrozenStageStopsEveryKindOfInputExceptWhereASubtreeKeepsIt) {
 
 TEST_F(HitTest, TheBackKeyCallsListenersAndIsSeenForOneFrame) {
   int calls = 0;
-  int id = Input::AddBackKeyListener([&] { ++calls; });
+  Connection listener = Input::BackKeyPressed().ConnectScoped([&] { ++calls; });
   Input::BackKey();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(Input::BackKeyDown());
   Input::EndFrame();
   EXPECT_FALSE(Input::BackKeyDown());
-  Input::RemoveBackKeyListener(id);
+  listener.Disconnect();
   Input::BackKey();
   EXPECT_EQ(calls, 1);
 }

@@ -83,16 +83,16 @@ TEST_F(Loop, OneFrameRunsItsPhasesInOrder) {
   ASSERT_TRUE(stage.LoadXml(DYING));
   auto& j = Journal();
   j.clear();
-  FrameLoop::AddHook(FrameLoop::Phase::Draw, [&] { j.push_back("draw"); });
-  FrameLoop::AddHook(FrameLoop::Phase::Tween, [&] { j.push_back("tween"); });
-  FrameLoop::AddHook(FrameLoop::Phase::PreUpdate, [&] { j.push_back("poll"); });
-  FrameLoop::AddHook(FrameLoop::Phase::Input, [&] {
+  FrameLoop::Hooks(FrameLoop::Phase::Draw).Connect([&] { j.push_back("draw"); });
+  FrameLoop::Hooks(FrameLoop::Phase::Tween).Connect([&] { j.push_back("tween"); });
+  FrameLoop::Hooks(FrameLoop::Phase::PreUpdate).Connect([&] { j.push_back("poll"); });
+  FrameLoop::Hooks(FrameLoop::Phase::Input).Connect([&] {
     j.push_back("input");
     Input::BackKey();
   });
   auto op = SceneManager::LoadSceneAsync("Missing");  // a scene step that reports at this boundary
   op->AddCompleted([&](AsyncOperation&) { j.push_back("scene step"); });
-  FrameLoop::AddHook(FrameLoop::Phase::PreUpdate, [&] {
+  FrameLoop::Hooks(FrameLoop::Phase::PreUpdate).Connect([&] {
     j.push_back(std::string("back key ") + (Input::BackKeyDown() ? "seen" : "missed"));
   });
 
@@ -109,7 +109,7 @@ TEST_F(Loop, OneFrameRunsItsPhasesInOrder) {
 TEST_F(Loop, DrawsOnlyWhenSomethingChanged) {
   ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="A"/></scene>)"));
   int draws = 0;
-  FrameLoop::AddHook(FrameLoop::Phase::Draw, [&] { ++draws; });
+  FrameLoop::Hooks(FrameLoop::Phase::Draw).Connect([&] { ++draws; });
   stage.RunFrames(3);
   EXPECT_EQ(draws, 1);
   World::FindPath("A")->Rect().SetAnchoredPosition({5, 5});
@@ -148,7 +148,7 @@ TEST_F(Loop, AsyncLoadsFinishBetweenFramesAndUnloadsAreAnnounced) {
   </scene>)", "Loading"));
   SceneManager::DontDestroyOnLoad(World::FindPath("Keeper"));
   std::vector<std::string> unloaded;
-  SceneManager::AddSceneUnloaded([&](const std::string& name) { unloaded.push_back(name); });
+  SceneManager::SceneUnloaded().Connect([&](const std::string& name) { unloaded.push_back(name); });
 
   // The scene file comes from the real assets folder.
   auto op = SceneManager::LoadSceneAsync("Next");

@@ -1,4 +1,4 @@
-#include "karv/room/KarvName.h"
+#include "karv/base/KarvName.h"
 
 namespace Karv::detail {
 

@@ -1,6 +1,12 @@
-#include "karv/ui/Observable.h"
+#include "karv/base/Observable.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 #include <stdexcept>
 #include <string>
@@ -127,3 +133,31 @@ TEST(ObservableTest, ANestedSetKeepsEachPassConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+class ObservableView : public Engine::Component {};
+
+}  // namespace
+
+TEST(ObservableTest, AViewsSubscriptionEndsWithTheView) {
+  Observable<int> count(1);
+  Calls<int> seen;
+  auto scene = std::make_unique<Engine::Scene>("Test");
+  Engine::SceneObject* object = scene->CreateRoot("View");
+  ObservableView* view = object->AddComponent<ObservableView>();
+  Engine::World::AddScene(std::move(scene));
+
+  count.Subscribe(view, [&](int now, int before) { seen.emplace_back(now, before); });
+  count.Subscribe(object, [&](int now) { seen.emplace_back(now, -1); }, false);
+  count.SetValue(2);
+  EXPECT_EQ(seen, (Calls<int>{{1, 1}, {2, 1}, {2, -1}}));
+  EXPECT_EQ(count.SubscriberCount(), 2u);
+
+  object->Destroy();
+  Engine::World::FlushDestroyed();
+  count.SetValue(3);
+  EXPECT_EQ(seen.size(), 3u) << "a destroyed view must not be called";
+  EXPECT_EQ(count.SubscriberCount(), 0u);
+  Engine::World::Clear();
+}
