@@ -20,7 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/loop/Services.h"
+#include "engine/services/Services.h"
 #include "engine/scene/SceneManager.h"
 
 #include "engine/prefs/Preferences.h"

@@ -1,4 +1,5 @@
 #include "engine/ads/AdsStandIn.h"
+#include "engine/core/Reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,12 +150,13 @@ float AdsStandIn::ScreenDensity() {
 void AdsStandIn::Reset() {
   StandInState& s = State();
   if (auto ad = FullScreenAd::Showing()) ad->Destroy();
-  {
-    Scene* overlay = World::OverlayScene();
+  // Looked for in the loaded scenes rather than through World::OverlayScene(), which would make an
+  // overlay scene where none is left (a reset after the scenes were cleared).
+  for (auto& scene : World::Scenes()) {
     std::vector<SceneObject*> cards;
-    for (auto& root : overlay->Roots())
+    for (auto& root : scene->Roots())
       if (root->GetComponent<HouseBanner>() || root->GetComponent<HouseCard>() || root.get() == s.host) cards.push_back(root.get());
-    for (SceneObject* c : cards) overlay->RemoveRoot(c);  // the removed tree is destroyed here
+    for (SceneObject* c : cards) scene->RemoveRoot(c);  // the removed tree is destroyed here
   }
   std::uint64_t generation = s.generation + 1;
   s = StandInState();
@@ -276,3 +278,8 @@ void AdsStandIn::RefreshCards() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetAds(Engine::ResetStage::Services, "ads", [] { Engine::AdsStandIn::Reset(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/core/Reset.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -379,3 +380,12 @@ void AudioSource::PlayOneShot(const std::string& name, float volumeScale) {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetAudio(Engine::ResetStage::Services, "audio", [] {
+  Engine::Audio::StopAll();
+  Engine::Audio::ClearPlayed();
+  Engine::Audio::SetMasterVolume(1.0f);
+});
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 
 #include <algorithm>
 #include <deque>
@@ -72,3 +73,8 @@ std::string LogCapture::Dump() const {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetLog(Engine::ResetStage::Services, "log", [] { Engine::Log::TakeRecent(); });
+}  // namespace

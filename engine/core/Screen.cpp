@@ -1,12 +1,13 @@
 #include "engine/core/Screen.h"
+#include "engine/core/Reset.h"
 
 #include "engine/core/World.h"
 
 namespace Engine {
 
 namespace {
-int screenWidth = 720;
-int screenHeight = 1280;
+int screenWidth = Screen::DEFAULT_WIDTH;
+int screenHeight = Screen::DEFAULT_HEIGHT;
 }  // namespace
 
 int Screen::Width() { return screenWidth; }
@@ -19,3 +20,10 @@ void Screen::SetSize(int width, int height) {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetScreen(Engine::ResetStage::Clock, "screen", [] {
+  Engine::Screen::SetSize(Engine::Screen::DEFAULT_WIDTH, Engine::Screen::DEFAULT_HEIGHT);
+});
+}  // namespace

@@ -5,6 +5,10 @@ namespace Engine {
 
 class Screen {
  public:
+  // A portrait phone stage, until the window or the headless stage sets the size.
+  static constexpr int DEFAULT_WIDTH = 720;
+  static constexpr int DEFAULT_HEIGHT = 1280;
+
   static int Width();
   static int Height();
   static void SetSize(int width, int height);

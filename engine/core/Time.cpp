@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/core/Reset.h"
 
 #include <cmath>
 
@@ -43,3 +44,8 @@ void Time::Advance(std::int64_t realNanos) {
 void Time::Reset() { clock = Clock(); }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetClock(Engine::ResetStage::Clock, "clock", [] { Engine::Time::Reset(); });
+}  // namespace

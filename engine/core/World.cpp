@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 #include <algorithm>
 
@@ -231,3 +232,8 @@ void World::Clear() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetWorld(Engine::ResetStage::Objects, "world", [] { Engine::World::Clear(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/device/Device.h"
+#include "engine/core/Reset.h"
 
 #include <cctype>
 #include <cerrno>
@@ -40,6 +41,12 @@ IDevice& Device::Get() {
 }
 
 void Device::Set(std::unique_ptr<IDevice> device) { State().device = std::move(device); }
+
+void Device::Reset() {
+  Set(nullptr);
+  ClearQuitRequest();
+  SetQuitHandler(nullptr);
+}
 
 bool Device::QuitRequested() { return State().quitRequested; }
 void Device::RequestQuit() {
@@ -223,3 +230,8 @@ bool RecordingDevice::OpenUrl(const std::string& url) {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetDevice(Engine::ResetStage::Services, "device", [] { Engine::Device::Reset(); });
+}  // namespace

@@ -45,6 +45,9 @@ class Device {
   // Called once per quit request, e.g. the frame loop's own Quit (the application wires it).
   static void SetQuitHandler(std::function<void()> handler);
 
+  // A fresh system device, no quit request and no quit handler (tests).
+  static void Reset();
+
   // Reaps browser launches that have ended; the frame loop may call it once a frame (OpenUrl
   // does it too), it never waits.
   static void Poll();

@@ -1,4 +1,5 @@
 #include "engine/http/HttpClient.h"
+#include "engine/core/Reset.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>
@@ -330,3 +331,8 @@ void HttpClient::SetExtraCaFile(const std::string& path) {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetHttp(Engine::ResetStage::Services, "http", [] { Engine::HttpClient::AbortAll(); });
+}  // namespace

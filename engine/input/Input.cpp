@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/core/Reset.h"
 
 #include "engine/core/Guard.h"
 
@@ -266,3 +267,8 @@ void Input::Reset() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetInput(Engine::ResetStage::Services, "input", [] { Engine::Input::Reset(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/loop/FrameLoop.h"
+#include "engine/core/Reset.h"
 
 #include <chrono>
 #include <thread>
@@ -132,3 +133,8 @@ void FrameLoop::Reset() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetFrameLoop(Engine::ResetStage::Services, "frame loop", [] { Engine::FrameLoop::Reset(); });
+}  // namespace

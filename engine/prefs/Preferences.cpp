@@ -1,4 +1,5 @@
 #include "engine/prefs/Preferences.h"
+#include "engine/core/Reset.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -603,3 +604,8 @@ int Preferences::SaveCount() { return S().saveCount; }
 int Preferences::WriteCount() { return S().writeCount; }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetPreferences(Engine::ResetStage::Services, "preferences", [] { Engine::Preferences::OpenInMemory(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/scene/SceneManager.h"
+#include "engine/core/Reset.h"
 
 #include <deque>
 #include <utility>
@@ -152,3 +153,9 @@ void SceneManager::Reset() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetTemplates(Engine::ResetStage::Objects, "templates", [] { Engine::Templates::Clear(); });
+const Engine::ResetRegistration resetSceneManager(Engine::ResetStage::Services, "scene manager", [] { Engine::SceneManager::Reset(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/tween/TweenManager.h"
+#include "engine/core/Reset.h"
 
 #include <algorithm>
 
@@ -78,6 +79,12 @@ void TweenManager::Compact() {
   v.erase(std::remove_if(v.begin(), v.end(), [](const TweenPtr& t) { return !Owned(*t); }), v.end());
 }
 
+void TweenManager::Reset() {
+  KillAll();
+  State().defaultEase = ManagerState().defaultEase;
+  State().random = ManagerState().random;
+}
+
 void TweenManager::KillAll(bool complete) {
   // A snapshot: completion callbacks may make new tweens, which live on.
   std::vector<TweenPtr> snapshot = State().tweens;
@@ -130,3 +137,8 @@ void TweenManager::SetRandomSeed(std::uint32_t seed) { State().random.seed(seed)
 std::mt19937& TweenManager::Random() { return State().random; }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetTweens(Engine::ResetStage::Leftovers, "tweens", [] { Engine::TweenManager::Reset(); });
+}  // namespace

@@ -37,6 +37,9 @@ class TweenManager {
   static void SetRandomSeed(std::uint32_t seed);
   static std::mt19937& Random();
 
+  // Kills every tween (no callbacks) and puts the default ease and the random source back (tests).
+  static void Reset();
+
   // Hands a new tween to the manager (the factories do this).
   static void Add(const TweenPtr& tween);
 

@@ -1,4 +1,5 @@
 #include "karv/utils/GameSettings.h"
+#include "engine/core/Reset.h"
 
 #include "karv/utils/KarvSettingManager.h"
 
@@ -34,3 +35,8 @@ void GameSettings::Reset() {
 }
 
 }  // namespace Karv
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetGameSettings(Engine::ResetStage::Game, "game settings", [] { Karv::GameSettings::Reset(); });
+}  // namespace

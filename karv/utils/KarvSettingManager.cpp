@@ -1,4 +1,5 @@
 #include "karv/utils/KarvSettingManager.h"
+#include "engine/core/Reset.h"
 
 #include <optional>
 
@@ -45,3 +46,8 @@ void KarvSettingManager::SetSettings(const KarvSettings& settings) { Loaded() = 
 void KarvSettingManager::Reset() { Loaded().reset(); }
 
 }  // namespace Karv
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetSettingsRecord(Engine::ResetStage::Game, "settings record", [] { Karv::KarvSettingManager::Reset(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "karv/utils/SoundManager.h"
+#include "engine/core/Reset.h"
 
 #include <algorithm>
 
@@ -103,3 +104,8 @@ void SoundManager::StepFade() {
 ENGINE_REGISTER_COMPONENT(SoundManager);
 
 }  // namespace Karv
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetSoundManager(Engine::ResetStage::Game, "sound manager", [] { Karv::SoundManager::ResetLoopState(); });
+}  // namespace

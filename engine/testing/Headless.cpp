@@ -1,39 +1,25 @@
-#include "engine/loop/Headless.h"
+#include "engine/testing/Headless.h"
 
+#include "engine/core/Reset.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/loop/Services.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-
-#include "engine/prefs/Preferences.h"
+#include "engine/services/Services.h"
 
 namespace Engine {
 
 Headless::Headless(int width, int height) {
-  World::Clear();
+  // Every module back to its start: no scenes, the clock at 0 on the virtual clock, an empty
+  // in-memory store, no tweens, ads, pending requests or listeners.
+  ResetAll();
   Screen::SetSize(width, height);
-  Time::Reset();
-  Input::Reset();
-  SceneManager::Reset();
-  FrameLoop::Reset();
-  FrameLoop::SetRealTime(false);
   InstallServiceHooks();
-  Preferences::OpenInMemory();
 }
 
-Headless::~Headless() {
-  World::Clear();
-  Templates::Clear();
-  Input::Reset();
-  SceneManager::Reset();
-  FrameLoop::Reset();
-  Time::Reset();
-}
+Headless::~Headless() { ResetAll(); }
 
 bool Headless::LoadXml(const std::string& xml, const std::string& sceneName) {
   return SceneManager::LoadSceneFromString(sceneName, xml, sceneName + ".xml");

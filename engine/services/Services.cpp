@@ -1,4 +1,4 @@
-#include "engine/loop/Services.h"
+#include "engine/services/Services.h"
 
 #include "engine/container/LifetimeScope.h"
 #include "engine/core/Timers.h"

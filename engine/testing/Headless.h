@@ -6,8 +6,8 @@
 // Rectangles taken from drawings (sprite-rect, an Image's sprite) need the renderer's sprite service:
 // link engine_render, which installs it when the program starts; without it such objects keep the
 // default 100 x 100 rectangle.
-// On destruction every scene is unloaded (World::Clear) and the input, loop, scene manager and clock
-// are reset, so tests do not leak into each other.
+// Construction and destruction both reset every module (Engine::ResetAll), so tests do not leak into
+// each other.
 //
 //   Engine::Headless stage;
 //   stage.LoadXml(R"(<scene><object name="Canvas"><CanvasScaler/>...</object></scene>)");
