@@ -384,7 +384,8 @@ void AudioSource::PlayOneShot(const std::string& name, float volumeScale) {
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
 const Engine::ResetRegistration resetAudio(Engine::ResetStage::Services, "audio", [] {
-  Engine::Audio::StopAll();
+  // The silent back-end and no cached clips: the next test may use another asset folder.
+  Engine::Audio::Shutdown();
   Engine::Audio::ClearPlayed();
   Engine::Audio::SetMasterVolume(1.0f);
 });

@@ -9,6 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -54,13 +55,10 @@ class AudioTest : public ::testing::Test {
     Write("Theme.ogg", OggHeaders(44100, 88200));  // 2 s
     Write("NotOgg.ogg", "RIFF");
     Assets::SetRoot(dir.string());
-    Time::Reset();
-    Audio::Init(AudioBackend::Silent);
-    Audio::ClearPlayed();
-    Audio::SetMasterVolume(1.0f);
+    ResetAll();
   }
   void TearDown() override {
-    Audio::Shutdown();
+    ResetAll();
     Assets::SetRoot(PROJECT_SOURCE_TREE "/assets");
     fs::remove_all(dir);
     Log::SetEcho(true);

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 
@@ -65,7 +66,7 @@ struct ContainerTest : ::testing::Test {
     World::SetLifecycleHooks({});
   }
   void TearDown() override {
-    World::Clear();
+    ResetAll();
     journal = nullptr;
   }
 };

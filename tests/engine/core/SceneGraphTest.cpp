@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 
@@ -29,7 +30,7 @@ class Recorder : public Component {
 ENGINE_REGISTER_COMPONENT(Recorder);
 
 struct SceneGraph : ::testing::Test {
-  void TearDown() override { World::Clear(); }
+  void TearDown() override { ResetAll(); }
 };
 
 }  // namespace

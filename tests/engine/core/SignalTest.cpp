@@ -10,13 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 
 namespace {
 
 struct SignalTest : ::testing::Test {
-  void TearDown() override { World::Clear(); }
+  void TearDown() override { ResetAll(); }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/PointerTrigger.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 
@@ -38,15 +39,11 @@ ENGINE_REGISTER_COMPONENT(Spy);
 struct HitTest : ::testing::Test {
   Scene* scene = nullptr;
   void SetUp() override {
-    Screen::SetSize(720, 1280);
-    Input::Reset();
+    ResetAll();
     Spy::Journal().clear();
     scene = World::AddScene(std::make_unique<Scene>("Test"));
   }
-  void TearDown() override {
-    World::Clear();
-    Input::Reset();
-  }
+  void TearDown() override { ResetAll(); }
   // An object whose rectangle is (x, y, w, h) in its parent (bottom-left anchored).
   static SceneObject* Place(SceneObject* o, float x, float y, float w, float h) {
     o->Rect().SetAnchors({0, 0}, {0, 0});

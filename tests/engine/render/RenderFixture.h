@@ -15,13 +15,14 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SvgLibrary.h"
+#include "engine/core/Reset.h"
 
 struct RenderFixture : ::testing::Test {
   std::unique_ptr<Engine::Renderer> renderer;
   Engine::Scene* scene = nullptr;
 
   void SetUp() override {
-    Engine::World::Clear();
+    Engine::ResetAll();
     Engine::Screen::SetSize(200, 200);
     Engine::Assets::SetRoot(PROJECT_SOURCE_TREE "/tests/engine/render/data");
     Engine::SvgLibrary::Instance().Clear();
@@ -30,7 +31,7 @@ struct RenderFixture : ::testing::Test {
   }
   void TearDown() override {
     renderer.reset();
-    Engine::World::Clear();
+    Engine::ResetAll();
   }
 
   // A root (or child of `parent`) occupying x..x+w, y..y+h in pixels, y up from the bottom.

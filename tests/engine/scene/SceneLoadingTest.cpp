@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteInfo.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ struct SceneFiles : ::testing::Test {
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "templates");
     Assets::SetRoot(dir.string());
-    Screen::SetSize(720, 1280);
+    ResetAll();
     // Two elements of one drawing, as the renderer would report them (y down from the top-left).
     SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) {
       if (sprite == "art/door.svg") bounds = Rect(0, 0, 720, 900);
@@ -57,9 +58,7 @@ struct SceneFiles : ::testing::Test {
     });
   }
   void TearDown() override {
-    World::Clear();
-    SceneManager::Reset();
-    Templates::Clear();
+    ResetAll();
     SpriteInfo::SetProvider(nullptr);
     Assets::SetRoot(previousRoot);
     fs::remove_all(dir);

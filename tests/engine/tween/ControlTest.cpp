@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/tween/TweenFixture.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 
@@ -289,8 +290,7 @@ TEST_F(TweenTest, UnloadingASceneFromACallbackLeavesItsTweensUntouched) {
 }
 
 TEST(TweenCallbacks, AThrowingCallbackIsLoggedAndTweensGoOn) {
-  Engine::Time::Reset();
-  Engine::TweenManager::KillAll();
+  Engine::ResetAll();
   Engine::LogCapture log;
   bool later = false;
   Engine::Tweens::DelayedCall(0.1f, [] { throw std::runtime_error("bad callback"); });

@@ -12,22 +12,17 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/core/Reset.h"
 
 struct TweenTest : ::testing::Test {
   Engine::Scene* scene = nullptr;
 
   void SetUp() override {
-    Engine::Time::Reset();
-    Engine::Time::SetTargetFrameRate(30);
-    Engine::TweenManager::KillAll();
-    Engine::Tweens::SetDefaultEase(Engine::Ease::OutQuad);
+    Engine::ResetAll();
     scene = Engine::World::AddScene(std::make_unique<Engine::Scene>("TweenTest"));
   }
   void TearDown() override {
-    Engine::TweenManager::KillAll();
-    Engine::TweenManager::Update();
-    Engine::World::Clear();
-    Engine::Time::Reset();
+    Engine::ResetAll();
   }
 
   Engine::SceneObject* Object(const std::string& name = "Object") { return scene->CreateRoot(name); }

@@ -22,6 +22,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/window/Window.h"
+#include "engine/core/Reset.h"
 
 using namespace Engine;
 
@@ -112,14 +113,14 @@ struct WindowTest : ::testing::Test {
       if (XServer::problem == "Xvfb is not installed") GTEST_SKIP() << XServer::problem;
       FAIL() << XServer::problem;
     }
-    World::Clear();
+    ResetAll();
     renderer = std::make_unique<Renderer>();
     window = std::make_unique<Window>(*renderer);
   }
   void TearDown() override {
     window.reset();
     renderer.reset();
-    World::Clear();
+    ResetAll();
   }
   void Pump(int waitMillis = 0) {
     window->PollEvents([&](const WindowEvent& e) { events.push_back(e); }, waitMillis);

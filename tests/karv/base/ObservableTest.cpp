@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/core/Reset.h"
 
 #include <stdexcept>
 #include <string>
@@ -159,5 +160,5 @@ TEST(ObservableTest, AViewsSubscriptionEndsWithTheView) {
   count.SetValue(3);
   EXPECT_EQ(seen.size(), 3u) << "a destroyed view must not be called";
   EXPECT_EQ(count.SubscriberCount(), 0u);
-  Engine::World::Clear();
+  Engine::ResetAll();
 }

@@ -10,6 +10,7 @@
 #include "karv/room/FlagNode.h"
 #include "karv/utils/PrefsManager.h"
 #include "tests/karv/room/RoomFixture.h"
+#include "engine/core/Reset.h"
 
 namespace {
 
@@ -28,15 +29,14 @@ class RestoreTest : public ::testing::Test {
     folder = std::filesystem::temp_directory_path() / ("karv-restore-" + std::to_string(::getpid()) + "-" + info->name());
     std::filesystem::remove_all(folder);
     path = (folder / "prefs.json").string();
+    Engine::ResetAll();
     Preferences::Open(path);
-    Karv::GameSettings::Reset();
     managers = std::make_unique<TestRoom::ManagersScope>();
   }
   void TearDown() override {
     managers.reset();
-    Preferences::OpenInMemory();
+    Engine::ResetAll();
     std::filesystem::remove_all(folder);
-    Karv::GameSettings::Reset();
   }
 
   // The application ends and starts again: only what reached the file survives.

@@ -10,12 +10,12 @@
 #include "engine/prefs/Preferences.h"
 #include "karv/utils/GameSettings.h"
 #include "tests/karv/testroom/TestRoom.h"
+#include "engine/core/Reset.h"
 
 class RoomFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Engine::Preferences::OpenInMemory();
-    Karv::GameSettings::Reset();
+    Engine::ResetAll();
     model = TestRoom::NewModel(false);
     TestRoom::BuildFaces(root);
   }

@@ -7,6 +7,7 @@
 
 #include "karv/room/FlagNode.h"
 #include "tests/karv/room/RoomFixture.h"
+#include "engine/core/Reset.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class RoomModelTest : public RoomFixture {
   }
   void TearDown() override {
     managers.reset();
-    Karv::GameSettings::Reset();
+    Engine::ResetAll();
   }
 
   static std::vector<std::string> Played() { return TestRoom::ManagersScope::Played(); }

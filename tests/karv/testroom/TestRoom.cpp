@@ -8,6 +8,7 @@
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/SoundManager.h"
 #include "karv/utils/TextAssetManager.h"
+#include "engine/core/Reset.h"
 
 namespace TestRoom {
 
@@ -76,14 +77,14 @@ Engine::Scene* LoadManagers() {
 
 ManagersScope::ManagersScope() : previousAssets(Engine::Assets::Root()) {
   Engine::Assets::SetRoot(AssetFolder());
-  Engine::Audio::Init(Engine::AudioBackend::Silent);  // forgets clips of another asset folder
+  // Forgets clips of another asset folder and the sounds played so far; keeps the store.
+  Engine::Audio::Shutdown();
   Engine::Audio::ClearPlayed();
   LoadManagers();
 }
 
 ManagersScope::~ManagersScope() {
-  Engine::World::Clear();
-  Engine::Audio::Init(Engine::AudioBackend::Silent);
+  Engine::ResetAll();
   Engine::Assets::SetRoot(previousAssets);
 }
 

@@ -12,6 +12,7 @@
 #include "karv/utils/GameSettings.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/utils/FixedWidthLayout.h"
+#include "engine/core/Reset.h"
 
 using namespace Karv;
 using Engine::Time;
@@ -26,16 +27,12 @@ struct MessageBoxFixture : ::testing::Test {
   Engine::Text* text = nullptr;
 
   void SetUp() override {
-    Time::Reset();
-    GameSettings::Reset();
+    Engine::ResetAll();
     scene = Engine::World::AddScene(std::make_unique<Engine::Scene>("Main"));
   }
   void TearDown() override {
     Engine::Text::SetLayoutService(nullptr);
-    Engine::World::Clear();
-    Time::SetTimeScale(1);
-    Time::Reset();
-    GameSettings::Reset();
+    Engine::ResetAll();
   }
 
   template <class Box> Box* Make() {

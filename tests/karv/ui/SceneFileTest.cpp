@@ -12,6 +12,7 @@
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/SoundManager.h"
 #include "karv/utils/TextAssetManager.h"
+#include "engine/core/Reset.h"
 
 using namespace Karv;
 
@@ -19,10 +20,7 @@ using namespace Karv;
 TEST(SceneFile, ManagersAndMessageBoxComeFromTheirClassNames) {
   std::string previousRoot = Engine::Assets::Root();
   Engine::Assets::SetRoot(std::string(PROJECT_SOURCE_TREE) + "/tests/karv/utils/data");
-  Engine::Audio::Init(Engine::AudioBackend::Silent);
-  Engine::Audio::ClearPlayed();
-  GameSettings::Reset();
-  Engine::Time::Reset();
+  Engine::ResetAll();
 
   const char* xml = R"(<scene>
   <object name="Managers">
@@ -56,6 +54,5 @@ TEST(SceneFile, ManagersAndMessageBoxComeFromTheirClassNames) {
   message.SetValue(TextAssetManager::GetMessage("door.light_off"));
   EXPECT_EQ(boxObject->GetComponent<Engine::Text>()->GetText(), "暗くて何も見えない。");
 
-  Engine::World::Clear();
-  Engine::Audio::Init(Engine::AudioBackend::Silent);
+  Engine::ResetAll();
 }

@@ -6,6 +6,7 @@
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/LanguageUtils.h"
 #include "tests/karv/utils/FixedWidthLayout.h"
+#include "engine/core/Reset.h"
 
 using namespace Karv;
 
@@ -38,15 +39,14 @@ namespace {
 struct FixJa : ::testing::Test {
   Engine::Text* text = nullptr;
   void SetUp() override {
-    GameSettings::Reset();
+    Engine::ResetAll();
     auto scene = std::make_unique<Engine::Scene>("Test");
     text = scene->CreateRoot("Caption")->AddComponent<Engine::Text>();
     Engine::World::AddScene(std::move(scene));
   }
   void TearDown() override {
     Engine::Text::SetLayoutService(nullptr);
-    Engine::World::Clear();
-    GameSettings::Reset();
+    Engine::ResetAll();
   }
 };
 

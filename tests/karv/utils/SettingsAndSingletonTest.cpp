@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "karv/SingletonBehaviour.h"
 #include "karv/utils/GameSettings.h"
+#include "engine/core/Reset.h"
 
 using namespace Karv;
 using Engine::LogCapture;
@@ -34,7 +35,7 @@ class Keeper : public SingletonBehaviour<Keeper> {
 };
 
 struct Singleton : ::testing::Test {
-  void TearDown() override { Engine::World::Clear(); }
+  void TearDown() override { Engine::ResetAll(); }
   Engine::Scene* NewScene(const char* name) { return Engine::World::AddScene(std::make_unique<Engine::Scene>(name)); }
 };
 

@@ -9,6 +9,7 @@
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/OneShotSoundPlayer.h"
 #include "karv/utils/SoundManager.h"
+#include "engine/core/Reset.h"
 
 using namespace Karv;
 using Engine::Audio;
@@ -27,11 +28,7 @@ struct Sound : ::testing::Test {
   void SetUp() override {
     previousRoot = Engine::Assets::Root();
     Engine::Assets::SetRoot(std::string(PROJECT_SOURCE_TREE) + "/tests/karv/utils/data");
-    Audio::Init(Engine::AudioBackend::Silent);  // drops clips cached from another asset folder
-    Audio::ClearPlayed();
-    Time::Reset();
-    GameSettings::Reset();
-    SoundManager::ResetLoopState();
+    Engine::ResetAll();  // also drops clips cached from another asset folder
 
     Engine::Properties values;
     values.Set("clips", "Click;Get;Card;Loop");
@@ -41,11 +38,8 @@ struct Sound : ::testing::Test {
     Engine::World::AddScene(std::move(scene));
   }
   void TearDown() override {
-    Engine::World::Clear();
-    Audio::Init(Engine::AudioBackend::Silent);
+    Engine::ResetAll();
     Engine::Assets::SetRoot(previousRoot);
-    GameSettings::Reset();
-    SoundManager::ResetLoopState();
   }
 
   // Frames of 10 ms on the virtual clock.

@@ -10,6 +10,7 @@
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/TextAssetManager.h"
 #include "karv/utils/TextUtil.h"
+#include "engine/core/Reset.h"
 
 using namespace Karv;
 using Engine::LogCapture;
@@ -28,11 +29,8 @@ TextAsset DataAsset(const std::string& file) {
 }
 
 struct Texts : ::testing::Test {
-  void SetUp() override { GameSettings::Reset(); }
-  void TearDown() override {
-    Engine::World::Clear();
-    GameSettings::Reset();
-  }
+  void SetUp() override { Engine::ResetAll(); }
+  void TearDown() override { Engine::ResetAll(); }
 
   // A loaded scene holding one text manager with the given assets.
   TextAssetManager* Make(const std::string& messageFile, const std::string& hintFile = "hints.xml") {
