@@ -19,41 +19,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ads/AdsFixture.h"
 
 using namespace Engine;
 
 namespace {
 
-struct Ads : ::testing::Test {
-  RecordingDevice* device = nullptr;
-
-  void SetUp() override {
-    World::Clear();
-    Time::Reset();
-    Screen::SetSize(1080, 2340);
-    auto d = std::make_unique<RecordingDevice>();
-    device = d.get();
-    Device::Set(std::move(d));
-    AdsStandIn::Reset();
-    AdsStandIn::SetLanguage("en");
-    Input::Reset();
-  }
-  void TearDown() override {
-    Input::Reset();
-    AdsStandIn::Reset();
-    World::Clear();
-    Device::Set(nullptr);
-  }
-
-  static void Frame() {
-    Time::Advance(Time::FrameStepNanos());
-    World::UpdateComponents();
-    World::FlushDestroyed();
-  }
-  static void RunFor(double seconds) {
-    std::int64_t end = Time::RealNanos() + static_cast<std::int64_t>(seconds * 1e9);
-    while (Time::RealNanos() < end) Frame();
-  }
+struct Ads : AdsFixture {
   static std::string TextAt(SceneObject* root, const std::string& path) {
     SceneObject* o = root ? root->Find(path) : nullptr;
     Text* t = o ? o->GetComponent<Text>() : nullptr;

@@ -13,20 +13,17 @@
 #include "engine/device/Device.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
+#include "tests/engine/ads/AdsFixture.h"
 
 using namespace Engine;
 
 namespace {
 
 // The cards as the player sees them: drawn by the real renderer over a game scene.
-struct HouseCardsDraw : ::testing::Test {
+struct HouseCardsDraw : AdsFixture {
+  HouseCardsDraw() : AdsFixture(540, 1170) {}
   void SetUp() override {
-    World::Clear();
-    Time::Reset();
-    Screen::SetSize(540, 1170);
-    Device::Set(std::make_unique<RecordingDevice>());
-    AdsStandIn::Reset();
-    AdsStandIn::SetLanguage("en");
+    AdsFixture::SetUp();
     // A game scene loaded before and one loaded after the cards: both stay below them.
     for (const char* name : {"Before", "After"}) {
       auto scene = std::make_unique<Scene>(name);
@@ -37,16 +34,6 @@ struct HouseCardsDraw : ::testing::Test {
       if (std::string(name) == "After") ShowCards();
       World::AddScene(std::move(scene));
     }
-  }
-  void TearDown() override {
-    AdsStandIn::Reset();
-    World::Clear();
-    Device::Set(nullptr);
-  }
-  static void Frame() {
-    Time::Advance(Time::FrameStepNanos());
-    World::UpdateComponents();
-    World::FlushDestroyed();
   }
   void ShowCards() {
     banner = std::make_unique<BannerView>("unit", AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FULL_WIDTH), AdPosition::Top);

@@ -325,7 +325,7 @@ TEST_F(WindowTest, TranslatesPointerKeysAndQuit) {
 }
 
 TEST(WindowHeadless, NothingTouchesVideoBeforeOpen) {
-  World::Clear();
+  ResetAll();
   Renderer renderer;
   {
     Window window(renderer);

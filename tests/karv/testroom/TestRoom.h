@@ -54,7 +54,7 @@ std::string AssetFolder();
 // Loads a scene "TestRoomManagers" holding the managers the room model talks to: the text manager
 // with MESSAGES_XML and the sound manager with the clip "Get". Sounds are looked up in the asset
 // folder in use, so point Engine::Assets at AssetFolder() first to hear them. The caller unloads
-// the scene (Engine::World::Clear()).
+// the scene (Engine::ResetAll()).
 Engine::Scene* LoadManagers();
 
 // For a test's lifetime: the room's asset folder, the silent audio back-end with nothing played
