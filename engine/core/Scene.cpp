@@ -1,4 +1,5 @@
 #include "engine/core/Scene.h"
+#include "engine/core/Owned.h"
 
 #include <algorithm>
 
@@ -31,11 +32,8 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> root, int index) {
 }
 
 std::unique_ptr<SceneObject> Scene::RemoveRoot(SceneObject* root) {
-  auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
-  if (it == roots.end()) return nullptr;
-  std::unique_ptr<SceneObject> out = std::move(*it);
-  roots.erase(it);
-  out->scene = nullptr;
+  if (!root || root->scene != this) return nullptr;
+  std::unique_ptr<SceneObject> out = root->TakeFromOwner();
   World::MarkChanged();
   out->RefreshActivity();
   return out;
@@ -52,9 +50,7 @@ void Scene::SetRootIndex(SceneObject* root, int index) {
   if (from < 0) return;
   index = std::clamp(index, 0, static_cast<int>(roots.size()) - 1);
   if (from == index) return;
-  auto p = std::move(roots[from]);
-  roots.erase(roots.begin() + from);
-  roots.insert(roots.begin() + index, std::move(p));
+  MoveWithin(roots, from, index);
   World::MarkChanged();
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/SceneObject.h"
+#include "engine/core/Owned.h"
 
 #include <algorithm>
 
@@ -101,9 +102,7 @@ void SceneObject::SetSiblingIndex(int index) {
   int from = SiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
   if (from == index) return;
-  auto self = std::move(v[from]);
-  v.erase(v.begin() + from);
-  v.insert(v.begin() + index, std::move(self));
+  MoveWithin(v, from, index);
   World::MarkChanged();
 }
 
@@ -128,20 +127,17 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int ind
   return raw;
 }
 
-std::unique_ptr<SceneObject> SceneObject::Detach() {
+std::unique_ptr<SceneObject> SceneObject::TakeFromOwner() {
   std::unique_ptr<SceneObject> self;
-  if (parent) {
-    auto& v = parent->children;
-    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == this; });
-    if (it != v.end()) {
-      self = std::move(*it);
-      v.erase(it);
-    }
-    parent = nullptr;
-  } else if (scene) {
-    self = scene->RemoveRoot(this);
-    return self;  // RemoveRoot refreshed the activity
-  }
+  if (parent) self = TakeOwned(parent->children, this);
+  else if (scene) self = TakeOwned(scene->roots, this);
+  parent = nullptr;
+  scene = nullptr;
+  return self;
+}
+
+std::unique_ptr<SceneObject> SceneObject::Detach() {
+  std::unique_ptr<SceneObject> self = TakeFromOwner();
   World::MarkChanged();
   RefreshActivity();
   return self;
@@ -155,24 +151,12 @@ void SceneObject::SetParent(SceneObject* newParent, int index) {
       return;
     }
   Scene* home = GetScene();
-  // Move without announcing a deactivation in between: detach the pointer directly.
-  std::unique_ptr<SceneObject> self;
-  if (parent) {
-    auto& v = parent->children;
-    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == this; });
-    self = std::move(*it);
-    v.erase(it);
-    parent = nullptr;
-  } else if (scene) {
-    auto& v = scene->roots;
-    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == this; });
-    self = std::move(*it);
-    v.erase(it);
-    scene = nullptr;
-  } else {
+  if (!parent && !scene) {
     Log::Error("cannot re-parent the detached object " + name);
     return;
   }
+  // Move without announcing a deactivation in between.
+  std::unique_ptr<SceneObject> self = TakeFromOwner();
   if (newParent) {
     newParent->AdoptChild(std::move(self), index);
   } else if (home) {

@@ -90,6 +90,10 @@ class SceneObject {
   void Visit(const std::function<void(SceneObject&)>& visit);
 
  private:
+  // Takes this object out of its parent's children or its scene's roots, without announcing
+  // anything: the caller refreshes the activity or hands the object on at once.
+  std::unique_ptr<SceneObject> TakeFromOwner();
+
   friend class Scene;
   friend class World;
   friend class Component;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Owned.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
@@ -61,11 +62,8 @@ Scene* World::AddScene(std::unique_ptr<Scene> scene) {
 void World::SetLifecycleHooks(LifecycleHooks hooks) { State().hooks = std::move(hooks); }
 
 void World::UnloadScene(Scene* scene) {
-  auto& v = State().scenes;
-  auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == scene; });
-  if (it == v.end()) return;
-  std::unique_ptr<Scene> owned = std::move(*it);
-  v.erase(it);
+  std::unique_ptr<Scene> owned = TakeOwned(State().scenes, scene);
+  if (!owned) return;
   if (owned.get() == State().persistent) State().persistent = nullptr;
   if (owned.get() == State().overlay) State().overlay = nullptr;
   MarkChanged();
@@ -113,10 +111,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     return;
   }
   // Move without a deactivation in between.
-  auto& v = from->roots;
-  auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == root; });
-  std::unique_ptr<SceneObject> owned = std::move(*it);
-  v.erase(it);
+  std::unique_ptr<SceneObject> owned = root->TakeFromOwner();
   owned->scene = to;
   to->roots.push_back(std::move(owned));
   MarkChanged();
@@ -183,12 +178,7 @@ void World::FlushDestroyed() {
       }
       if (component->awoken && !token.expired()) Guarded("OnDestroy", [c = component] { c->OnDestroy(); });
       if (token.expired()) continue;
-      auto& v = owner->components;
-      for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->get() == component) {
-          v.erase(it);
-          break;
-        }
+      TakeOwned(owner->components, component);  // destroyed here
       MarkChanged();
     }
     auto queue = std::move(s.destroyQueue);
@@ -197,24 +187,9 @@ void World::FlushDestroyed() {
       if (token.expired()) continue;  // went with an ancestor
       object->DestroyComponents();
       if (token.expired()) continue;
-      std::unique_ptr<SceneObject> owned;
-      if (object->Parent()) {
-        auto& v = object->Parent()->children;
-        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == object; });
-        if (it != v.end()) {
-          owned = std::move(*it);
-          v.erase(it);
-        }
-      } else if (Scene* sc = object->GetScene()) {
-        auto& v = sc->roots;
-        auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == object; });
-        if (it != v.end()) {
-          owned = std::move(*it);
-          v.erase(it);
-        }
-      }
-      MarkChanged();
       // A detached object is owned by whoever holds it; it is only torn down here.
+      std::unique_ptr<SceneObject> owned = object->TakeFromOwner();
+      MarkChanged();
     }
   }
 }

@@ -306,3 +306,57 @@ TEST_F(SceneGraph, ADestroyedComponentLeavesItsObjectAtTheEndOfTheFrame) {
   EXPECT_TRUE(a->ActiveInHierarchy());
   World::Clear();
 }
+
+namespace {
+std::string Names(const std::vector<std::unique_ptr<SceneObject>>& list) {
+  std::string out;
+  for (auto& o : list) out += o->Name();
+  return out;
+}
+}  // namespace
+
+TEST_F(SceneGraph, ChildrenAndRootsMoveOutAndWithinTheirOwners) {
+  Scene* scene = World::AddScene(std::make_unique<Scene>("Test"));
+  SceneObject* parent = scene->CreateRoot("P");
+  for (const char* n : {"a", "b", "c", "d"}) parent->AddChild(n);
+  for (const char* n : {"Q", "R"}) scene->CreateRoot(n);
+
+  // Reordering, both ways and clamped.
+  parent->Find("a")->SetSiblingIndex(2);
+  EXPECT_EQ(Names(parent->Children()), "bcad");
+  parent->Find("d")->SetSiblingIndex(0);
+  EXPECT_EQ(Names(parent->Children()), "dbca");
+  parent->Find("b")->SetSiblingIndex(99);
+  EXPECT_EQ(Names(parent->Children()), "dcab");
+  scene->Find("R")->SetSiblingIndex(0);
+  EXPECT_EQ(Names(scene->Roots()), "RPQ");
+
+  // Taking out: a child, a root, and something the scene does not hold.
+  std::unique_ptr<SceneObject> c = parent->Find("c")->Detach();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Parent(), nullptr);
+  EXPECT_EQ(Names(parent->Children()), "dab");
+  std::unique_ptr<SceneObject> q = scene->RemoveRoot(scene->Find("Q"));
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->GetScene(), nullptr);
+  EXPECT_EQ(Names(scene->Roots()), "RP");
+  EXPECT_EQ(scene->RemoveRoot(parent->Find("a")), nullptr) << "a child is not a root";
+  EXPECT_EQ(scene->RemoveRoot(q.get()), nullptr);
+
+  // Moving between owners keeps the object alive and in order.
+  parent->Find("d")->SetParent(nullptr);
+  EXPECT_EQ(Names(scene->Roots()), "RPd");
+  scene->Find("R")->SetParent(parent, 1);
+  EXPECT_EQ(Names(parent->Children()), "aRb");
+  World::DontDestroyOnLoad(parent->Find("b"));
+  EXPECT_EQ(Names(World::PersistentScene()->Roots()), "P");
+  EXPECT_EQ(Names(scene->Roots()), "d");
+
+  // Destroying takes it out of its owner at the end of the frame.
+  SceneObject* persistent = World::PersistentScene()->Roots()[0].get();
+  persistent->Find("a")->Destroy();
+  scene->Find("d")->Destroy();
+  World::FlushDestroyed();
+  EXPECT_EQ(Names(persistent->Children()), "Rb");
+  EXPECT_EQ(Names(scene->Roots()), "");
+}
