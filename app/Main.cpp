@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "app/Options.h"
 #include "app/PaintFadeMaterial.h"
 #include "engine/core/Assets.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   }
 
   Preferences::Open(Preferences::DefaultPath("paint_escape", options.dataDir));
+  HandGameIdentityToPlatform();
 
   // A window sets the screen to its own size when it opens.
   if (options.headless) Screen::SetSize(options.width, options.height);

@@ -64,7 +64,8 @@ class AdError {
   static constexpr int ERROR_CODE_ANOTHER_AD_SHOWING = 6;
 
   AdError() = default;
-  AdError(int code, std::string message, std::string domain = "com.karv.ads")
+  // The domain names the service that raised it (AdsStandIn::ErrorDomain() for the stand-in's).
+  AdError(int code, std::string message, std::string domain)
       : code(code), message(std::move(message)), domain(std::move(domain)) {}
 
   int GetCode() const { return code; }
@@ -76,7 +77,7 @@ class AdError {
  private:
   int code = ERROR_CODE_INTERNAL_ERROR;
   std::string message;
-  std::string domain = "com.karv.ads";
+  std::string domain;
 };
 
 // An error of a load request.

@@ -51,6 +51,8 @@ struct StandInState {
   double initializeDelay = 0;
   bool followNetwork = true;
   std::string language;  // "" until set: the device's
+  HouseCardTexts texts;
+  std::string errorDomain = "ads.stand-in";
   float density = 0;
   std::vector<Task> tasks;
   std::uint64_t nextOrder = 0;
@@ -66,6 +68,18 @@ struct StandInState {
 StandInState& State() {
   static StandInState state;
   return state;
+}
+
+// The cards (and, if asked, the host) on screen. Looked for in the loaded scenes rather than through
+// World::OverlayScene(), which would make an overlay scene where none is (before the first card,
+// or after the scenes were cleared).
+std::vector<SceneObject*> CardRoots(bool withHost) {
+  std::vector<SceneObject*> roots;
+  for (auto& scene : World::Scenes())
+    for (auto& root : scene->Roots())
+      if (root->GetComponent<HouseBanner>() || root->GetComponent<HouseCard>() || (withHost && root.get() == State().host))
+        roots.push_back(root.get());
+  return roots;
 }
 
 KindState& Kind(AdKind kind) { return State().kinds[static_cast<int>(kind)]; }
@@ -134,6 +148,19 @@ void AdsStandIn::SetLanguage(const std::string& code) {
   RefreshCards();
 }
 
+void AdsStandIn::SetCardTexts(const HouseCardTexts& texts) {
+  State().texts = texts;
+  RefreshCards();
+}
+
+const HouseCardTexts& AdsStandIn::CardTexts() { return State().texts; }
+
+const std::string& AdsStandIn::Pick(const CardText& text) { return Japanese() ? text.ja : text.en; }
+
+void AdsStandIn::SetErrorDomain(const std::string& domain) { State().errorDomain = domain; }
+const std::string& AdsStandIn::ErrorDomain() { return State().errorDomain; }
+AdError AdsStandIn::Error(int code, const std::string& message) { return AdError(code, message, ErrorDomain()); }
+
 bool AdsStandIn::Japanese() {
   const std::string& lang = State().language;
   return (lang.empty() ? Device::Get().SystemLanguage() : lang) == "ja";
@@ -150,14 +177,7 @@ float AdsStandIn::ScreenDensity() {
 void AdsStandIn::Reset() {
   StandInState& s = State();
   if (auto ad = FullScreenAd::Showing()) ad->Destroy();
-  // Looked for in the loaded scenes rather than through World::OverlayScene(), which would make an
-  // overlay scene where none is left (a reset after the scenes were cleared).
-  for (auto& scene : World::Scenes()) {
-    std::vector<SceneObject*> cards;
-    for (auto& root : scene->Roots())
-      if (root->GetComponent<HouseBanner>() || root->GetComponent<HouseCard>() || root.get() == s.host) cards.push_back(root.get());
-    for (SceneObject* c : cards) scene->RemoveRoot(c);  // the removed tree is destroyed here
-  }
+  for (SceneObject* c : CardRoots(true)) c->GetScene()->RemoveRoot(c);  // the removed tree is destroyed here
   std::uint64_t generation = s.generation + 1;
   s = StandInState();
   s.generation = generation;
@@ -243,15 +263,15 @@ bool AdsStandIn::TakeLoadFailure(AdKind kind, const std::string& adUnitId, LoadA
   int code = 0;
   std::string message;
   if (Take(k.load, code, message)) {
-    error = LoadAdError(code, message);
+    error = LoadAdError(Error(code, message));
     return true;
   }
   if (adUnitId.empty()) {
-    error = LoadAdError(AdError::ERROR_CODE_INVALID_REQUEST, "Invalid request: the ad unit identifier is empty.");
+    error = LoadAdError(Error(AdError::ERROR_CODE_INVALID_REQUEST, "Invalid request: the ad unit identifier is empty."));
     return true;
   }
   if (State().followNetwork && !Device::Get().IsNetworkReachable()) {
-    error = LoadAdError(AdError::ERROR_CODE_NETWORK_ERROR, "Network error: the network is not reachable.");
+    error = LoadAdError(Error(AdError::ERROR_CODE_NETWORK_ERROR, "Network error: the network is not reachable."));
     return true;
   }
   return false;
@@ -261,7 +281,7 @@ bool AdsStandIn::TakeShowFailure(AdKind kind, AdError& error) {
   int code = 0;
   std::string message;
   if (!Take(Kind(kind).show, code, message)) return false;
-  error = AdError(code, message);
+  error = Error(code, message);
   return true;
 }
 
@@ -270,8 +290,7 @@ void AdsStandIn::NoteShow(AdKind kind) { ++Kind(kind).shows; }
 double AdsStandIn::LoadDelay(AdKind kind) { return Kind(kind).loadDelay; }
 
 void AdsStandIn::RefreshCards() {
-  Scene* overlay = World::OverlayScene();
-  for (auto& root : overlay->Roots()) {
+  for (SceneObject* root : CardRoots(false)) {
     if (auto* b = root->GetComponent<HouseBanner>()) b->ApplyLanguage();
     if (auto* c = root->GetComponent<HouseCard>()) c->ApplyLanguage();
   }

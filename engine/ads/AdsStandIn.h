@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/ads/AdTypes.h"
+#include "engine/ads/HouseCardTexts.h"
 
 namespace Engine {
 
@@ -44,6 +45,17 @@ class AdsStandIn {
   // the device's. Cards on screen change at once.
   static void SetLanguage(const std::string& code);
   static bool Japanese();
+
+  // What the cards say (until set, the platform's plain texts). Cards on screen change at once.
+  static void SetCardTexts(const HouseCardTexts& texts);
+  static const HouseCardTexts& CardTexts();
+  // The text in the cards' language.
+  static const std::string& Pick(const CardText& text);
+
+  // The domain of the errors the stand-in raises: the game's (until set, a plain "ads.stand-in").
+  static void SetErrorDomain(const std::string& domain);
+  static const std::string& ErrorDomain();
+  static AdError Error(int code, const std::string& message);
 
   // Pixels per dp: set, or (0, the default) the screen width over 360.
   static void SetScreenDensity(float pixelsPerDp);

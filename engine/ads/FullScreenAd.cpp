@@ -59,13 +59,13 @@ void FullScreenAd::ShowCard(std::function<void(const Reward&)> onReward) {
   bool fails = false;
   if (destroyed) {
     fails = true;
-    error = AdError(AdError::ERROR_CODE_AD_NOT_READY, "The ad was destroyed.");
+    error = AdsStandIn::Error(AdError::ERROR_CODE_AD_NOT_READY, "The ad was destroyed.");
   } else if (used) {
     fails = true;
-    error = AdError(AdError::ERROR_CODE_AD_REUSED, "The ad has already been shown.");
+    error = AdsStandIn::Error(AdError::ERROR_CODE_AD_REUSED, "The ad has already been shown.");
   } else if (auto other = showing.lock(); other && other->IsShowing()) {
     fails = true;
-    error = AdError(AdError::ERROR_CODE_ANOTHER_AD_SHOWING, "Another full-screen ad is already showing.");
+    error = AdsStandIn::Error(AdError::ERROR_CODE_ANOTHER_AD_SHOWING, "Another full-screen ad is already showing.");
   } else {
     fails = AdsStandIn::TakeShowFailure(kind, error);
   }

@@ -16,7 +16,7 @@
 namespace Engine {
 
 namespace {
-const char* Pick(const char* ja, const char* en) { return AdsStandIn::Japanese() ? ja : en; }
+const std::string& Pick(CardText HouseCardTexts::*text) { return AdsStandIn::Pick(AdsStandIn::CardTexts().*text); }
 
 // The cards are designed on the phone stage: 720 × 1280 units, fitted whole to the screen.
 constexpr float DESIGN_WIDTH = 720;
@@ -102,7 +102,7 @@ void HouseBanner::FitHeight() {
 }
 
 void HouseBanner::ApplyLanguage() {
-  if (text) text->SetText(Pick("脱出ゲーム、新しい部屋を制作中！", "New escape rooms on the way!"));
+  if (text) text->SetText(Pick(&HouseCardTexts::banner));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,19 +163,19 @@ std::unique_ptr<SceneObject> HouseCard::Build(std::shared_ptr<FullScreenAd> ad, 
 void HouseCard::ApplyLanguage() {
   switch (kind) {
     case AdKind::Rewarded:
-      title->SetText(Pick("ご覧いただきありがとうございます", "Thanks for watching"));
-      body->SetText(Pick("カーヴの脱出ゲームは\nみなさんの応援で作られています。", "Karv escape games are made\nwith your support."));
-      if (skipLabel) skipLabel->SetText(Pick("スキップ", "Skip"));
+      title->SetText(Pick(&HouseCardTexts::rewardedTitle));
+      body->SetText(Pick(&HouseCardTexts::rewardedBody));
+      if (skipLabel) skipLabel->SetText(Pick(&HouseCardTexts::skip));
       shownSeconds = -1;
       SetCountdownText();
       break;
     case AdKind::AppOpen:
-      title->SetText(Pick("おかえりなさい！", "Welcome back!"));
-      body->SetText(Pick("画家のアトリエが\nあなたを待っています。", "The painter's studio\nis waiting for you."));
+      title->SetText(Pick(&HouseCardTexts::appOpenTitle));
+      body->SetText(Pick(&HouseCardTexts::appOpenBody));
       break;
     default:
-      title->SetText(Pick("カーヴの脱出ゲーム", "Karv Escape Games"));
-      body->SetText(Pick("新しい部屋を制作中です。\nお楽しみに！", "New rooms are on their way.\nStay tuned!"));
+      title->SetText(Pick(&HouseCardTexts::interstitialTitle));
+      body->SetText(Pick(&HouseCardTexts::interstitialBody));
       break;
   }
 }
@@ -183,7 +183,7 @@ void HouseCard::ApplyLanguage() {
 void HouseCard::SetCountdownText() {
   if (!countdown) return;
   if (granted) {
-    countdown->SetText(Pick("報酬を獲得しました！", "Reward earned!"));
+    countdown->SetText(Pick(&HouseCardTexts::rewardEarned));
     return;
   }
   std::int64_t left = countdownNanos - (Time::RealNanos() - shownAtNanos);
@@ -191,7 +191,10 @@ void HouseCard::SetCountdownText() {
   if (seconds == shownSeconds) return;
   shownSeconds = seconds;
   std::string n = std::to_string(seconds);
-  countdown->SetText(AdsStandIn::Japanese() ? "報酬まであと " + n + " 秒" : "Reward in " + n + " s");
+  std::string line = Pick(&HouseCardTexts::rewardCountdown);
+  const std::string mark = "{seconds}";
+  if (std::size_t at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), n);
+  countdown->SetText(line);
 }
 
 void HouseCard::Update() {

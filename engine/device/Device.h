@@ -68,10 +68,8 @@ class Device {
 // directly with an argument vector, never through a shell), getifaddrs for reachability.
 class SystemDevice : public IDevice {
  public:
-  static constexpr const char* DEFAULT_APPLICATION_IDENTIFIER = "com.karv.paintroom";
-
-  explicit SystemDevice(std::string applicationIdentifier = DEFAULT_APPLICATION_IDENTIFIER,
-                        std::string opener = "xdg-open");
+  // The identifier is the game's to give (empty until it does).
+  explicit SystemDevice(std::string applicationIdentifier = "", std::string opener = "xdg-open");
   ~SystemDevice() override;
 
   std::string SystemLanguage() const override;

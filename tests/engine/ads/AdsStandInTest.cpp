@@ -127,9 +127,9 @@ TEST_F(Ads, ALoadedBannerShowsItsStripAtItsEdgeUntilHiddenOrDestroyed) {
   Rect b = World::OverlayScene()->Find("HouseBannerBottom")->Rect().WorldBounds();
   EXPECT_FLOAT_EQ(b.y, 0);
   EXPECT_FLOAT_EQ(b.height, 168);
-  EXPECT_EQ(TextAt(strip, "Text"), "New escape rooms on the way!");
+  EXPECT_EQ(TextAt(strip, "Text"), "Advertisement");
   AdsStandIn::SetLanguage("ja_JP");
-  EXPECT_EQ(TextAt(strip, "Text"), "脱出ゲーム、新しい部屋を制作中！");
+  EXPECT_EQ(TextAt(strip, "Text"), "広告");
 
   // A resized window: the strip keeps to the height the game reads.
   Screen::SetSize(720, 1280);
@@ -159,6 +159,7 @@ TEST_F(Ads, ABannerLoadFailureReachesTheGameWithItsCodeAndMessage) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->GetCode(), AdError::ERROR_CODE_NO_FILL);
   EXPECT_EQ(failed->GetMessage(), "No fill.");
+  EXPECT_EQ(failed->GetDomain(), "ads.stand-in");
   EXPECT_FALSE(banner.IsShowing());
   EXPECT_EQ(World::OverlayScene()->Find("HouseBannerBottom"), nullptr);
   EXPECT_FLOAT_EQ(banner.GetHeightInPixels(), 150) << "the layout keeps room for it anyway";
@@ -256,7 +257,7 @@ TEST_F(Ads, AnInterstitialOpensOverEverySceneAndClosesWithItsButton) {
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Name(), "HouseInterstitial");
   EXPECT_EQ(card->GetScene(), World::OverlayScene());
-  EXPECT_EQ(TextAt(card, "Card/Title"), "Karv Escape Games");
+  EXPECT_EQ(TextAt(card, "Card/Title"), "Advertisement");
   EXPECT_EQ(card->Find("Card")->GetComponent<Image>()->Sprite(), "art/house/card.svg");
 
   // A game scene loaded after the card still lies below it: its full-screen button hears no tap.
@@ -501,6 +502,38 @@ TEST_F(Ads, CardsSpeakTheDeviceLanguageUntilTheGameSetsOne) {
   AdsStandIn::SetLanguage("ja-JP");
   device->language = "en";
   EXPECT_TRUE(AdsStandIn::Japanese());
+}
+
+TEST_F(Ads, TheGameHandsInWhatTheCardsSayAndTheDomainOfTheErrors) {
+  HouseCardTexts texts;
+  texts.banner = {"ゲームの広告", "Our game"};
+  texts.rewardedBody = {"応援ありがとう", "Thanks for your support"};
+  texts.rewardCountdown = {"あと{seconds}秒", "{seconds} to go"};
+  AdsStandIn::SetCardTexts(texts);
+  AdsStandIn::SetErrorDomain("com.example.ads");
+
+  BannerView banner("unit", AdSize::Banner(), AdPosition::Top);
+  banner.LoadAd(AdRequest());
+  std::shared_ptr<RewardedAd> ad;
+  RewardedAd::Load("unit", AdRequest(), [&](std::shared_ptr<RewardedAd> a, const auto&) { ad = a; });
+  Frame();
+  ASSERT_NE(ad, nullptr);
+  ad->Show([](const Reward&) {});
+  Frame();
+  SceneObject* strip = World::OverlayScene()->Find("HouseBannerTop");
+  EXPECT_EQ(TextAt(strip, "Text"), "Our game");
+  EXPECT_EQ(TextAt(AdsStandIn::ShownCard(), "Card/Body"), "Thanks for your support");
+  EXPECT_EQ(TextAt(AdsStandIn::ShownCard(), "Card/Countdown"), "5 to go");
+  AdsStandIn::SetLanguage("ja");
+  EXPECT_EQ(TextAt(strip, "Text"), "ゲームの広告") << "cards on screen change at once";
+  EXPECT_EQ(TextAt(AdsStandIn::ShownCard(), "Card/Countdown"), "あと5秒");
+
+  std::optional<AdError> error;
+  ad->OnAdFullScreenContentFailed += [&](const AdError& e) { error = e; };
+  ad->Show([](const Reward&) {});
+  Frame();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->GetDomain(), "com.example.ads");
 }
 
 }  // namespace
