@@ -15,13 +15,8 @@ void MessageBox::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration
 }
 
 void MessageBox::Follow(Observable<std::string>& currentMessage) {
-  // The model outlives the scene's views only by moments, but a box removed from the scene must
-  // not be called through a stale pointer.
-  currentMessage.Subscribe(
-      [this, alive = Token()](const std::string& message) {
-        if (!alive.expired()) Show(message);
-      },
-      false);
+  // The model outlives the scene's views: the subscription ends with the box.
+  currentMessage.Subscribe(this, [this](const std::string& message) { Show(message); }, false);
 }
 
 Engine::Text* MessageBox::TextComponent() {

@@ -134,5 +134,11 @@ TEST_F(TweenTest, AShakeWithoutRandomnessGoesBackAndForthOnOneLine) {
       first = p;
       break;
     }
-  for (const Vector2& p : path) EXPECT_NEAR(first.x * p.y - first.y * p.x, 0, 1e-3);  // all on one line
+  ASSERT_GT(first.Length(), 0.5f) << "the shake never moved";
+  bool cameBack = false;
+  for (const Vector2& p : path) {
+    EXPECT_NEAR(first.x * p.y - first.y * p.x, 0, 1e-3);  // all on one line
+    if (first.x * p.x + first.y * p.y < -0.25f) cameBack = true;
+  }
+  EXPECT_TRUE(cameBack) << "a shake goes to both sides of its start";
 }

@@ -119,10 +119,17 @@ TEST_F(MessageBoxFixture, ABoxWithoutTextOrRemovedFromTheSceneIsHarmless) {
   currentMessage.SetValue("hello");
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the message box Bare has no Text component")) << log.Dump();
 
+  const std::size_t subscribers = currentMessage.SubscriberCount();
   object->Destroy();
   Engine::World::FlushDestroyed();
+  EXPECT_EQ(currentMessage.SubscriberCount(), subscribers - 1) << "the box's subscription ends with it";
+  log.Clear();
+  const std::uint64_t version = Engine::World::ChangeVersion();
   currentMessage.SetValue("after the box is gone");  // must not reach the destroyed box
   Run(6000 * MS);
+  EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+  EXPECT_EQ(Engine::World::ChangeVersion(), version) << "nothing on screen may change";
+  EXPECT_EQ(currentMessage.GetValue(), "after the box is gone");
 }
 
 TEST_F(MessageBoxFixture, PhoneLayoutKeepsJapaneseStopsOffTheLineStart) {
