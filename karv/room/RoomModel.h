@@ -90,9 +90,6 @@ class RoomModel {
   void ShowMessage(const std::string& key, const V&... values) {
     ShowMessage(key, std::vector<std::string>{std::string(values)...});
   }
-  // Composite formatting: "{n}" takes the n-th value ("{n,width}" pads it), "{{" and "}}" are
-  // braces. A placeholder without a value or a stray brace leaves the text unformatted (and logs).
-  static std::string FormatMessage(const std::string& text, const std::vector<std::string>& values);
 
   // ---- persistence
   void LoadKeys();

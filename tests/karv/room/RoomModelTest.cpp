@@ -320,28 +320,6 @@ TEST_F(RoomModelTest, ShowMessage) {
   EXPECT_EQ(shown, 3);
 }
 
-TEST_F(RoomModelTest, FormatMessage) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> values;
-    const char* expected;
-  };
-  const std::vector<Case> cases = {
-      {"{0} and {1}", {"a", "b"}, "a and b"},
-      {"{1}{0}{1}", {"a", "b"}, "bab"},
-      {"{{0}} is {0}", {"x"}, "{0} is x"},
-      {"[{0,3}] [{0,-3}] [{0:D2}]", {"7"}, "[  7] [7  ] [7]"},
-      // Broken placeholders leave the text as it is rather than losing the message.
-      {"{1} missing", {"a"}, "{1} missing"},
-      {"open { brace", {"a"}, "open { brace"},
-      {"close } brace", {"a"}, "close } brace"},
-      {"{x}", {"a"}, "{x}"},
-      {"{0,zz}", {"a"}, "{0,zz}"},
-      {"", {"a"}, ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Karv::RoomModel::FormatMessage(c.text, c.values), c.expected) << c.text;
-}
-
 TEST_F(RoomModelTest, CustomStates) {
   std::vector<std::pair<int, int>> seen;
   model->SubscribeCustom(CustomFlags::Dial, [&](int now, int before) { seen.emplace_back(now, before); });

@@ -196,3 +196,25 @@ TEST(GetSnakeCase, Cases) {
   };
   for (auto [in, out] : cases) EXPECT_EQ(TextUtil::GetSnakeCase(in), out) << "input: " << in;
 }
+
+TEST(Format, Cases) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> values;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"{0} and {1}", {"a", "b"}, "a and b"},
+      {"{1}{0}{1}", {"a", "b"}, "bab"},
+      {"{{0}} is {0}", {"x"}, "{0} is x"},
+      {"[{0,3}] [{0,-3}] [{0:D2}]", {"7"}, "[  7] [7  ] [7]"},
+      // Broken placeholders leave the text as it is rather than losing the message.
+      {"{1} missing", {"a"}, "{1} missing"},
+      {"open { brace", {"a"}, "open { brace"},
+      {"close } brace", {"a"}, "close } brace"},
+      {"{x}", {"a"}, "{x}"},
+      {"{0,zz}", {"a"}, "{0,zz}"},
+      {"", {"a"}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextUtil::Format(c.text, c.values), c.expected) << c.text;
+}
