@@ -1,4 +1,5 @@
 #include "engine/container/LifetimeScope.h"
+#include "engine/core/Reset.h"
 
 #include <unordered_map>
 #include <vector>
@@ -91,3 +92,9 @@ void LifetimeScope::Start() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetApplicationScope(Engine::ResetStage::Leftovers, "application scope",
+                                                      [] { Engine::LifetimeScope::Reset(); });
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/Timers.h"
+#include "engine/core/Reset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,3 +161,8 @@ void Timers::Reset() {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetTimers(Engine::ResetStage::Leftovers, "timers", [] { Engine::Timers::Reset(); });
+}  // namespace

@@ -4,7 +4,7 @@
 // that is gone; it is not stopped by killing tweens, which is why retries and other waits that must
 // outlive a scene change's tween clean-up use it. Timers run while their owner is inactive.
 //
-// The frame loop calls Timers::Update() once per frame (engine/loop/Services.cpp). A timer of delay
+// The frame loop calls Timers::Update() once per frame (engine/services/Services.cpp). A timer of delay
 // d fires at the first Update at which d has elapsed since it was made; one made inside a timer's
 // callback counts from the moment the firing timer was due, so chained waits do not drift. A
 // callback that throws is logged and the frame goes on (a repeating timer keeps repeating).

@@ -210,5 +210,9 @@ void World::Clear() {
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetWorld(Engine::ResetStage::Objects, "world", [] { Engine::World::Clear(); });
+// The lifecycle hooks go too: the services that want them install them again.
+const Engine::ResetRegistration resetWorld(Engine::ResetStage::Objects, "world", [] {
+  Engine::World::Clear();
+  Engine::World::SetLifecycleHooks({});
+});
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/loop/Headless.h"
+#include "engine/testing/Headless.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 

@@ -62,8 +62,9 @@ struct ContainerTest : ::testing::Test {
   std::vector<std::string> lines;
   void SetUp() override {
     journal = &lines;
-    // These cases build containers by hand, as a program without the frame loop's services does.
-    World::SetLifecycleHooks({});
+    // These cases build containers by hand, as a program without the frame loop's services does:
+    // a reset leaves no lifecycle hooks installed.
+    ResetAll();
   }
   void TearDown() override {
     ResetAll();

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timers.h"
@@ -22,16 +23,12 @@ struct TimerTest : ::testing::Test {
   SceneObject* object = nullptr;
   Owner* owner = nullptr;
   void SetUp() override {
-    Time::Reset();
+    ResetAll();
     scene = World::AddScene(std::make_unique<Scene>("Room"));
     object = scene->CreateRoot("Holder");
     owner = object->AddComponent<Owner>();
   }
-  void TearDown() override {
-    Timers::Reset();
-    World::Clear();
-    Time::Reset();
-  }
+  void TearDown() override { ResetAll(); }
   static void Frame(int millis) {
     Time::Advance(static_cast<std::int64_t>(millis) * 1'000'000);
     Timers::Update();

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/loop/Driver.h"
-#include "engine/loop/Headless.h"
+#include "engine/testing/Headless.h"
 
 using namespace Engine;
 

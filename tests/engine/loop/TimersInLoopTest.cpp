@@ -4,7 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Timers.h"
-#include "engine/loop/Headless.h"
+#include "engine/testing/Headless.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"

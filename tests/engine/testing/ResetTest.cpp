@@ -76,7 +76,7 @@ TEST(ResetAll, PutsEveryModuleBackToItsStart) {
 
 TEST(ResetAll, ObjectsGoFirstAndTheClockLast) {
   std::vector<std::string> order = ResetOrder();
-  for (const char* name : {"world", "templates", "tweens", "input", "frame loop", "scene manager", "preferences",
+  for (const char* name : {"world", "templates", "tweens", "timers", "application scope", "input", "frame loop", "scene manager", "preferences",
                            "audio", "ads", "device", "http", "clock", "screen"})
     EXPECT_GE(Position(order, name), 0) << name << " is not registered";
   EXPECT_LT(Position(order, "world"), Position(order, "tweens"));
