@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
@@ -292,3 +293,10 @@ int Driver::Run(std::istream& in, std::ostream& out) {
 }
 
 }  // namespace Engine
+
+namespace {
+// Whatever links this module is reset with it (Engine::ResetAll).
+const Engine::ResetRegistration resetDriver(Engine::ResetStage::Services, "driver", [] {
+  Engine::Driver::ResetStateProviders();
+});
+}  // namespace

@@ -53,7 +53,6 @@ TEST(DriverLookup, APathNotFromARootMatchesTheFirstObjectWhosePathEndsWithIt) {
 
 TEST(DriverState, PrintsTheLatestLiveProvidersLinesAndNothingWithoutOne) {
   Headless stage;
-  Driver::ResetStateProviders();
   Driver driver;
   EXPECT_EQ(Answer(driver, "state"), "ok\n");
 
