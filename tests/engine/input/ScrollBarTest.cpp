@@ -1,6 +1,7 @@
 // A scroll bar next to a list, driven through the real input path.
 #include <gtest/gtest.h>
 
+#include "engine/core/Reset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -24,8 +25,7 @@ struct ScrollBarTest : ::testing::Test {
   ScrollView* view = nullptr;
 
   void SetUp() override {
-    World::Clear();
-    Input::Reset();
+    ResetAll();
     Screen::SetSize(720, 1280);
     Scene* scene = World::AddScene(std::make_unique<Scene>("Bars"));
     SceneObject* stage = scene->CreateRoot("Stage");
@@ -47,10 +47,7 @@ struct ScrollBarTest : ::testing::Test {
     handle->Rect().SetSizeDelta({0, 0});
     handle->AddComponent<InvisibleGraphic>();
   }
-  void TearDown() override {
-    World::Clear();
-    Input::Reset();
-  }
+  void TearDown() override { ResetAll(); }
   static SceneObject* Place(SceneObject* o, float x, float y, float w, float h) {
     o->Rect().SetAnchors({0, 0}, {0, 0});
     o->Rect().SetPivot({0, 0});

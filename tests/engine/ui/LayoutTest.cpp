@@ -1,6 +1,7 @@
 // Layout groups and content-size fitters, settled as the frame does before drawing.
 #include <gtest/gtest.h>
 
+#include "engine/core/Reset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -30,13 +31,13 @@ Rect FromTopLeft(const SceneObject& child) {
 struct LayoutTest : ::testing::Test {
   Scene* scene = nullptr;
   void SetUp() override {
-    World::Clear();
+    ResetAll();
     Screen::SetSize(720, 1280);
     Text::SetLayoutService(nullptr);  // texts break at '\n' only: one font size per line
     Text::SetMeasureService(nullptr);
     scene = World::AddScene(std::make_unique<Scene>("Layout"));
   }
-  void TearDown() override { World::Clear(); }
+  void TearDown() override { ResetAll(); }
 
   // A 300 x 400 panel with children of the given sizes.
   SceneObject* Panel(std::initializer_list<Vector2> sizes) {
