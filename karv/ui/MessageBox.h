@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "karv/base/Observable.h"
+#include "karv/ui/View.h"
 
 namespace Engine {
 class Text;
@@ -19,13 +19,13 @@ namespace Karv {
 class RoomModel;
 class RoomConfiguration;
 
-class MessageBox : public Engine::Component {
+class MessageBox : public View {
  public:
   static constexpr std::int64_t CLOSE_DELAY_NANOS = 5'000'000'000;
 
   // The view initialisation: follows the model's current message (without showing the one it holds
   // now).
-  virtual void Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration);
+  void Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) override;
   // The same on a bare message observable, for hosts other than the room scene.
   void Follow(Observable<std::string>& currentMessage);
 
