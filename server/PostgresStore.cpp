@@ -1,0 +1,215 @@
+// The shared store: PostgreSQL through libpq. Each count is one atomic, autocommitted statement that
+// answers the new value, so any number of server processes on one database hand out unique,
+// gap-free values; the server itself keeps no state.
+#include <libpq-fe.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "server/ServerLog.h"
+#include "server/Store.h"
+
+namespace Stats {
+
+namespace {
+
+// Serialises the schema set-up of servers that start together (any fixed number will do).
+constexpr const char* SCHEMA =
+    "BEGIN;"
+    "SELECT pg_advisory_xact_lock(7415223);"
+    "CREATE TABLE IF NOT EXISTS room_counts ("
+    " id text PRIMARY KEY,"
+    " play bigint NOT NULL DEFAULT 0,"
+    " complete bigint NOT NULL DEFAULT 0);"
+    "COMMIT;";
+
+struct Query {
+  const char* name;
+  const char* sql;
+};
+constexpr Query ADD_PLAY{"add_play",
+                         "INSERT INTO room_counts (id, play) VALUES ($1, 1)"
+                         " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + 1 RETURNING play"};
+constexpr Query ADD_COMPLETE{"add_complete",
+                             "INSERT INTO room_counts (id, complete) VALUES ($1, 1)"
+                             " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + 1 RETURNING complete"};
+constexpr Query READ{"read", "SELECT play, complete FROM room_counts WHERE id = $1"};
+constexpr Query PING{"ping", "SELECT 1"};
+
+struct Result {
+  explicit Result(PGresult* handle) : handle(handle) {}
+  ~Result() { PQclear(handle); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  PGresult* handle;
+};
+
+std::string ErrorText(PGconn* connection) {
+  std::string text = connection != nullptr ? PQerrorMessage(connection) : "out of memory";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+class Connection {
+ public:
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { PQfinish(handle); }
+
+  // Connects, or reconnects a connection that broke, and prepares the statements.
+  bool Ready(const std::string& connection, std::string& error) {
+    if (handle != nullptr && PQstatus(handle) == CONNECTION_OK) return true;
+    if (handle == nullptr) handle = PQconnectdb(connection.c_str());
+    else PQreset(handle);
+    if (handle == nullptr || PQstatus(handle) != CONNECTION_OK) {
+      error = "cannot connect: " + ErrorText(handle);
+      return false;
+    }
+    for (const Query& query : {ADD_PLAY, ADD_COMPLETE, READ, PING}) {
+      Result result(PQprepare(handle, query.name, query.sql, 1, nullptr));
+      if (PQresultStatus(result.handle) != PGRES_COMMAND_OK) {
+        error = std::string("cannot prepare ") + query.name + ": " + ErrorText(handle);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Run(const char* sql, std::string& error) {
+    Result result(PQexec(handle, sql));
+    const auto status = PQresultStatus(result.handle);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+    error = ErrorText(handle);
+    return false;
+  }
+
+  // Runs a prepared query with the room as its one parameter; the result has at least `columns`.
+  std::unique_ptr<Result> Execute(const Query& query, const std::string& room, int columns, std::string& error) {
+    const char* values[1] = {room.c_str()};
+    auto result = std::make_unique<Result>(PQexecPrepared(handle, query.name, 1, values, nullptr, nullptr, 0));
+    if (PQresultStatus(result->handle) != PGRES_TUPLES_OK || PQnfields(result->handle) < columns) {
+      error = std::string(query.name) + ": " + ErrorText(handle);
+      return nullptr;
+    }
+    return result;
+  }
+
+ private:
+  PGconn* handle = nullptr;
+};
+
+std::int64_t Integer(const Result& result, int column) {
+  return std::strtoll(PQgetvalue(result.handle, 0, column), nullptr, 10);
+}
+
+class PostgresStore final : public Store {
+ public:
+  PostgresStore(std::string connection, int size) : connection(std::move(connection)), size(size) {}
+
+  bool Open(std::string& error) {
+    auto first = std::make_unique<Connection>();
+    if (!first->Ready(connection, error)) return false;
+    if (!first->Run(SCHEMA, error)) {
+      error = "cannot create the schema: " + error;
+      return false;
+    }
+    idle.push_back(std::move(first));
+    made = 1;
+    return true;
+  }
+
+  std::optional<std::int64_t> Add(const std::string& room, Counter counter) override {
+    auto result = Execute(counter == Counter::Play ? ADD_PLAY : ADD_COMPLETE, room, 1);
+    if (result == nullptr) return std::nullopt;
+    if (PQntuples(result->handle) != 1) return Failed("a count answered no row");
+    return Integer(*result, 0);
+  }
+
+  std::optional<RoomCounts> Read(const std::string& room) override {
+    auto result = Execute(READ, room, 2);
+    if (result == nullptr) return std::nullopt;
+    RoomCounts counts;
+    if (PQntuples(result->handle) > 0) {
+      counts.play = Integer(*result, 0);
+      counts.complete = Integer(*result, 1);
+    }
+    return counts;
+  }
+
+  bool Ping() override { return Execute(PING, "", 1) != nullptr; }
+
+ private:
+  std::nullopt_t Failed(const std::string& error) {
+    ServerLog::Error("PostgreSQL store: " + error);
+    return std::nullopt;
+  }
+
+  // A connection of the pool for one query. A count is never sent twice: when its answer is lost
+  // the database may or may not have counted it, and a second try could count it again.
+  std::unique_ptr<Result> Execute(const Query& query, const std::string& room, int columns) {
+    std::unique_ptr<Connection> lease = Take();
+    std::string error;
+    std::unique_ptr<Result> result;
+    if (lease->Ready(connection, error)) result = lease->Execute(query, room, columns, error);
+    if (result == nullptr) Failed(error);
+    Give(std::move(lease));
+    return result;
+  }
+
+  std::unique_ptr<Connection> Take() {
+    std::unique_lock<std::mutex> lock(mutex);
+    freed.wait(lock, [this] { return !idle.empty() || made < size; });
+    if (!idle.empty()) {
+      auto lease = std::move(idle.back());
+      idle.pop_back();
+      return lease;
+    }
+    ++made;
+    return std::make_unique<Connection>();
+  }
+
+  void Give(std::unique_ptr<Connection> lease) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      idle.push_back(std::move(lease));
+    }
+    freed.notify_one();
+  }
+
+  const std::string connection;
+  const int size;
+  std::mutex mutex;
+  std::condition_variable freed;
+  std::vector<std::unique_ptr<Connection>> idle;
+  int made = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& connection, int connections, std::string& error) {
+  auto store = std::make_unique<PostgresStore>(connection, connections < 1 ? 1 : connections);
+  if (!store->Open(error)) return nullptr;
+  return store;
+}
+
+std::string DescribePostgresConnection(const std::string& connection) {
+  char* problem = nullptr;
+  PQconninfoOption* options = PQconninfoParse(connection.c_str(), &problem);
+  if (options == nullptr) {
+    PQfreemem(problem);
+    return "(a connection string that cannot be read)";
+  }
+  std::string text;
+  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    if (o->val == nullptr || o->val[0] == '\0' || std::string(o->keyword) == "password") continue;
+    if (!text.empty()) text += ' ';
+    text += std::string(o->keyword) + "=" + o->val;
+  }
+  PQconninfoFree(options);
+  return text.empty() ? "(libpq's defaults)" : text;
+}
+
+}  // namespace Stats
