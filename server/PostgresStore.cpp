@@ -1,13 +1,16 @@
-// The shared store: PostgreSQL through libpq. Each count is one atomic, autocommitted statement that
-// answers the new value, so any number of server processes on one database hand out unique,
-// gap-free values; the server itself keeps no state.
+// The shared store: PostgreSQL through libpq. Counts are group-committed: a group's increment of a
+// room's counter is one atomic statement that answers the new value, and the group's requests share
+// out the block of values it added. So any number of server processes on one database hand out
+// unique, gap-free values, and the server itself keeps no state.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "server/GroupCommit.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
 
@@ -28,15 +31,16 @@ constexpr const char* SCHEMA =
 struct Query {
   const char* name;
   const char* sql;
+  int parameters = 1;
 };
 constexpr Query ADD_PLAY{"add_play",
-                         "INSERT INTO room_counts (id, play) VALUES ($1, 1)"
-                         " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + 1 RETURNING play"};
+                         "INSERT INTO room_counts (id, play) VALUES ($1, $2::bigint)"
+                         " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + $2::bigint RETURNING play", 2};
 constexpr Query ADD_COMPLETE{"add_complete",
-                             "INSERT INTO room_counts (id, complete) VALUES ($1, 1)"
-                             " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + 1 RETURNING complete"};
+                             "INSERT INTO room_counts (id, complete) VALUES ($1, $2::bigint)"
+                             " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + $2::bigint"
+                             " RETURNING complete", 2};
 constexpr Query READ{"read", "SELECT play, complete FROM room_counts WHERE id = $1"};
-constexpr Query PING{"ping", "SELECT 1"};
 
 struct Result {
   explicit Result(PGresult* handle) : handle(handle) {}
@@ -59,17 +63,28 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection() { PQfinish(handle); }
 
-  // Connects, or reconnects a connection that broke, and prepares the statements.
-  bool Ready(const std::string& connection, std::string& error) {
-    if (handle != nullptr && PQstatus(handle) == CONNECTION_OK) return true;
+  // Connects, or reconnects a connection that broke, runs `setup` if given, and prepares the
+  // statements.
+  bool Ready(const std::string& connection, std::string& error, const char* setup = nullptr) {
+    if (handle != nullptr && PQstatus(handle) == CONNECTION_OK) {
+      // A database that went away has said so on the idle socket; reading that marks the
+      // connection bad, so that a restart costs no request.
+      pollfd idle{PQsocket(handle), POLLIN, 0};
+      if (poll(&idle, 1, 0) > 0) PQconsumeInput(handle);
+      if (PQstatus(handle) == CONNECTION_OK) return true;
+    }
     if (handle == nullptr) handle = PQconnectdb(connection.c_str());
     else PQreset(handle);
     if (handle == nullptr || PQstatus(handle) != CONNECTION_OK) {
       error = "cannot connect: " + ErrorText(handle);
       return false;
     }
-    for (const Query& query : {ADD_PLAY, ADD_COMPLETE, READ, PING}) {
-      Result result(PQprepare(handle, query.name, query.sql, 1, nullptr));
+    if (setup != nullptr && !Run(setup, error)) {
+      error = "cannot create the schema: " + error;
+      return false;
+    }
+    for (const Query& query : {ADD_PLAY, ADD_COMPLETE, READ}) {
+      Result result(PQprepare(handle, query.name, query.sql, query.parameters, nullptr));
       if (PQresultStatus(result.handle) != PGRES_COMMAND_OK) {
         error = std::string("cannot prepare ") + query.name + ": " + ErrorText(handle);
         return false;
@@ -86,10 +101,13 @@ class Connection {
     return false;
   }
 
-  // Runs a prepared query with the room as its one parameter; the result has at least `columns`.
-  std::unique_ptr<Result> Execute(const Query& query, const std::string& room, int columns, std::string& error) {
-    const char* values[1] = {room.c_str()};
-    auto result = std::make_unique<Result>(PQexecPrepared(handle, query.name, 1, values, nullptr, nullptr, 0));
+  // Runs a prepared query; the result has a row of at least `columns` when it is not empty.
+  std::unique_ptr<Result> Execute(const Query& query, const std::vector<std::string>& parameters, int columns,
+                                  std::string& error) {
+    std::vector<const char*> values;
+    for (const auto& p : parameters) values.push_back(p.c_str());
+    auto result = std::make_unique<Result>(PQexecPrepared(handle, query.name, static_cast<int>(values.size()),
+                                                          values.data(), nullptr, nullptr, 0));
     if (PQresultStatus(result->handle) != PGRES_TUPLES_OK || PQnfields(result->handle) < columns) {
       error = std::string(query.name) + ": " + ErrorText(handle);
       return nullptr;
@@ -111,52 +129,66 @@ class PostgresStore final : public Store {
 
   bool Open(std::string& error) {
     auto first = std::make_unique<Connection>();
-    if (!first->Ready(connection, error)) return false;
-    if (!first->Run(SCHEMA, error)) {
-      error = "cannot create the schema: " + error;
-      return false;
-    }
+    if (!first->Ready(connection, error, SCHEMA)) return false;
     idle.push_back(std::move(first));
     made = 1;
+    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); });
     return true;
   }
 
   std::optional<std::int64_t> Add(const std::string& room, Counter counter) override {
-    auto result = Execute(counter == Counter::Play ? ADD_PLAY : ADD_COMPLETE, room, 1);
-    if (result == nullptr) return std::nullopt;
-    if (PQntuples(result->handle) != 1) return Failed("a count answered no row");
-    return Integer(*result, 0);
+    return committer->Add(room, counter);
   }
 
   std::optional<RoomCounts> Read(const std::string& room) override {
-    auto result = Execute(READ, room, 2);
-    if (result == nullptr) return std::nullopt;
-    RoomCounts counts;
-    if (PQntuples(result->handle) > 0) {
-      counts.play = Integer(*result, 0);
-      counts.complete = Integer(*result, 1);
-    }
+    std::optional<RoomCounts> counts;
+    WithConnection([&](Connection& c, std::string& error) {
+      auto result = c.Execute(READ, {room}, 2, error);
+      if (result == nullptr) return false;
+      counts.emplace();
+      if (PQntuples(result->handle) > 0) {
+        counts->play = Integer(*result, 0);
+        counts->complete = Integer(*result, 1);
+      }
+      return true;
+    });
     return counts;
   }
 
-  bool Ping() override { return Execute(PING, "", 1) != nullptr; }
+  bool Ping() override { return Read("").has_value(); }
 
  private:
-  std::nullopt_t Failed(const std::string& error) {
-    ServerLog::Error("PostgreSQL store: " + error);
-    return std::nullopt;
+  // A group's increments, in one transaction when there are several. A count is never sent twice:
+  // when its answer is lost the database may or may not have counted it, and a second try could
+  // count it again.
+  bool Apply(std::vector<Increment>& increments) {
+    return WithConnection([&](Connection& c, std::string& error) {
+      const bool several = increments.size() > 1;
+      if (several && !c.Run("BEGIN", error)) return false;
+      for (Increment& increment : increments) {
+        auto result = c.Execute(increment.counter == Counter::Play ? ADD_PLAY : ADD_COMPLETE,
+                                {increment.room, std::to_string(increment.by)}, 1, error);
+        if (result == nullptr || PQntuples(result->handle) != 1) {
+          if (result != nullptr) error = "a count answered no row";
+          std::string ignored;
+          if (several) c.Run("ROLLBACK", ignored);
+          return false;
+        }
+        increment.after = Integer(*result, 0);
+      }
+      return !several || c.Run("COMMIT", error);
+    });
   }
 
-  // A connection of the pool for one query. A count is never sent twice: when its answer is lost
-  // the database may or may not have counted it, and a second try could count it again.
-  std::unique_ptr<Result> Execute(const Query& query, const std::string& room, int columns) {
+  // Runs `work` on a connection of the pool, (re)connected first; false (logged) when either fails.
+  template <typename Work>
+  bool WithConnection(Work work) {
     std::unique_ptr<Connection> lease = Take();
     std::string error;
-    std::unique_ptr<Result> result;
-    if (lease->Ready(connection, error)) result = lease->Execute(query, room, columns, error);
-    if (result == nullptr) Failed(error);
+    const bool ok = lease->Ready(connection, error) && work(*lease, error);
+    if (!ok) ServerLog::Error("PostgreSQL store: " + error);
     Give(std::move(lease));
-    return result;
+    return ok;
   }
 
   std::unique_ptr<Connection> Take() {
@@ -185,6 +217,7 @@ class PostgresStore final : public Store {
   std::condition_variable freed;
   std::vector<std::unique_ptr<Connection>> idle;
   int made = 0;
+  std::unique_ptr<GroupCommit> committer;  // declared last: stops first
 };
 
 }  // namespace

@@ -1,14 +1,10 @@
-// The embedded store: one SQLite file in WAL mode. Every count goes through one writer thread that
-// commits whatever has queued up in a single transaction (group commit) and only then answers the
-// requests in it, so one fsync serves many requests and none is answered before it is on disk.
+// The embedded store: one SQLite file in WAL mode. Counts are group-committed, one transaction and
+// one flush to disk for all the requests that queued up meanwhile.
 #include <sqlite3.h>
 
-#include <condition_variable>
-#include <deque>
-#include <future>
 #include <mutex>
-#include <thread>
 
+#include "server/GroupCommit.h"
 #include "server/ServerLog.h"
 #include "server/Store.h"
 
@@ -17,7 +13,6 @@ namespace Stats {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 1000;
-constexpr std::size_t MAX_BATCH = 1024;
 
 const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS room_counts ("
@@ -25,11 +20,11 @@ const char* SCHEMA =
     " play INTEGER NOT NULL DEFAULT 0,"
     " complete INTEGER NOT NULL DEFAULT 0)";
 const char* ADD_PLAY =
-    "INSERT INTO room_counts (id, play) VALUES (?1, 1)"
-    " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + 1 RETURNING play";
+    "INSERT INTO room_counts (id, play) VALUES (?1, ?2)"
+    " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + ?2 RETURNING play";
 const char* ADD_COMPLETE =
-    "INSERT INTO room_counts (id, complete) VALUES (?1, 1)"
-    " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + 1 RETURNING complete";
+    "INSERT INTO room_counts (id, complete) VALUES (?1, ?2)"
+    " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + ?2 RETURNING complete";
 const char* READ = "SELECT play, complete FROM room_counts WHERE id = ?1";
 
 struct Statement {
@@ -68,10 +63,11 @@ class Connection {
   }
 
   // The new value, or nothing on failure.
-  std::optional<std::int64_t> Add(const std::string& room, Counter counter, std::string& error) {
+  std::optional<std::int64_t> Add(const std::string& room, Counter counter, std::int64_t by, std::string& error) {
     sqlite3_stmt* s = add[counter == Counter::Play ? 0 : 1].handle;
     sqlite3_reset(s);
     sqlite3_bind_text(s, 1, room.data(), static_cast<int>(room.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, by);
     if (sqlite3_step(s) != SQLITE_ROW) {
       Fail("count", error);
       sqlite3_reset(s);
@@ -133,31 +129,14 @@ class SqliteStore final : public Store {
  public:
   explicit SqliteStore(std::string path) : path(std::move(path)) {}
 
-  ~SqliteStore() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      stopping = true;
-    }
-    wake.notify_all();
-    if (writerThread.joinable()) writerThread.join();
-  }
-
   bool Open(std::string& error) {
     if (!writer.Open(path, true, error)) return false;
-    writerThread = std::thread([this] { WriteLoop(); });
+    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); });
     return true;
   }
 
   std::optional<std::int64_t> Add(const std::string& room, Counter counter) override {
-    std::future<std::optional<std::int64_t>> answer;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (stopping) return std::nullopt;
-      queue.push_back({room, counter, {}});
-      answer = queue.back().promise.get_future();
-    }
-    wake.notify_one();
-    return answer.get();
+    return committer->Add(room, counter);
   }
 
   std::optional<RoomCounts> Read(const std::string& room) override {
@@ -172,13 +151,8 @@ class SqliteStore final : public Store {
   bool Ping() override { return Read("").has_value(); }
 
  private:
-  struct Pending {
-    std::string room;
-    Counter counter;
-    std::promise<std::optional<std::int64_t>> promise;
-  };
-
-  // A reader connection taken from the pool for one call; readers never wait for the writer.
+  // A reader connection taken from the pool for one call; in WAL mode readers never wait for the
+  // writer.
   struct Lease {
     explicit Lease(SqliteStore& store) : store(store) {
       {
@@ -203,50 +177,27 @@ class SqliteStore final : public Store {
     std::unique_ptr<Connection> connection;
   };
 
-  void WriteLoop() {
-    for (;;) {
-      std::deque<Pending> batch;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [this] { return stopping || !queue.empty(); });
-        if (queue.empty()) return;  // stopping, and nothing is waiting
-        while (!queue.empty() && batch.size() < MAX_BATCH) {
-          batch.push_back(std::move(queue.front()));
-          queue.pop_front();
-        }
-      }
-      Commit(batch);
-    }
-  }
-
-  void Commit(std::deque<Pending>& batch) {
+  // One transaction for the whole group (on the committer's thread only).
+  bool Apply(std::vector<Increment>& increments) {
     std::string error;
-    std::vector<std::int64_t> values;
-    values.reserve(batch.size());
     bool ok = writer.Exec("BEGIN IMMEDIATE", error);
-    for (std::size_t i = 0; ok && i < batch.size(); ++i) {
-      auto value = writer.Add(batch[i].room, batch[i].counter, error);
-      if (value) values.push_back(*value);
+    for (std::size_t i = 0; ok && i < increments.size(); ++i) {
+      auto value = writer.Add(increments[i].room, increments[i].counter, increments[i].by, error);
+      if (value) increments[i].after = *value;
       else ok = false;
     }
     ok = ok && writer.Exec("COMMIT", error);
     if (!ok) {
-      ServerLog::Error("SQLite store: " + error + " (" + std::to_string(batch.size()) + " counts refused)");
+      ServerLog::Error("SQLite store: " + error);
       std::string ignored;
       writer.Exec("ROLLBACK", ignored);
-      for (auto& pending : batch) pending.promise.set_value(std::nullopt);
-      return;
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].promise.set_value(values[i]);
+    return ok;
   }
 
   const std::string path;
-  Connection writer;  // used by the writer thread only
-  std::thread writerThread;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<Pending> queue;
-  bool stopping = false;
+  Connection writer;
+  std::unique_ptr<GroupCommit> committer;  // stops before the writer closes
   std::mutex readersMutex;
   std::vector<std::unique_ptr<Connection>> readers;
 };

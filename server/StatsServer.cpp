@@ -32,8 +32,10 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
+constexpr int LISTEN_BACKLOG = 1024;
+
 // Only SO_REUSEADDR: a second server on a port in use must fail rather than share it.
-void SocketOptions(int socket) {
+void SetSocketOptions(int socket) {
   int yes = 1;
   setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
@@ -60,7 +62,13 @@ bool StatsServer::Bind(std::string& error) {
   }
   const int threads = options.threads;
   http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http->set_socket_options(SocketOptions);
+  http->set_socket_options([this](int socket) {
+    SetSocketOptions(socket);
+    listeningSocket = socket;
+  });
+  // Answers are written in pieces; Nagle's algorithm would hold the last one for the client's
+  // delayed acknowledgement.
+  http->set_tcp_nodelay(true);
   http->set_keep_alive_max_count(100000);
   http->set_keep_alive_timeout(5);
   http->set_read_timeout(5);
@@ -115,6 +123,9 @@ bool StatsServer::Bind(std::string& error) {
     error = "cannot listen on " + options.listenAddress + " port " + std::to_string(options.port);
     return false;
   }
+  // The library listens with a backlog of 5, so that a burst of new clients would see dropped
+  // connection attempts and retry a second later; listening again only lengthens the queue.
+  if (listeningSocket >= 0) listen(listeningSocket, LISTEN_BACKLOG);
   return true;
 }
 

@@ -45,6 +45,7 @@ class StatsServer {
   RateLimiter limiter;
   std::unique_ptr<httplib::Server> http;
   int port = 0;
+  int listeningSocket = -1;
 };
 
 }  // namespace Stats

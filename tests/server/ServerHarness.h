@@ -1,0 +1,91 @@
+// Real servers for the tests: the statistics server as a child process, and a PostgreSQL made for
+// the run in a temporary folder. Every child dies with the test process, even when it crashes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace StatsTest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder, removed with everything in it when this goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& Path() const { return path; }
+
+ private:
+  fs::path path;
+};
+
+// A port on 127.0.0.1 that nobody listened on a moment ago.
+int FreePort();
+
+// A self-signed certificate for 127.0.0.1 and its key, made with the openssl command.
+bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile);
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+CommandResult RunCommand(const std::vector<std::string>& argv);
+
+// stats_server started with `args` (and --port 0 unless they name a port).
+class ServerProcess {
+ public:
+  ServerProcess(const std::vector<std::string>& args, const fs::path& logFile);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool Started() const { return port > 0; }
+  int Port() const { return port; }
+  // What it wrote to standard error, so far.
+  std::string Log() const;
+  // Sends the signal and waits for the process to end; answers its exit code (-1 after a signal).
+  int Stop(int signal);
+
+ private:
+  pid_t pid = -1;
+  int port = 0;
+  fs::path logFile;
+};
+
+// A PostgreSQL server of the test's own, with a password-protected role, on a free loopback port.
+class Postgres {
+ public:
+  // The one of the test run, started on first use and stopped when the run ends; nothing (with
+  // Problem() saying why) when it cannot start.
+  static Postgres* Shared();
+  static const std::string& Problem();
+  static void StopShared();
+
+  ~Postgres();
+  // A new empty database; its connection string (with the password) for the server.
+  std::string NewDatabase();
+  std::string ConnectionString(const std::string& database) const;
+  const std::string& Password() const { return password; }
+  bool Start(std::string& error);  // the same data and port again after Stop()
+  void Stop();
+
+ private:
+  Postgres() = default;
+  bool Init(std::string& error);
+
+  TempDir dir;
+  fs::path bin;
+  int port = 0;
+  pid_t pid = -1;
+  std::string password;
+  int databases = 0;
+};
+
+}  // namespace StatsTest
