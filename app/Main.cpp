@@ -28,6 +28,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/audio/Audio.h"
 #include "engine/window/Window.h"
+#include "engine/http/HttpClient.h"
+#include "karv/utils/KarvSettingManager.h"
 
 using namespace Engine;
 
@@ -93,6 +95,16 @@ int main(int argc, char** argv) {
   Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
   if (Assets::Root().empty()) return Fail("no assets folder (use --assets DIR)");
+
+  if (!options.statsHost.empty()) {
+    Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();
+    settings.host = options.statsHost;
+    Karv::KarvSettingManager::SetSettings(settings);
+  }
+  if (!options.statsCaFile.empty()) {
+    if (!std::ifstream(options.statsCaFile)) return Fail("cannot read the certificate " + options.statsCaFile);
+    HttpClient::SetExtraCaFile(options.statsCaFile);
+  }
 
   std::ifstream script;
   if (!options.scriptFile.empty()) {

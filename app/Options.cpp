@@ -19,6 +19,37 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE;
 }
 
+// A host name, an IPv4 address or a bracketed IPv6 address, with an optional port: it becomes part of
+// a URL unescaped, so nothing else may pass.
+bool IsHostAndPort(const std::string& text) {
+  std::string host = text, port;
+  if (!text.empty() && text[0] == '[') {
+    const size_t close = text.find(']');
+    if (close == std::string::npos || close < 2) return false;
+    if (text.find_first_not_of("0123456789abcdefABCDEF:.", 1) != close) return false;
+    host.clear();
+    if (close + 1 < text.size()) {
+      if (text[close + 1] != ':') return false;
+      port = text.substr(close + 2);
+      if (port.empty()) return false;
+    }
+  } else {
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+      host = text.substr(0, colon);
+      port = text.substr(colon + 1);
+      if (port.empty()) return false;
+    }
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' ||
+        host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") != std::string::npos)
+      return false;
+  }
+  if (port.empty()) return true;
+  if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int number = std::atoi(port.c_str());
+  return number >= 1 && number <= 65535;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& problem) {
@@ -51,6 +82,18 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
       if (!value(options.assetsDir)) return false;
     } else if (arg == "--scene") {
       if (!value(options.firstScene)) return false;
+    } else if (arg == "--stats-host") {
+      if (!value(options.statsHost)) return false;
+      if (!IsHostAndPort(options.statsHost)) {
+        problem = "--stats-host wants HOST or HOST:PORT (no scheme, no path), not " + options.statsHost;
+        return false;
+      }
+    } else if (arg == "--stats-ca") {
+      if (!value(options.statsCaFile)) return false;
+      if (options.statsCaFile.empty()) {
+        problem = "--stats-ca wants a certificate file";
+        return false;
+      }
     } else if (arg == "--help" || arg == "-h") {
       problem.clear();
       return false;

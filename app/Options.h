@@ -11,18 +11,22 @@ struct AppOptions {
   std::string dataDir;        // folder of the preferences ("" = the user's data folder)
   std::string assetsDir;      // "" = found next to the executable
   std::string firstScene = "Demo";
+  std::string statsHost;      // HOST[:PORT] of the statistics server ("" = the settings record's)
+  std::string statsCaFile;    // a certificate to trust for it, besides the system's
 };
 
 inline constexpr const char* USAGE =
     "usage: paint_escape [--headless] [--script FILE | --drive] [--size WxH] [--data-dir DIR]\n"
-    "                    [--assets DIR] [--scene NAME]\n"
+    "                    [--assets DIR] [--scene NAME] [--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
     "  --headless      no window and no sound device; the stage is 720x1280 unless --size says otherwise\n"
     "  --script FILE   play the driver commands in FILE, then exit (non-zero if one failed)\n"
     "  --drive         read driver commands from standard input\n"
     "  --size WxH      the window or stage size in pixels\n"
     "  --data-dir DIR  where the saved game is kept\n"
     "  --assets DIR    the game's asset folder\n"
-    "  --scene NAME    the first scene (default Demo)\n";
+    "  --scene NAME    the first scene (default Demo)\n"
+    "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
+    "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n";
 
 // False when the program should stop: `problem` says why ("" after --help).
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& problem);

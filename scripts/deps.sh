@@ -7,6 +7,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl ca-certificates
   libfontconfig1-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libpq-dev postgresql wrk
   xvfb xauth
 )
 missing=()

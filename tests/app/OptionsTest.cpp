@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, AppOptions& options, std::string& problem) {
+  args.insert(args.begin(), "paint_escape");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), options, problem);
+}
+
+TEST(AppOptions, StatisticsServerAndItsCertificate) {
+  AppOptions options;
+  std::string problem;
+  ASSERT_TRUE(Parse({"--stats-host", "127.0.0.1:8443", "--stats-ca", "/tmp/cert.pem"}, options, problem)) << problem;
+  EXPECT_EQ(options.statsHost, "127.0.0.1:8443");
+  EXPECT_EQ(options.statsCaFile, "/tmp/cert.pem");
+}
+
+// The host goes into the statistics URLs unescaped, so only a host and a port may pass.
+TEST(AppOptions, StatsHostTakesOnlyAHostAndAPort) {
+  struct Case {
+    std::string host;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"stats.example.com", true},   {"stats.example.com:443", true}, {"127.0.0.1:8443", true},
+      {"[::1]:8443", true},          {"[::1]", true},                 {"localhost", true},
+      {"", false},                   {"https://stats.example.com", false}, {"stats.example.com/path", false},
+      {"host:", false},              {"host:0", false},              {"host:65536", false},
+      {"host:80x", false},           {"ho st", false},               {"host?id=x", false},
+      {"user@host", false},          {"[::1", false},                {"[::1]x", false},
+      {"-host", false},              {":8443", false},
+  };
+  for (const Case& c : cases) {
+    AppOptions options;
+    std::string problem;
+    EXPECT_EQ(Parse({"--stats-host", c.host}, options, problem), c.ok) << c.host;
+    if (!c.ok) {
+      EXPECT_NE(problem.find("--stats-host"), std::string::npos) << c.host;
+    }
+  }
+}
+
+TEST(AppOptions, StatsOptionsNeedValues) {
+  for (const char* option : {"--stats-host", "--stats-ca"}) {
+    AppOptions options;
+    std::string problem;
+    EXPECT_FALSE(Parse({option}, options, problem));
+    EXPECT_EQ(problem, std::string(option) + " needs a value");
+  }
+}
+
+}  // namespace
