@@ -32,6 +32,13 @@ class PostgresEnvironment : public ::testing::Environment {
 };
 const auto* const postgresEnvironment = ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
+// The run's PostgreSQL; when it cannot start, the test fails saying why (CI must run these).
+Postgres* SharedPostgres() {
+  Postgres* postgres = Postgres::Shared();
+  if (postgres == nullptr) ADD_FAILURE() << "PostgreSQL could not be started for the tests: " << Postgres::Problem();
+  return postgres;
+}
+
 struct Reply {
   int status = 0;  // 0: no answer (refused, closed)
   std::string body;
@@ -106,8 +113,8 @@ class StatsServerTest : public ::testing::TestWithParam<StoreKind> {
   void SetUp() override {
     ASSERT_FALSE(dir.Path().empty());
     if (GetParam() == StoreKind::Postgres) {
-      postgres = Postgres::Shared();
-      ASSERT_NE(postgres, nullptr) << "PostgreSQL could not be started for the tests: " << Postgres::Problem();
+      postgres = SharedPostgres();
+      ASSERT_NE(postgres, nullptr);
       connection = postgres->NewDatabase();
       ASSERT_FALSE(connection.empty()) << "cannot create a database";
     }
@@ -193,6 +200,37 @@ TEST_P(StatsServerTest, ConcurrentEscapesGetEveryRankOnce) {
   EXPECT_EQ(StatOf(server->Port()).value("complete", -1), 20000);
 }
 
+// Concurrent counts of different rooms and counters share groups; each still gets its own values.
+TEST_P(StatsServerTest, MixedCountsEachGetTheirOwnUnbrokenSequence) {
+  auto server = StartServer({"--room", "other"});
+  ASSERT_TRUE(server->Started());
+  const std::vector<std::string> targets = {"/play?id=paint", "/complete?id=paint", "/complete?id=other",
+                                            "/play?id=other"};
+  constexpr int CLIENTS = 16, EACH = 300;
+  std::vector<std::vector<std::int64_t>> got(targets.size());
+  std::mutex mutex;
+  std::vector<std::thread> clients;
+  for (int c = 0; c < CLIENTS; ++c) {
+    clients.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", server->Port());
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      for (int i = 0; i < EACH; ++i) {
+        const std::size_t t = static_cast<std::size_t>(c + i) % targets.size();
+        auto result = client.Get(targets[t].c_str());
+        const std::int64_t value = result ? Rank({result->status, result->body}) : -1;
+        std::lock_guard<std::mutex> lock(mutex);
+        got[t].push_back(value);
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    std::sort(got[t].begin(), got[t].end());
+    EXPECT_TRUE(got[t] == Sequence(1, CLIENTS * EACH / static_cast<int>(targets.size()))) << targets[t];
+  }
+}
+
 TEST_P(StatsServerTest, KilledServerLosesNoAnsweredRankAndRepeatsNone) {
   auto server = StartServer();
   ASSERT_TRUE(server->Started());
@@ -237,8 +275,8 @@ TEST_P(StatsServerTest, KilledServerLosesNoAnsweredRankAndRepeatsNone) {
 }
 
 TEST(StatsServerPostgres, FourProcessesOnOneDatabaseGetEveryRankOnce) {
-  Postgres* postgres = Postgres::Shared();
-  ASSERT_NE(postgres, nullptr) << "PostgreSQL could not be started for the tests: " << Postgres::Problem();
+  Postgres* postgres = SharedPostgres();
+  ASSERT_NE(postgres, nullptr);
   const std::string connection = postgres->NewDatabase();
   ASSERT_FALSE(connection.empty());
   TempDir dir;
@@ -411,8 +449,8 @@ TEST(StatsServerStart, APortInUseIsAnError) {
 }
 
 TEST(StatsServerPostgres, PasswordNeverReachesTheLogAndRequestsAreLoggedOnlyAtDebug) {
-  Postgres* postgres = Postgres::Shared();
-  ASSERT_NE(postgres, nullptr) << "PostgreSQL could not be started for the tests: " << Postgres::Problem();
+  Postgres* postgres = SharedPostgres();
+  ASSERT_NE(postgres, nullptr);
   const std::string connection = postgres->NewDatabase();
   TempDir dir;
   {
