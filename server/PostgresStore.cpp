@@ -28,6 +28,8 @@ constexpr const char* SCHEMA =
     " complete bigint NOT NULL DEFAULT 0);"
     "COMMIT;";
 
+constexpr const char* CONNECT_TIMEOUT_SECONDS = "5";
+
 struct Query {
   const char* name;
   const char* sql;
@@ -56,6 +58,42 @@ std::string ErrorText(PGconn* connection) {
   return text;
 }
 
+}  // namespace
+
+bool IsLocalPostgres(const std::string& connection) {
+  char* problem = nullptr;
+  PQconninfoOption* options = PQconninfoParse(connection.c_str(), &problem);
+  if (options == nullptr) {
+    PQfreemem(problem);
+    return false;
+  }
+  bool local = true;
+  bool named = false;
+  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    const std::string key = o->keyword;
+    if ((key != "host" && key != "hostaddr") || o->val == nullptr || o->val[0] == '\0') continue;
+    named = true;
+    std::string hosts = o->val;
+    for (std::size_t start = 0; start <= hosts.size();) {
+      std::size_t end = hosts.find(',', start);
+      if (end == std::string::npos) end = hosts.size();
+      const std::string host = hosts.substr(start, end - start);
+      local = local && (host.empty() || host[0] == '/' || host[0] == '@' || host == "localhost" ||
+                        host.rfind("127.", 0) == 0 || host == "::1");
+      start = end + 1;
+    }
+  }
+  PQconninfoFree(options);
+  // No host at all: libpq's default, a local socket (unless PGHOST says otherwise).
+  if (!named) {
+    const char* env = std::getenv("PGHOST");
+    return env == nullptr || env[0] == '\0' || env[0] == '/';
+  }
+  return local;
+}
+
+namespace {
+
 class Connection {
  public:
   Connection() = default;
@@ -73,7 +111,19 @@ class Connection {
       if (poll(&idle, 1, 0) > 0) PQconsumeInput(handle);
       if (PQstatus(handle) == CONNECTION_OK) return true;
     }
-    if (handle == nullptr) handle = PQconnectdb(connection.c_str());
+    if (handle == nullptr) {
+      // Defaults that the connection string's own settings override: a database that cannot be
+      // reached fails the request in a bounded time, and one across a network must prove who it
+      // is before it is trusted with the counts (libpq alone would settle for an unverified peer).
+      std::vector<const char*> keys = {"connect_timeout"}, values = {CONNECT_TIMEOUT_SECONDS};
+      if (!IsLocalPostgres(connection)) {
+        keys.push_back("sslmode");
+        values.push_back("verify-full");
+      }
+      keys.insert(keys.end(), {"dbname", nullptr});
+      values.insert(values.end(), {connection.c_str(), nullptr});
+      handle = PQconnectdbParams(keys.data(), values.data(), 1);
+    }
     else PQreset(handle);
     if (handle == nullptr || PQstatus(handle) != CONNECTION_OK) {
       error = "cannot connect: " + ErrorText(handle);

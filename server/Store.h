@@ -32,6 +32,9 @@ class Store {
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string& error);
 std::unique_ptr<Store> OpenPostgresStore(const std::string& connection, int connections, std::string& error);
 
+// Whether every host a PostgreSQL connection string names is a local socket or a loopback address;
+// any other is connected to over verified TLS unless the string sets its own sslmode.
+bool IsLocalPostgres(const std::string& connection);
 // A connection string fit for a log: every setting but the password.
 std::string DescribePostgresConnection(const std::string& connection);
 
