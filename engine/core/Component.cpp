@@ -33,9 +33,22 @@ void Component::Destroy() {
   World::QueueDestroy(this);
 }
 
+void Component::Configure(const Properties& values) {
+  ReadFields(*this, values);
+  OnFieldsSet();
+}
+
 std::unique_ptr<Component> Component::Clone() const {
   if (className.empty()) return nullptr;
-  return ComponentRegistry::Create(className);
+  std::unique_ptr<Component> copy = ComponentRegistry::Create(className);
+  if (!copy) return nullptr;
+  copy->className = className;
+  copy->editorValues = editorValues;
+  if (!editorValues.All().empty()) copy->Configure(editorValues);
+  CopyFields(*this, *copy);
+  copy->OnFieldsSet();
+  copy->enabled = enabled;
+  return copy;
 }
 
 }  // namespace Engine

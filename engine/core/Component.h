@@ -1,5 +1,5 @@
 // A behaviour attached to a scene object. Lifecycle: Configure (editor values, before anything
-// else), Awake (the first time the object is active in a loaded scene), OnEnable/OnDisable (each
+// else; object references and actions named there are found once the whole tree is built), Awake (the first time the object is active in a loaded scene), OnEnable/OnDisable (each
 // time it becomes active or inactive in the hierarchy while enabled), Start (before its first
 // Update), Update (every frame while active and enabled), OnDestroy (when the object is destroyed).
 #pragma once
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Properties.h"
 
 namespace Engine {
@@ -43,8 +44,15 @@ class Component {
 
   template <class T> T* GetComponent() const;
 
-  // Editor values are applied before Awake; an override reads what it needs.
-  virtual void Configure(const Properties& values) { (void)values; }
+  // The editor values this class declares, each once (see Fields): what Configure reads by default,
+  // what a copy takes over and what the driver prints. An override lists its base class's first.
+  virtual void DescribeFields(Fields& fields) { (void)fields; }
+  // Editor values are applied before Awake. By default the declared fields are read, then
+  // OnFieldsSet runs; an override that reads more calls this one first.
+  virtual void Configure(const Properties& values);
+  // After the declared fields were read from a file or copied from another component: derive what
+  // depends on them.
+  virtual void OnFieldsSet() {}
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -52,9 +60,10 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // A fresh component of the same class with the same editor values (for copying objects); nullptr
-  // when the class is not registered.
-  virtual std::unique_ptr<Component> Clone() const;
+  // A detached component of the same class: the same editor values applied (for what an override
+  // of Configure reads by hand), then every declared field's current value, and the enabled flag.
+  // nullptr when the class is not registered.
+  std::unique_ptr<Component> Clone() const;
 
  private:
   friend class SceneObject;

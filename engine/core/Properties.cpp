@@ -23,6 +23,13 @@ bool ParseFloat(const std::string& text, float& out) {
   out = v;
   return true;
 }
+bool ParseBool(const std::string& text, bool& out) {
+  std::string t = Trim(text);
+  if (t == "true" || t == "1" || t == "yes") out = true;
+  else if (t == "false" || t == "0" || t == "no") out = false;
+  else return false;
+  return true;
+}
 }  // namespace
 
 std::string Properties::Where() const {
@@ -30,7 +37,7 @@ std::string Properties::Where() const {
   return file + ":" + std::to_string(line);
 }
 
-void Properties::Bad(const std::string& key, const std::string& what) const {
+void Properties::Reject(const std::string& key, const std::string& what) const {
   std::string where = Where();
   Log::Error((where.empty() ? "" : where + ": ") + "attribute " + key + "=\"" + GetString(key) + "\" is not " + what);
 }
@@ -43,7 +50,7 @@ std::string Properties::GetString(const std::string& key, const std::string& fal
 float Properties::GetFloat(const std::string& key, float fallback) const {
   if (!Has(key)) return fallback;
   float v;
-  if (!ParseFloat(GetString(key), v)) { Bad(key, "a number"); return fallback; }
+  if (!ParseFloat(GetString(key), v)) { Reject(key, "a number"); return fallback; }
   return v;
 }
 
@@ -52,23 +59,21 @@ int Properties::GetInt(const std::string& key, int fallback) const {
   std::string t = Trim(GetString(key));
   char* end = nullptr;
   long v = std::strtol(t.c_str(), &end, 10);
-  if (t.empty() || end != t.c_str() + t.size()) { Bad(key, "an integer"); return fallback; }
+  if (t.empty() || end != t.c_str() + t.size()) { Reject(key, "an integer"); return fallback; }
   return static_cast<int>(v);
 }
 
 bool Properties::GetBool(const std::string& key, bool fallback) const {
   if (!Has(key)) return fallback;
-  std::string t = Trim(GetString(key));
-  if (t == "true" || t == "1" || t == "yes") return true;
-  if (t == "false" || t == "0" || t == "no") return false;
-  Bad(key, "true or false");
-  return fallback;
+  bool v;
+  if (!ParseBool(GetString(key), v)) { Reject(key, "true or false"); return fallback; }
+  return v;
 }
 
 Color Properties::GetColor(const std::string& key, Color fallback) const {
   if (!Has(key)) return fallback;
   Color c;
-  if (!Color::Parse(Trim(GetString(key)), c)) { Bad(key, "a colour (#rrggbb or #rrggbbaa)"); return fallback; }
+  if (!Color::Parse(Trim(GetString(key)), c)) { Reject(key, "a colour (#rrggbb or #rrggbbaa)"); return fallback; }
   return c;
 }
 
@@ -81,7 +86,7 @@ Vector2 Properties::GetVector2(const std::string& key, Vector2 fallback) const {
   std::string a, b, extra;
   float x, y;
   if (!(in >> a >> b) || (in >> extra) || !ParseFloat(a, x) || !ParseFloat(b, y)) {
-    Bad(key, "a pair of numbers \"x,y\"");
+    Reject(key, "a pair of numbers \"x,y\"");
     return fallback;
   }
   return {x, y};
@@ -110,8 +115,28 @@ std::vector<float> Properties::GetFloatList(const std::string& key) const {
   std::string word;
   while (in >> word) {
     float v;
-    if (!ParseFloat(word, v)) { Bad(key, "a list of numbers"); return {}; }
+    if (!ParseFloat(word, v)) { Reject(key, "a list of numbers"); return {}; }
     out.push_back(v);
+  }
+  return out;
+}
+
+std::vector<Color> Properties::GetColorList(const std::string& key) const {
+  std::vector<Color> out;
+  for (const std::string& item : GetList(key)) {
+    Color c;
+    if (Color::Parse(item, c)) out.push_back(c);
+    else Reject(key, "a list of colours (\"#rrggbb; #rrggbb\"): \"" + item + "\" is not one");
+  }
+  return out;
+}
+
+std::vector<bool> Properties::GetBoolList(const std::string& key) const {
+  std::vector<bool> out;
+  for (const std::string& item : GetList(key)) {
+    bool v;
+    if (ParseBool(item, v)) out.push_back(v);
+    else Reject(key, "a list of true or false (\"true; false\"): \"" + item + "\" is not one");
   }
   return out;
 }

@@ -29,6 +29,12 @@ class Properties {
   // A list separated by ';' (items trimmed, empty items dropped)
   std::vector<std::string> GetList(const std::string& key) const;
   std::vector<float> GetFloatList(const std::string& key) const;
+  // Lists separated by ';' like GetList; an item that does not parse is logged and dropped.
+  std::vector<Color> GetColorList(const std::string& key) const;
+  std::vector<bool> GetBoolList(const std::string& key) const;
+
+  // Logs that the value of `key` is not `what` ("a colour"), with the file and line.
+  void Reject(const std::string& key, const std::string& what) const;
 
   // "file:line" of the element these values came from ("" for values made in code).
   std::string Where() const;
@@ -36,7 +42,6 @@ class Properties {
   int Line() const { return line; }
 
  private:
-  void Bad(const std::string& key, const std::string& what) const;
   std::map<std::string, std::string> values;
   std::string file;
   int line = 0;

@@ -213,9 +213,8 @@ std::unique_ptr<SceneObject> SceneObject::Clone() const {
                    " cannot be copied");
       continue;
     }
-    bool enabled = c->enabled;
-    Component* added = copy->AddComponent(std::move(cc), c->className, &c->editorValues);
-    added->enabled = enabled;
+    // The copy is detached, so adding it wakes nothing and the copied enabled flag stands.
+    copy->AddComponent(std::move(cc));
   }
   for (const auto& ch : children) copy->AdoptChild(ch->Clone());
   return copy;

@@ -13,6 +13,7 @@ void Button::RemoveAllListeners() { listeners.clear(); }
 
 void Button::Click() {
   // A listener may add or remove listeners; run the ones present at the click.
+  onClick.Invoke();
   auto current = listeners;
   for (auto& l : current)
     if (l) l();
@@ -61,20 +62,13 @@ void Button::OnPointerClick(PointerEvent&) {
 
 void Button::OnDisable() { pressed = false; }
 
-void Button::Configure(const Properties& values) {
-  interactable = values.GetBool("interactable", interactable);
-  normalColor = values.GetColor("normal-color", normalColor);
-  pressedColor = values.GetColor("pressed-color", pressedColor);
-  disabledColor = values.GetColor("disabled-color", disabledColor);
-}
-
-std::unique_ptr<Component> Button::Clone() const {
-  auto c = std::make_unique<Button>();
-  c->interactable = interactable;
-  c->normalColor = normalColor;
-  c->pressedColor = pressedColor;
-  c->disabledColor = disabledColor;
-  return c;  // listeners belong to the original's code, not to the copy
+// Listeners added in code belong to the original's code, not to a copy; the named action is a field.
+void Button::DescribeFields(Fields& f) {
+  f.Add("interactable", interactable)
+      .Add("normal-color", normalColor)
+      .Add("pressed-color", pressedColor)
+      .Add("disabled-color", disabledColor)
+      .Add("on-click", onClick);
 }
 
 ENGINE_REGISTER_COMPONENT(Button);

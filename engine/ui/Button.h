@@ -20,8 +20,11 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   void AddListener(std::function<void()> listener);
   void RemoveAllListeners();
   int ListenerCount() const { return static_cast<int>(listeners.size()); }
-  // Calls the listeners in order of registration (as a click does).
+  // Calls the action the scene file names (on-click), then the listeners in order of registration
+  // (as a click does).
   void Click();
+  // The action named in the scene file ("Class.Action"); empty when none.
+  const ActionRef& OnClickAction() const { return onClick; }
 
   bool Interactable() const { return interactable; }
   void SetInteractable(bool value);
@@ -44,10 +47,10 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   void OnPointerClick(PointerEvent& event) override;
   void OnDisable() override;
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
+  ActionRef onClick;
   std::vector<std::function<void()>> listeners;
   bool interactable = true;
   bool pressed = false;

@@ -51,23 +51,15 @@ bool CanvasGroup::EffectiveBlocksRaycasts(const SceneObject* object) {
   return true;
 }
 
-void CanvasGroup::Configure(const Properties& values) {
-  alpha = std::clamp(values.GetFloat("alpha", alpha), 0.0f, 1.0f);
-  interactable = values.GetBool("interactable", interactable);
-  blocksRaycasts = values.GetBool("blocks-raycasts", blocksRaycasts);
-  ignoreParentGroups = values.GetBool("ignore-parent-groups", ignoreParentGroups);
-  keepsInput = values.GetBool("keeps-input", keepsInput);
+void CanvasGroup::DescribeFields(Fields& f) {
+  f.Add("alpha", alpha)
+      .Add("interactable", interactable)
+      .Add("blocks-raycasts", blocksRaycasts)
+      .Add("ignore-parent-groups", ignoreParentGroups)
+      .Add("keeps-input", keepsInput);
 }
 
-std::unique_ptr<Component> CanvasGroup::Clone() const {
-  auto c = std::make_unique<CanvasGroup>();
-  c->alpha = alpha;
-  c->interactable = interactable;
-  c->blocksRaycasts = blocksRaycasts;
-  c->ignoreParentGroups = ignoreParentGroups;
-  c->keepsInput = keepsInput;
-  return c;
-}
+void CanvasGroup::OnFieldsSet() { alpha = std::clamp(alpha, 0.0f, 1.0f); }
 
 ENGINE_REGISTER_COMPONENT(CanvasGroup);
 

@@ -29,8 +29,8 @@ class CanvasGroup : public Component {
   static bool EffectiveInteractable(const SceneObject* object);
   static bool EffectiveBlocksRaycasts(const SceneObject* object);
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
+  void OnFieldsSet() override;
 
  private:
   float alpha = 1;

@@ -45,28 +45,17 @@ void CanvasScaler::Apply() {
   if (r.AnchoredPosition() != centre) r.SetAnchoredPosition(centre);
 }
 
-void CanvasScaler::Configure(const Properties& values) {
-  referenceResolution = values.GetVector2("reference", referenceResolution);
-  matchWidthOrHeight = values.GetFloat("match", matchWidthOrHeight);
-  letterbox = values.GetBool("letterbox", letterbox);
-  std::string m = values.GetString("mode", "");
-  if (m == "constant") mode = Mode::ConstantPixelSize;
-  else if (m == "screen") mode = Mode::ScaleWithScreenSize;
-  else if (m == "fit") mode = Mode::Fit;
-  if (values.Has("scale")) {
-    mode = Mode::ConstantPixelSize;
-    constantFactor = values.GetFloat("scale", 1);
-  }
+void CanvasScaler::DescribeFields(Fields& f) {
+  f.Enum("mode", mode, {{"fit", Mode::Fit}, {"constant", Mode::ConstantPixelSize}, {"screen", Mode::ScaleWithScreenSize}})
+      .Add("reference", referenceResolution)
+      .Add("match", matchWidthOrHeight)
+      .Add("letterbox", letterbox)
+      .Add("scale", constantFactor);
 }
 
-std::unique_ptr<Component> CanvasScaler::Clone() const {
-  auto c = std::make_unique<CanvasScaler>();
-  c->mode = mode;
-  c->referenceResolution = referenceResolution;
-  c->matchWidthOrHeight = matchWidthOrHeight;
-  c->letterbox = letterbox;
-  c->constantFactor = constantFactor;
-  return c;
+void CanvasScaler::Configure(const Properties& values) {
+  Component::Configure(values);
+  if (values.Has("scale")) mode = Mode::ConstantPixelSize;
 }
 
 ENGINE_REGISTER_COMPONENT(CanvasScaler);

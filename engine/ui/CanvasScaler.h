@@ -33,8 +33,9 @@ class CanvasScaler : public Component {
 
   void Awake() override { Apply(); }
   void Update() override { Apply(); }
+  void DescribeFields(Fields& fields) override;
+  // `scale` also switches to ConstantPixelSize, as SetScaleFactor does.
   void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
 
  private:
   float constantFactor = 1;

@@ -25,21 +25,10 @@ bool ContentSizeFitter::ApplyLayout() {
   return changed;
 }
 
-void ContentSizeFitter::Configure(const Properties& values) {
-  const char* keys[] = {"horizontal-fit", "vertical-fit"};
-  for (int axis = 0; axis < 2; ++axis) {
-    std::string value = values.GetString(keys[axis], "");
-    if (value == "preferred") fit[axis] = Fit::PreferredSize;
-    else if (value == "unconstrained") fit[axis] = Fit::Unconstrained;
-    else if (!value.empty()) Log::Error(values.Where() + ": " + keys[axis] + " is \"preferred\" or \"unconstrained\", not \"" + value + "\"");
-  }
-}
-
-std::unique_ptr<Component> ContentSizeFitter::Clone() const {
-  auto c = std::make_unique<ContentSizeFitter>();
-  c->fit[0] = fit[0];
-  c->fit[1] = fit[1];
-  return c;
+void ContentSizeFitter::DescribeFields(Fields& f) {
+  const std::initializer_list<std::pair<const char*, Fit>> names = {{"unconstrained", Fit::Unconstrained},
+                                                                    {"preferred", Fit::PreferredSize}};
+  f.Enum("horizontal-fit", fit[0], names).Enum("vertical-fit", fit[1], names);
 }
 
 ENGINE_REGISTER_COMPONENT(ContentSizeFitter);

@@ -17,8 +17,7 @@ class ContentSizeFitter : public LayoutController {
 
   bool ApplyLayout() override;
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
   Fit fit[2] = {Fit::Unconstrained, Fit::Unconstrained};

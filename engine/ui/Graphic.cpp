@@ -28,17 +28,11 @@ bool Graphic::HitTest(Vector2 worldPoint) const {
   return r.GetRect().Contains(m.Inverse().Apply(worldPoint));
 }
 
-void Graphic::Configure(const Properties& values) {
-  color = values.GetColor("color", color);
-  if (values.Has("alpha")) color.a = values.GetFloat("alpha", color.a);
-  raycastTarget = values.GetBool("raycast", raycastTarget);
-}
+void Graphic::DescribeFields(Fields& f) { f.Add("color", color).Add("raycast", raycastTarget); }
 
-std::unique_ptr<Component> InvisibleGraphic::Clone() const {
-  auto c = std::make_unique<InvisibleGraphic>();
-  c->color = color;
-  c->raycastTarget = raycastTarget;
-  return c;
+void Graphic::Configure(const Properties& values) {
+  Component::Configure(values);
+  if (values.Has("alpha")) color.a = values.GetFloat("alpha", color.a);
 }
 
 ENGINE_REGISTER_COMPONENT(InvisibleGraphic);

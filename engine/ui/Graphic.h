@@ -18,6 +18,8 @@ class Graphic : public Component {
   // Whether a point in world space hits this graphic (its rectangle, rotation and scale honoured).
   virtual bool HitTest(Vector2 worldPoint) const;
 
+  void DescribeFields(Fields& fields) override;
+  // `alpha` sets the colour's alpha alone.
   void Configure(const Properties& values) override;
 
  protected:
@@ -26,9 +28,6 @@ class Graphic : public Component {
 };
 
 // Draws nothing but takes taps over its rectangle (tap regions over pictures).
-class InvisibleGraphic : public Graphic {
- public:
-  std::unique_ptr<Component> Clone() const override;
-};
+class InvisibleGraphic : public Graphic {};
 
 }  // namespace Engine

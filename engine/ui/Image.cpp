@@ -45,36 +45,21 @@ void Image::SetNativeSize() {
   Object()->Rect().SetSize(size);
 }
 
-void Image::Configure(const Properties& values) {
-  Graphic::Configure(values);
-  sprite = values.GetString("sprite", sprite);
-  preserveAspect = values.GetBool("preserve-aspect", preserveAspect);
-  std::string fill = values.GetString("fill", "");
-  if (fill == "radial") fillMethod = FillMethod::Radial360;
-  else if (fill == "horizontal") fillMethod = FillMethod::Horizontal;
-  else if (fill == "vertical") fillMethod = FillMethod::Vertical;
-  fillAmount = std::clamp(values.GetFloat("fill-amount", fillAmount), 0.0f, 1.0f);
-  fillClockwise = values.GetBool("fill-clockwise", fillClockwise);
-  fillOrigin = values.GetFloat("fill-origin", fillOrigin);
-  material = values.GetString("material", material);
-  for (const auto& [key, value] : values.All())
-    if (key.rfind("param-", 0) == 0) materialFloats[key.substr(6)] = values.GetFloat(key);
+void Image::DescribeFields(Fields& f) {
+  Graphic::DescribeFields(f);
+  f.Add("sprite", sprite)
+      .Add("preserve-aspect", preserveAspect)
+      .Enum("fill", fillMethod,
+            {{"none", FillMethod::None}, {"radial", FillMethod::Radial360}, {"horizontal", FillMethod::Horizontal},
+             {"vertical", FillMethod::Vertical}})
+      .Add("fill-amount", fillAmount)
+      .Add("fill-clockwise", fillClockwise)
+      .Add("fill-origin", fillOrigin)
+      .Add("material", material)
+      .Prefixed("param-", materialFloats);
 }
 
-std::unique_ptr<Component> Image::Clone() const {
-  auto c = std::make_unique<Image>();
-  c->color = color;
-  c->raycastTarget = raycastTarget;
-  c->sprite = sprite;
-  c->preserveAspect = preserveAspect;
-  c->fillMethod = fillMethod;
-  c->fillAmount = fillAmount;
-  c->fillClockwise = fillClockwise;
-  c->fillOrigin = fillOrigin;
-  c->material = material;
-  c->materialFloats = materialFloats;
-  return c;
-}
+void Image::OnFieldsSet() { fillAmount = std::clamp(fillAmount, 0.0f, 1.0f); }
 
 ENGINE_REGISTER_COMPONENT(Image);
 

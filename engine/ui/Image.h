@@ -40,8 +40,8 @@ class Image : public Graphic {
   // Sizes the rectangle to the sprite's own size in design units (nothing if unknown).
   void SetNativeSize();
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
+  void OnFieldsSet() override;
 
  private:
   std::string sprite;

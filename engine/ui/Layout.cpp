@@ -139,17 +139,8 @@ void LayoutElement::SetPreferredSize(Vector2 value) {
   World::MarkChanged();
 }
 
-void LayoutElement::Configure(const Properties& values) {
-  ignoreLayout = values.GetBool("ignore-layout", ignoreLayout);
-  preferred.x = values.GetFloat("preferred-width", preferred.x);
-  preferred.y = values.GetFloat("preferred-height", preferred.y);
-}
-
-std::unique_ptr<Component> LayoutElement::Clone() const {
-  auto c = std::make_unique<LayoutElement>();
-  c->ignoreLayout = ignoreLayout;
-  c->preferred = preferred;
-  return c;
+void LayoutElement::DescribeFields(Fields& f) {
+  f.Add("ignore-layout", ignoreLayout).Add("preferred-width", preferred.x).Add("preferred-height", preferred.y);
 }
 
 ENGINE_REGISTER_COMPONENT(LayoutElement);

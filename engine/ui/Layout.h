@@ -60,8 +60,7 @@ class LayoutElement : public Component {
   Vector2 PreferredSize() const { return preferred; }
   void SetPreferredSize(Vector2 value);
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
   bool ignoreLayout = false;

@@ -10,22 +10,6 @@
 
 namespace Engine {
 
-bool ParseTextAnchor(const std::string& text, TextAnchor& out) {
-  if (text == "center") {
-    out = TextAnchor::MiddleCenter;
-    return true;
-  }
-  static const char* rows[] = {"upper", "middle", "lower"};
-  static const char* columns[] = {"left", "center", "right"};
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column)
-      if (text == std::string(rows[row]) + "-" + columns[column]) {
-        out = static_cast<TextAnchor>(row * 3 + column);
-        return true;
-      }
-  return false;
-}
-
 void LayoutGroup::SetPadding(Padding value) {
   padding = value;
   World::MarkChanged();
@@ -108,43 +92,25 @@ bool LayoutGroup::ApplyLayout() {
   return changed;
 }
 
+void LayoutGroup::DescribeFields(Fields& f) {
+  f.Add("padding-left", padding.left)
+      .Add("padding-right", padding.right)
+      .Add("padding-top", padding.top)
+      .Add("padding-bottom", padding.bottom)
+      .Add("spacing", spacing)
+      .Enum("align", childAlignment, TextAnchorNames())
+      .Add("control-width", control[0])
+      .Add("control-height", control[1])
+      .Add("expand-width", expand[0])
+      .Add("expand-height", expand[1]);
+}
+
 void LayoutGroup::Configure(const Properties& values) {
   std::vector<float> pad = values.GetFloatList("padding");
   if (pad.size() == 1) padding = {pad[0], pad[0], pad[0], pad[0]};
   else if (pad.size() == 4) padding = {pad[0], pad[1], pad[2], pad[3]};
   else if (!pad.empty()) Log::Error(values.Where() + ": padding is one number or four (left, right, top, bottom)");
-  padding.left = values.GetFloat("padding-left", padding.left);
-  padding.right = values.GetFloat("padding-right", padding.right);
-  padding.top = values.GetFloat("padding-top", padding.top);
-  padding.bottom = values.GetFloat("padding-bottom", padding.bottom);
-  spacing = values.GetFloat("spacing", spacing);
-  std::string align = values.GetString("align", "");
-  if (!align.empty() && !ParseTextAnchor(align, childAlignment))
-    Log::Error(values.Where() + ": \"" + align + "\" is not an alignment (upper-left ... lower-right)");
-  control[0] = values.GetBool("control-width", control[0]);
-  control[1] = values.GetBool("control-height", control[1]);
-  expand[0] = values.GetBool("expand-width", expand[0]);
-  expand[1] = values.GetBool("expand-height", expand[1]);
-}
-
-void LayoutGroup::CopySettingsTo(LayoutGroup& other) const {
-  other.padding = padding;
-  other.spacing = spacing;
-  other.childAlignment = childAlignment;
-  std::copy(std::begin(control), std::end(control), other.control);
-  std::copy(std::begin(expand), std::end(expand), other.expand);
-}
-
-std::unique_ptr<Component> HorizontalLayoutGroup::Clone() const {
-  auto c = std::make_unique<HorizontalLayoutGroup>();
-  CopySettingsTo(*c);
-  return c;
-}
-
-std::unique_ptr<Component> VerticalLayoutGroup::Clone() const {
-  auto c = std::make_unique<VerticalLayoutGroup>();
-  CopySettingsTo(*c);
-  return c;
+  Component::Configure(values);
 }
 
 ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup);

@@ -34,11 +34,13 @@ class LayoutGroup : public LayoutController {
   float PreferredExtent(int axis) const;
   bool ApplyLayout() override;
 
+  void DescribeFields(Fields& fields) override;
+  // `padding` is one number for every side or four (left, right, top, bottom); the padding-left ...
+  // values, when given too, win.
   void Configure(const Properties& values) override;
 
  protected:
   explicit LayoutGroup(int mainAxis) : mainAxis(mainAxis) {}
-  void CopySettingsTo(LayoutGroup& other) const;
 
  private:
   float ChildSize(const SceneObject& child, int axis) const;
@@ -59,16 +61,11 @@ class LayoutGroup : public LayoutController {
 class HorizontalLayoutGroup : public LayoutGroup {
  public:
   HorizontalLayoutGroup() : LayoutGroup(0) {}
-  std::unique_ptr<Component> Clone() const override;
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
  public:
   VerticalLayoutGroup() : LayoutGroup(1) {}
-  std::unique_ptr<Component> Clone() const override;
 };
-
-// "upper-left" ... "lower-right" and "center"; false (and `out` untouched) for anything else.
-bool ParseTextAnchor(const std::string& text, TextAnchor& out);
 
 }  // namespace Engine

@@ -14,25 +14,18 @@ void LineRenderer::SetEndColor(Color value) { endColor = value; World::MarkChang
 void LineRenderer::SetWidth(float value) { startWidth = endWidth = value; World::MarkChanged(); }
 void LineRenderer::SetColor(Color value) { startColor = endColor = value; World::MarkChanged(); }
 
-void LineRenderer::Configure(const Properties& values) {
-  startWidth = endWidth = values.GetFloat("width", startWidth);
-  startWidth = values.GetFloat("start-width", startWidth);
-  endWidth = values.GetFloat("end-width", endWidth);
-  startColor = endColor = values.GetColor("color", startColor);
-  startColor = values.GetColor("start-color", startColor);
-  endColor = values.GetColor("end-color", endColor);
-  std::vector<float> xy = values.GetFloatList("points");
-  for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
+void LineRenderer::DescribeFields(Fields& f) {
+  f.Add("points", points)
+      .Add("start-width", startWidth)
+      .Add("end-width", endWidth)
+      .Add("start-color", startColor)
+      .Add("end-color", endColor);
 }
 
-std::unique_ptr<Component> LineRenderer::Clone() const {
-  auto c = std::make_unique<LineRenderer>();
-  c->points = points;
-  c->startWidth = startWidth;
-  c->endWidth = endWidth;
-  c->startColor = startColor;
-  c->endColor = endColor;
-  return c;
+void LineRenderer::Configure(const Properties& values) {
+  startWidth = endWidth = values.GetFloat("width", startWidth);
+  startColor = endColor = values.GetColor("color", startColor);
+  Component::Configure(values);
 }
 
 ENGINE_REGISTER_COMPONENT(LineRenderer);

@@ -34,8 +34,9 @@ class LineRenderer : public Component {
   Color GetColor() const { return startColor; }
   void SetColor(Color value);
 
+  void DescribeFields(Fields& fields) override;
+  // `width` and `color` set both ends (the start- and end- values, when given too, win).
   void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
 
  private:
   std::vector<Vector2> points;

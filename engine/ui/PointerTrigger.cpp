@@ -5,16 +5,18 @@
 namespace Engine {
 
 void PointerTrigger::OnPointerDown(PointerEvent& event) {
+  onDown.Invoke();
   auto current = down;
   for (auto& l : current) l(event);
 }
 
 void PointerTrigger::OnPointerUp(PointerEvent& event) {
+  onUp.Invoke();
   auto current = up;
   for (auto& l : current) l(event);
 }
 
-std::unique_ptr<Component> PointerTrigger::Clone() const { return std::make_unique<PointerTrigger>(); }
+void PointerTrigger::DescribeFields(Fields& f) { f.Add("on-down", onDown).Add("on-up", onUp); }
 
 ENGINE_REGISTER_COMPONENT(PointerTrigger);
 

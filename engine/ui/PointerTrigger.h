@@ -1,4 +1,5 @@
-// Calls listeners when a press starts on its object and when that press is released (wherever).
+// Calls listeners when a press starts on its object and when that press is released (wherever); the
+// scene file may name an action for each (on-down, on-up), called before the listeners.
 #pragma once
 
 #include <functional>
@@ -17,9 +18,10 @@ class PointerTrigger : public Component, public IPointerDownHandler, public IPoi
 
   void OnPointerDown(PointerEvent& event) override;
   void OnPointerUp(PointerEvent& event) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
+  ActionRef onDown, onUp;
   std::vector<std::function<void(PointerEvent&)>> down, up;
 };
 

@@ -94,17 +94,7 @@ void ScrollBar::OnDrag(PointerEvent& event) {
   SetValue(Value() + event.delta.y / scale / free);
 }
 
-void ScrollBar::Configure(const Properties& values) {
-  viewPath = values.GetString("scroll-view", viewPath);
-  handlePath = values.GetString("handle", handlePath);
-}
-
-std::unique_ptr<Component> ScrollBar::Clone() const {
-  auto c = std::make_unique<ScrollBar>();
-  c->viewPath = viewPath;
-  c->handlePath = handlePath;
-  return c;
-}
+void ScrollBar::DescribeFields(Fields& f) { f.Add("scroll-view", viewPath).Add("handle", handlePath); }
 
 ENGINE_REGISTER_COMPONENT(ScrollBar);
 

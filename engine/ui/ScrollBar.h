@@ -33,8 +33,7 @@ class ScrollBar : public LayoutController, public IPointerDownHandler, public IP
   void OnPointerUp(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
   std::string viewPath, handlePath = "Handle";

@@ -50,15 +50,7 @@ void ScrollView::OnDrag(PointerEvent& event) {
   content->Rect().SetAnchoredPosition({p.x, std::clamp(p.y + dy, 0.0f, range)});
 }
 
-void ScrollView::Configure(const Properties& values) { contentPath = values.GetString("content", contentPath); }
-
-std::unique_ptr<Component> ScrollView::Clone() const {
-  auto c = std::make_unique<ScrollView>();
-  c->contentPath = contentPath;
-  return c;
-}
-
-std::unique_ptr<Component> RectMask::Clone() const { return std::make_unique<RectMask>(); }
+void ScrollView::DescribeFields(Fields& f) { f.Add("content", contentPath); }
 
 ENGINE_REGISTER_COMPONENT(ScrollView);
 ENGINE_REGISTER_COMPONENT(RectMask);

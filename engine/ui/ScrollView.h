@@ -22,17 +22,13 @@ class ScrollView : public LayoutController, public IPointerDownHandler, public I
   bool ApplyLayout() override;
   void OnPointerDown(PointerEvent& event) override;
   void OnDrag(PointerEvent& event) override;
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
   std::string contentPath = "Content";
 };
 
 // Clips drawing and taps of everything below its object to its rectangle.
-class RectMask : public Component {
- public:
-  std::unique_ptr<Component> Clone() const override;
-};
+class RectMask : public Component {};
 
 }  // namespace Engine

@@ -36,13 +36,7 @@ bool ShapeMask::Contains(Vector2 worldPoint) const {
   return Service()(sprite, fraction) >= HIT_ALPHA;
 }
 
-void ShapeMask::Configure(const Properties& values) { sprite = values.GetString("sprite", sprite); }
-
-std::unique_ptr<Component> ShapeMask::Clone() const {
-  auto c = std::make_unique<ShapeMask>();
-  c->sprite = sprite;
-  return c;
-}
+void ShapeMask::DescribeFields(Fields& f) { f.Add("sprite", sprite); }
 
 ENGINE_REGISTER_COMPONENT(ShapeMask);
 

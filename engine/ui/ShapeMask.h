@@ -27,8 +27,7 @@ class ShapeMask : public Component {
   using AlphaService = std::function<float(const std::string& sprite, Vector2 fraction)>;
   static void SetAlphaService(AlphaService service);
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
  private:
   std::string sprite;

@@ -68,37 +68,25 @@ std::vector<TextLineInfo> Text::GetLines() const {
   return lines;
 }
 
-void Text::Configure(const Properties& values) {
-  Graphic::Configure(values);
-  text = values.GetString("text", text);
-  fontSize = values.GetFloat("size", fontSize);
-  wrap = values.GetBool("wrap", wrap);
-  bold = values.GetBool("bold", bold);
-  lineSpacing = values.GetFloat("line-spacing", lineSpacing);
-  richText = values.GetBool("rich", richText);
-  static const std::pair<const char*, TextAnchor> anchors[] = {
+const std::vector<std::pair<const char*, TextAnchor>>& TextAnchorNames() {
+  static const std::vector<std::pair<const char*, TextAnchor>> names = {
       {"upper-left", TextAnchor::UpperLeft},     {"upper-center", TextAnchor::UpperCenter},
       {"upper-right", TextAnchor::UpperRight},   {"middle-left", TextAnchor::MiddleLeft},
       {"middle-center", TextAnchor::MiddleCenter}, {"middle-right", TextAnchor::MiddleRight},
       {"lower-left", TextAnchor::LowerLeft},     {"lower-center", TextAnchor::LowerCenter},
       {"lower-right", TextAnchor::LowerRight},   {"center", TextAnchor::MiddleCenter}};
-  std::string a = values.GetString("align", "");
-  for (const auto& [name, anchor] : anchors)
-    if (a == name) alignment = anchor;
+  return names;
 }
 
-std::unique_ptr<Component> Text::Clone() const {
-  auto c = std::make_unique<Text>();
-  c->color = color;
-  c->raycastTarget = raycastTarget;
-  c->text = text;
-  c->fontSize = fontSize;
-  c->alignment = alignment;
-  c->wrap = wrap;
-  c->bold = bold;
-  c->lineSpacing = lineSpacing;
-  c->richText = richText;
-  return c;
+void Text::DescribeFields(Fields& f) {
+  Graphic::DescribeFields(f);
+  f.Add("text", text)
+      .Add("size", fontSize)
+      .Enum("align", alignment, TextAnchorNames())
+      .Add("wrap", wrap)
+      .Add("bold", bold)
+      .Add("line-spacing", lineSpacing)
+      .Add("rich", richText);
 }
 
 ENGINE_REGISTER_COMPONENT(Text);

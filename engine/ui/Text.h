@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,8 @@
 namespace Engine {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+// The names scene files give the anchors: "upper-left" ... "lower-right", and "center".
+const std::vector<std::pair<const char*, TextAnchor>>& TextAnchorNames();
 
 // One laid-out line: the index (in characters of the text without tags, counting each Unicode code
 // point as one) of its first character.
@@ -54,8 +57,7 @@ class Text : public Graphic {
   using MeasureService = std::function<float(const Text&)>;
   static void SetMeasureService(MeasureService service);
 
-  void Configure(const Properties& values) override;
-  std::unique_ptr<Component> Clone() const override;
+  void DescribeFields(Fields& fields) override;
 
   // Removes rich-text tags: what a reader sees.
   static std::string StripTags(const std::string& text);

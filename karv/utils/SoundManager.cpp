@@ -12,10 +12,9 @@ namespace Karv {
 
 SoundManager::SoundManager() { audioSource.SetLoop(true); }
 
-void SoundManager::Configure(const Engine::Properties& values) {
-  if (values.Has("clips")) clipList = values.GetList("clips");
-  audioSource.SetLoop(values.GetBool("loop", true));
-}
+void SoundManager::DescribeFields(Engine::Fields& f) { f.Add("clips", clipList).Add("loop", loop); }
+
+void SoundManager::OnFieldsSet() { audioSource.SetLoop(loop); }
 
 void SoundManager::Start() { BuildSounds(); }
 

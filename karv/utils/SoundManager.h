@@ -32,7 +32,8 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
 
   // Editor values: `clips`, the sound names (";"-separated), and `loop` (default true), whether the
   // audio source loops.
-  void Configure(const Engine::Properties& values) override;
+  void DescribeFields(Engine::Fields& fields) override;
+  void OnFieldsSet() override;
   void Start() override;
   void Update() override;
 
@@ -58,6 +59,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   void StepFade();
 
   std::vector<std::string> clipList;
+  bool loop = true;
   Engine::AudioSource audioSource;
   std::unordered_set<std::string> sounds;
   bool soundsBuilt = false;

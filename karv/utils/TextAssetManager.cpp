@@ -105,10 +105,13 @@ TextAsset TextAsset::Load(const std::string& relativePath) {
 TextAssetManager::TextAssetManager() = default;
 TextAssetManager::~TextAssetManager() = default;
 
-void TextAssetManager::Configure(const Engine::Properties& values) {
-  // An empty value is an asset left unassigned, not the asset folder itself.
-  if (std::string path = values.GetString("message"); !path.empty()) message = TextAsset::Load(path);
-  if (std::string path = values.GetString("hint"); !path.empty()) hint = TextAsset::Load(path);
+void TextAssetManager::DescribeFields(Engine::Fields& f) { f.Add("message", messagePath).Add("hint", hintPath); }
+
+void TextAssetManager::OnFieldsSet() {
+  // An empty value is an asset left unassigned, not the asset folder itself; a copy of a manager
+  // that read its assets already does not read them again.
+  if (!messagePath.empty() && message.name != messagePath) message = TextAsset::Load(messagePath);
+  if (!hintPath.empty() && hint.name != hintPath) hint = TextAsset::Load(hintPath);
 }
 
 void TextAssetManager::Awake() {

@@ -41,7 +41,8 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
   ~TextAssetManager() override;
 
   // Editor values: `message` and `hint`, asset paths such as "texts/messages.xml".
-  void Configure(const Engine::Properties& values) override;
+  void DescribeFields(Engine::Fields& fields) override;
+  void OnFieldsSet() override;
   void Awake() override;
 
   // Assigning assets in code (tests, tools); takes effect at the next LoadAssets of an instance
@@ -75,6 +76,8 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
   bool Parse(const TextAsset& asset, pugi::xml_document& document, unsigned options) const;
   bool LoadMessages(const pugi::xml_document& document, bool complete);
 
+  // The asset paths of the editor values; each is read into its asset when it changes.
+  std::string messagePath, hintPath;
   TextAsset message;
   TextAsset hint;
   bool loaded = false;
