@@ -14,7 +14,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/SpriteInfo.h"
 
 namespace Engine {
@@ -260,6 +264,100 @@ class Builder {
   int depth = 0;
 };
 
+// "file:line: " of a component's element, or "" for one made in code.
+std::string WherePrefix(const Component& c) {
+  std::string where = c.EditorValues().Where();
+  return where.empty() ? "" : where + ": ";
+}
+
+bool TemplateLoads(const std::string& path, const Component& c, const SceneObject& o, const std::string& field) {
+  if (Templates::Get(path)) return true;
+  Log::Error(WherePrefix(c) + "the template " + path + " named by " + field + " of " + c.ClassName() + " on " +
+             o.Path() + " could not be loaded");
+  return false;
+}
+
+bool ResolveComponent(Component& c, SceneObject& o, const SceneObject* outside) {
+  bool ok = true;
+  ForEachField(c, [&](const std::string& name, const FieldRef& field) {
+    if (auto* const* ref = std::get_if<ObjectRef*>(&field)) {
+      if (!(*ref)->Empty() && !(*ref)->Resolve(o, outside)) {
+        Log::Error(WherePrefix(c) + "no object at " + (*ref)->Path() + " (" + name + " of " + c.ClassName() + " on " +
+                   o.Path() + ")");
+        ok = false;
+      }
+    } else if (auto* const* action = std::get_if<ActionRef*>(&field)) {
+      std::string error;
+      if (!(*action)->Empty() && !(*action)->Resolve(o, error)) {
+        Log::Error(WherePrefix(c) + error + " (" + name + " of " + c.ClassName() + " on " + o.Path() + ")");
+        ok = false;
+      }
+    } else if (auto* const* templ = std::get_if<TemplateRef*>(&field)) {
+      if (!(*templ)->Empty()) ok = TemplateLoads((*templ)->Path(), c, o, name) && ok;
+    } else if (auto* const* assets = std::get_if<std::vector<AssetRef>*>(&field)) {
+      for (const AssetRef& a : **assets)
+        if (a.IsTemplate()) ok = TemplateLoads(a.Path(), c, o, name) && ok;
+    }
+  });
+  return ok;
+}
+
+bool HasPointerHandler(const SceneObject& o) {
+  for (const auto& c : o.Components()) {
+    Component* p = c.get();
+    if (c->Enabled() && (dynamic_cast<IPointerDownHandler*>(p) || dynamic_cast<IPointerUpHandler*>(p) ||
+                         dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<IDragHandler*>(p)))
+      return true;
+  }
+  return false;
+}
+
+bool HandledAtOrAbove(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (HasPointerHandler(*p)) return true;
+  return false;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+}
+
+// A picture that takes taps with nothing above it to handle them swallows every tap meant for a
+// tappable object drawn under it. Only pictures that take taps by default are reported: written
+// with raycast="true" a picture is a deliberate blocker (behind a dialog, say). Objects hidden at the
+// start are left out, so faces stacked on one another are not reported against each other.
+void WarnSwallowedTaps(Scene& scene) {
+  struct Taker {
+    Graphic* graphic;
+    Rect bounds;
+    bool handled;
+  };
+  // The layout of the current screen, which the canvas would take at its first frame anyway.
+  for (const auto& root : scene.Roots())
+    if (auto* scaler = root->GetComponent<CanvasScaler>()) scaler->Apply();
+  std::vector<Taker> takers;  // in drawing order
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (!o.ActiveSelf()) return;
+    for (Graphic* g : o.GetComponents<Graphic>())
+      if (g->Enabled() && g->RaycastTarget() && CanvasGroup::EffectiveBlocksRaycasts(&o))
+        takers.push_back({g, o.Rect().WorldBounds(), HandledAtOrAbove(o)});
+    for (const auto& child : o.Children()) walk(*child);
+  };
+  for (const auto& root : scene.Roots()) walk(*root);
+  for (size_t i = 0; i < takers.size(); ++i) {
+    const Taker& top = takers[i];
+    if (top.handled || top.graphic->EditorValues().Has("raycast")) continue;
+    for (size_t j = 0; j < i; ++j) {
+      const Taker& under = takers[j];
+      if (!under.handled || !Overlap(top.bounds, under.bounds)) continue;
+      Log::Warning(WherePrefix(*top.graphic) + top.graphic->Object()->Path() + " takes taps that nothing handles, so it " +
+                   "swallows taps meant for " + under.graphic->Object()->Path() + " under it; give its " +
+                   top.graphic->ClassName() + " raycast=\"false\" (or raycast=\"true\" if it is meant to block)");
+      break;
+    }
+  }
+}
+
 bool ReadAsset(const std::string& relativePath, std::string& text) {
   std::string full = Assets::Resolve(relativePath);
   if (full.empty()) return false;
@@ -299,7 +397,17 @@ std::unique_ptr<Scene> SceneLoader::LoadString(const std::string& xml, const std
       Log::Error(builder.Where(child) + ": <" + tag + "> outside an object is ignored");
     }
   }
+  for (const auto& r : scene->Roots()) SceneLoader::ResolveReferences(*r);
+  WarnSwallowedTaps(*scene);
   return scene;
+}
+
+bool SceneLoader::ResolveReferences(SceneObject& tree, const SceneObject* outside) {
+  bool ok = true;
+  tree.Visit([&](SceneObject& o) {
+    for (const auto& c : o.Components()) ok = ResolveComponent(*c, o, outside) && ok;
+  });
+  return ok;
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& relativePath, const std::string& sceneName) {
@@ -355,13 +463,14 @@ const SceneObject* Templates::Get(const std::string& relativePath) {
 SceneObject* Templates::Instantiate(const std::string& relativePath, SceneObject* parent) {
   const SceneObject* original = Get(relativePath);
   if (!original) return nullptr;
-  if (parent) return SceneObject::Instantiate(*original, parent);
-  Scene* scene = SceneManager::ActiveScene();
-  if (!scene) {
+  Scene* scene = parent ? nullptr : SceneManager::ActiveScene();
+  if (!parent && !scene) {
     Log::Error("template " + relativePath + " has nowhere to go: no scene is loaded");
     return nullptr;
   }
-  return scene->AddRoot(original->Clone());
+  std::unique_ptr<SceneObject> copy = original->Clone();
+  SceneLoader::ResolveReferences(*copy, parent);
+  return parent ? parent->AdoptChild(std::move(copy)) : scene->AddRoot(std::move(copy));
 }
 
 void Templates::Clear() { TemplateCache().clear(); }

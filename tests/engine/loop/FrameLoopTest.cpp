@@ -193,7 +193,7 @@ TEST_F(Loop, HeadlessTapsGoThroughTheRealInputPath) {
     <object name="Canvas" anchor="stretch">
       <object name="Button" anchor="bottom-left" pivot="0,0" size="200,100"><InvisibleGraphic/><Button/></object>
       <object name="Hidden" active="false"><InvisibleGraphic/><Button/></object>
-      <object name="Cover" anchor="bottom-left" pivot="0,0" pos="0,0" size="80,100"><InvisibleGraphic/></object>
+      <object name="Cover" anchor="bottom-left" pivot="0,0" pos="0,0" size="80,100"><InvisibleGraphic raycast="true"/></object>
     </object>
   </scene>)"));
   int clicks = 0;
