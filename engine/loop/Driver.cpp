@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Scene.h"
@@ -90,6 +92,26 @@ void WriteObject(const SceneObject& o, std::ostream& out) {
   if (const Text* text = o.GetComponent<Text>()) out << " " << Driver::Quote(text->PlainText());
   out << "\n";
   for (const auto& child : o.Children()) WriteObject(*child, out);
+}
+
+// One line per component: its class, whether it is enabled, and each declared field as a scene file
+// would write it.
+void WriteFields(const SceneObject& o, std::ostream& out) {
+  for (const auto& c : o.Components()) {
+    out << " " << (c->ClassName().empty() ? std::string("(unnamed)") : c->ClassName())
+        << " enabled=" << (c->Enabled() ? "true" : "false");
+    ForEachField(*c, [&](const std::string& name, const FieldRef& field) {
+      if (const auto* floats = std::get_if<PrefixedFloats>(&field)) {
+        for (const auto& [key, value] : *floats->values) {
+          float v = value;
+          out << " " << floats->prefix << key << "=" << Driver::Quote(FieldText(&v));
+        }
+        return;
+      }
+      out << " " << name << "=" << Driver::Quote(FieldText(field));
+    });
+    out << "\n";
+  }
 }
 
 }  // namespace
@@ -249,6 +271,13 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
       WriteTree(root, lines);
     }
     out << lines.str();
+    return Answer(out, true, "");
+  }
+  if (command == "fields") {
+    if (args.empty()) return Answer(out, false, "fields needs a PATH");
+    SceneObject* o = FindObject(args);
+    if (!o) return Answer(out, false, "no object at " + args);
+    WriteFields(*o, out);
     return Answer(out, true, "");
   }
   if (command == "state") {

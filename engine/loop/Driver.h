@@ -3,7 +3,7 @@
 // start with a space. Taps go through the real input path, so a hidden or covered object cannot be
 // tapped. Commands (X Y are window pixels from the top-left, as in screenshots and `tree`):
 //   tap PATH | tapxy X Y | press X Y | move X Y | release X Y | key back | wait SECONDS |
-//   shot FILE.png | tree [PATH] | state | log | quit
+//   shot FILE.png | tree [PATH] | fields PATH | state | log | quit
 // A PATH is looked up from a root, then below each root, then as the end of an object's path (the
 // first such object, depth first, scenes and roots in order: `tap New` finds Canvas/Stage/Title/New).
 // `state` prints the lines of the state provider that the game registered (none: nothing).
