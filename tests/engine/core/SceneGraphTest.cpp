@@ -360,3 +360,85 @@ TEST_F(SceneGraph, ChildrenAndRootsMoveOutAndWithinTheirOwners) {
   EXPECT_EQ(Names(persistent->Children()), "Rb");
   EXPECT_EQ(Names(scene->Roots()), "");
 }
+
+namespace {
+// A component with declared fields only: the copy must take their current values.
+class Dial : public Component {
+ public:
+  float turn = 0;
+  std::vector<Color> marks;
+  ObjectRef needle;
+  void DescribeFields(Fields& f) override { f.Add("turn", turn).Add("marks", marks).Add("needle", needle); }
+};
+ENGINE_REGISTER_COMPONENT(Dial);
+}  // namespace
+
+// What earlier copies dropped: the active flag of an inner object, the rotation, a disabled
+// component, and values changed since the file was read.
+TEST_F(SceneGraph, CloneKeepsActivityRotationEnabledFlagsAndCurrentFieldValues) {
+  SceneObject original("Gauge");
+  original.Rect().SetLocalRotation(30);
+  SceneObject* inner = original.AddChild("Inner");
+  inner->SetActive(false);
+  inner->Rect().SetLocalRotation(-45);
+  Properties values("gauge.xml", 4);
+  values.Set("turn", "0.5");
+  values.Set("marks", "#ff0000; #00ff00");
+  values.Set("needle", "../Inner");
+  auto* dial = static_cast<Dial*>(original.AddComponent(ComponentRegistry::Create("Dial"), "Dial", &values));
+  ASSERT_EQ(dial->marks.size(), 2u);
+  dial->turn = 0.75f;
+  dial->SetEnabled(false);
+  original.AddComponent(ComponentRegistry::Create("Recorder"), "Recorder");
+
+  std::unique_ptr<SceneObject> copy = original.Clone();
+  EXPECT_EQ(copy->Rect().LocalRotation(), 30);
+  SceneObject* copiedInner = copy->Find("Inner");
+  ASSERT_NE(copiedInner, nullptr);
+  EXPECT_FALSE(copiedInner->ActiveSelf());
+  EXPECT_EQ(copiedInner->Rect().LocalRotation(), -45);
+  auto* copiedDial = copy->GetComponent<Dial>();
+  ASSERT_NE(copiedDial, nullptr);
+  EXPECT_FALSE(copiedDial->Enabled());
+  EXPECT_EQ(copiedDial->turn, 0.75f);
+  EXPECT_EQ(copiedDial->marks, dial->marks);
+  EXPECT_EQ(copiedDial->needle.Path(), "../Inner");
+  EXPECT_EQ(copiedDial->EditorValues().Where(), "gauge.xml:4");
+  EXPECT_NE(copy->GetComponent<Recorder>(), nullptr) << "a component without fields is copied too";
+}
+
+// Object references: relative with "..", from a root, and out of a detached tree through `outside`.
+TEST_F(SceneGraph, ObjectReferencesResolveRelativeFromARootAndOutOfADetachedTree) {
+  auto scene = std::make_unique<Scene>("Test");
+  SceneObject* canvas = scene->CreateRoot("Canvas");
+  SceneObject* shelf = canvas->AddChild("Shelf");
+  SceneObject* box = shelf->AddChild("Box");
+  SceneObject* lid = box->AddChild("Lid");
+  SceneObject* other = scene->CreateRoot("Other");
+  World::AddScene(std::move(scene));
+  struct Case {
+    const char* path;
+    SceneObject* expected;
+  } cases[] = {
+      {"Lid", lid},       {"..", shelf},           {"../Box/Lid", lid}, {"../../Shelf", shelf},
+      {"/Other", other},  {"/Canvas/Shelf/Box", box}, {"./Lid", lid},  {"../Nope", nullptr},
+      {"../../../..", nullptr}, {"/Nope/Box", nullptr}, {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    ObjectRef ref(c.path);
+    EXPECT_EQ(ref.Resolve(*box), c.expected != nullptr) << c.path;
+    EXPECT_EQ(ref.Get(), c.expected) << c.path;
+  }
+  // A copy about to be placed under the shelf: ".." from its root climbs to the shelf.
+  SceneObject detached("Copy");
+  ObjectRef up("../Box/Lid");
+  EXPECT_FALSE(up.Resolve(detached));
+  EXPECT_TRUE(up.Resolve(detached, shelf));
+  EXPECT_EQ(up.Get(), lid);
+  ObjectRef fromRoot("/Other");
+  EXPECT_TRUE(fromRoot.Resolve(detached, shelf));
+  // The reference reads empty once its object is gone.
+  lid->Destroy();
+  World::FlushDestroyed();
+  EXPECT_EQ(up.Get(), nullptr);
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Actions.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -35,6 +37,35 @@ class Probe : public Component {
   void Awake() override { awake = true; }
 };
 ENGINE_REGISTER_COMPONENT(Probe);
+
+// Names other objects, a template and a list of pictures and templates; notes what it sees on waking.
+class Panel : public Component {
+ public:
+  ObjectRef label;
+  TemplateRef row;
+  std::vector<AssetRef> pieces;
+  std::vector<Color> colours;
+  std::vector<bool> lit;
+  SceneObject* labelAtAwake = nullptr;
+  void DescribeFields(Fields& f) override {
+    f.Add("label", label).Add("row", row).Add("pieces", pieces).Add("colours", colours).Add("lit", lit);
+  }
+  void Awake() override { labelAtAwake = label.Get(); }
+};
+ENGINE_REGISTER_COMPONENT(Panel);
+
+// The operations scene files name on buttons and triggers.
+class Title : public Component {
+ public:
+  std::vector<std::string> calls;
+  void NewClick() { calls.push_back("new:" + Object()->Name()); }
+  void Press() { calls.push_back("down"); }
+  void Release() { calls.push_back("up"); }
+};
+ENGINE_REGISTER_COMPONENT(Title);
+ENGINE_REGISTER_ACTION(Title, NewClick);
+ENGINE_REGISTER_ACTION(Title, Press);
+ENGINE_REGISTER_ACTION(Title, Release);
 
 // A scratch asset folder for the files a test needs; the previous folder comes back afterwards.
 struct SceneFiles : ::testing::Test {
@@ -255,4 +286,137 @@ TEST_F(SceneFiles, ATemplateThatIncludesItselfIsRefused) {
   EXPECT_EQ(t->ChildCount(), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "templates/Loop.xml:2: template templates/Loop.xml includes itself"))
       << log.Dump();
+}
+
+TEST_F(SceneFiles, ReferencesAreFoundBeforeAwakeAndCopiesOfATemplateFindTheirOwnObjects) {
+  Write("templates/Card.xml", R"(<object name="Card">
+  <Panel label="Caption" row="templates/Row.xml" pieces="art/sheet.svg#Star; templates/Row.xml"
+         colours="#ff0000; #00ff0080" lit="true; false; yes"/>
+  <object name="Caption"/>
+</object>)");
+  Write("templates/Row.xml", R"(<object name="Row"/>)");
+  Write("scenes/Cards.xml", R"(<scene>
+  <object name="Canvas">
+    <instance template="templates/Card.xml" name="A"/>
+    <instance template="templates/Card.xml" name="B"/>
+    <object name="Side"><Panel label="/Canvas/A/Caption"/></object>
+    <object name="Up"><object name="Deep"><Panel label="../../B"/></object></object>
+  </object>
+</scene>)");
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadScene("Cards"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
+  SceneObject* a = World::FindPath("Canvas/A");
+  SceneObject* b = World::FindPath("Canvas/B");
+  Panel* pa = a->GetComponent<Panel>();
+  Panel* pb = b->GetComponent<Panel>();
+  EXPECT_EQ(pa->labelAtAwake, a->Find("Caption"));
+  EXPECT_EQ(pb->labelAtAwake, b->Find("Caption"));
+  EXPECT_EQ(pb->label.Path(), "Caption");
+  EXPECT_EQ(World::FindPath("Canvas/Side")->GetComponent<Panel>()->label.Get(), a->Find("Caption"));
+  EXPECT_EQ(World::FindPath("Canvas/Up/Deep")->GetComponent<Panel>()->label.Get(), b);
+
+  EXPECT_EQ(pa->row.Path(), "templates/Row.xml");
+  ASSERT_EQ(pa->pieces.size(), 2u);
+  EXPECT_TRUE(pa->pieces[0].IsPicture());
+  EXPECT_TRUE(pa->pieces[1].IsTemplate());
+  EXPECT_EQ(pa->colours, (std::vector<Color>{Color(1, 0, 0, 1), Color(0, 1, 0, 128 / 255.0f)}));
+  EXPECT_EQ(pa->lit, (std::vector<bool>{true, false, true}));
+  SceneObject* row = Templates::Instantiate(pa->row, a);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Name(), "Row");
+
+  // A copy made in code finds its references where it is placed, before it wakes.
+  SceneObject* c = Templates::Instantiate("templates/Card.xml", World::FindPath("Canvas"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->GetComponent<Panel>()->labelAtAwake, c->Find("Caption"));
+}
+
+TEST_F(SceneFiles, AReferenceOrActionThatLeadsNowhereIsAnErrorNamingFileLineAndObject) {
+  struct Case {
+    const char* what;
+    const char* component;
+    const char* message;
+  } cases[] = {
+      {"missing object", "<Panel label=\"../Nope\"/>", "Refs.xml:3: no object at ../Nope (label of Panel on Root/Holder)"},
+      {"missing template", "<Panel row=\"templates/Gone.xml\"/>", "Refs.xml:3: the template templates/Gone.xml named by row of Panel on Root/Holder could not be loaded"},
+      {"missing listed template", "<Panel pieces=\"templates/Gone.xml\"/>", "Refs.xml:3: the template templates/Gone.xml named by pieces"},
+      {"neither picture nor template", "<Panel pieces=\"sounds/Click.wav\"/>", "Refs.xml:3: attribute pieces=\"sounds/Click.wav\" is not a list of pictures"},
+      {"unknown class", "<Button on-click=\"Nobody.NewClick\"/>", "Refs.xml:3: unknown action class Nobody"},
+      {"unknown action", "<Button on-click=\"Title.Vanish\"/>", "Refs.xml:3: Title has no action Vanish"},
+      {"no such component above", "<PointerTrigger on-down=\"Title.Press\"/>", "Refs.xml:3: no Title on Root/Holder or its ancestors"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string xml = std::string("<scene>\n<object name=\"Root\"><object name=\"Holder\">\n  ") + c.component +
+                      "\n</object></object>\n</scene>";
+    LogCapture log;
+    std::unique_ptr<Scene> scene = SceneLoader::LoadString(xml, "Refs", "scenes/Refs.xml");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << log.Dump();
+    EXPECT_NE(scene->Find("Root/Holder"), nullptr);
+  }
+}
+
+// on-click, on-down and on-up reach the nearest component of the named class, through real taps.
+TEST_F(SceneFiles, ButtonsAndTriggersCallTheActionsTheFileNames) {
+  Write("scenes/Menu.xml", R"(<scene>
+  <object name="Canvas" anchor="stretch">
+    <Title/>
+    <object name="Menu" anchor="stretch">
+      <Title/>
+      <object name="New" anchor="bottom-left" pivot="0,0" pos="0,0" size="100,100">
+        <InvisibleGraphic/><Button on-click="Title.NewClick"/>
+      </object>
+    </object>
+    <object name="Pad" anchor="bottom-left" pivot="0,0" pos="200,0" size="100,100">
+      <InvisibleGraphic/><PointerTrigger on-down="Title.Press" on-up="Title.Release"/>
+    </object>
+  </object>
+</scene>)");
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
+  Title* menu = World::FindPath("Canvas/Menu")->GetComponent<Title>();
+  Title* canvas = World::FindPath("Canvas")->GetComponent<Title>();
+  Input::PointerDown({50, 50});
+  Input::PointerUp({50, 50});
+  EXPECT_EQ(menu->calls, (std::vector<std::string>{"new:Menu"})) << "the nearest Title takes the click";
+  EXPECT_TRUE(canvas->calls.empty());
+  Input::PointerDown({250, 50});
+  EXPECT_EQ(canvas->calls, (std::vector<std::string>{"down"}));
+  Input::PointerUp({600, 600});
+  EXPECT_EQ(canvas->calls, (std::vector<std::string>{"down", "up"}));
+  // Once the component is gone the click does nothing (and does not crash).
+  menu->Destroy();
+  World::FlushDestroyed();
+  Input::PointerDown({50, 50});
+  Input::PointerUp({50, 50});
+  EXPECT_EQ(canvas->calls.size(), 2u);
+}
+
+TEST_F(SceneFiles, APictureThatSwallowsTapsMeantForATappableObjectUnderItIsWarnedOf) {
+  const char* const scene = R"(<scene>
+  <object name="Canvas" anchor="stretch">
+    <object name="Backdrop" anchor="stretch"><Image color="#ffffff"/></object>
+    <object name="Door" anchor="bottom-left" pivot="0,0" size="200,200"><InvisibleGraphic/><Button/></object>
+    <object name="Shade" anchor="bottom-left" pivot="0,0" pos="100,100" size="200,200">
+      <Image color="#000000"/>
+    </object>
+    <object name="Label" anchor="bottom-left" pivot="0,0" size="200,200"><Text raycast="false"/></object>
+    <object name="Blocker" anchor="bottom-left" pivot="0,0" size="50,50"><Image raycast="true"/></object>
+    <object name="Handled" anchor="bottom-left" pivot="0,0" size="200,200"><Button/><object name="Icon"><Image/></object></object>
+    <object name="Hidden" active="false" anchor="stretch"><Image/></object>
+    <object name="Apart" anchor="top-right" pivot="1,1" size="100,100"><Image/></object>
+  </object>
+</scene>)";
+  LogCapture log;
+  std::unique_ptr<Scene> built = SceneLoader::LoadString(scene, "Taps", "scenes/Taps.xml");
+  std::vector<std::string> warnings;
+  for (const LogLine& l : log.Lines())
+    if (l.level == LogLevel::Warning) warnings.push_back(l.text);
+  ASSERT_EQ(warnings.size(), 1u) << log.Dump();
+  EXPECT_NE(warnings[0].find("scenes/Taps.xml:6: Canvas/Shade takes taps that nothing handles, so it swallows taps meant "
+                             "for Canvas/Door under it"),
+            std::string::npos)
+      << warnings[0];
 }
