@@ -1,6 +1,5 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -38,17 +37,10 @@ void Component::Configure(const Properties& values) {
   OnFieldsSet();
 }
 
-std::unique_ptr<Component> Component::Clone() const {
-  if (className.empty()) return nullptr;
-  std::unique_ptr<Component> copy = ComponentRegistry::Create(className);
-  if (!copy) return nullptr;
-  copy->className = className;
-  copy->editorValues = editorValues;
-  if (!editorValues.All().empty()) copy->Configure(editorValues);
-  CopyFields(*this, *copy);
-  copy->OnFieldsSet();
-  copy->enabled = enabled;
-  return copy;
+void Component::CopyTo(Component& copy) const {
+  CopyFields(*this, copy);
+  copy.OnFieldsSet();
+  copy.enabled = enabled;
 }
 
 }  // namespace Engine

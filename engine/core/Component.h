@@ -60,10 +60,10 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // A detached component of the same class: the same editor values applied (for what an override
-  // of Configure reads by hand), then every declared field's current value, and the enabled flag.
-  // nullptr when the class is not registered.
-  std::unique_ptr<Component> Clone() const;
+  // Gives `copy`, a component of the same class, the current value of every declared field and the
+  // enabled flag (SceneObject::Clone adds the copy with this one's editor values first, for what an
+  // override of Configure reads by hand).
+  void CopyTo(Component& copy) const;
 
  private:
   friend class SceneObject;

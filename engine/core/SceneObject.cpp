@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -207,14 +208,15 @@ std::unique_ptr<SceneObject> SceneObject::Clone() const {
   r.SetLocalRotation(rect.LocalRotation());
   r.SetLocalScale(rect.LocalScale());
   for (const auto& c : components) {
-    std::unique_ptr<Component> cc = c->Clone();
-    if (!cc) {
+    std::unique_ptr<Component> fresh = c->className.empty() ? nullptr : ComponentRegistry::Create(c->className);
+    if (!fresh) {
       Log::Warning("component " + (c->className.empty() ? std::string("(unnamed)") : c->className) + " of " + Path() +
                    " cannot be copied");
       continue;
     }
     // The copy is detached, so adding it wakes nothing and the copied enabled flag stands.
-    copy->AddComponent(std::move(cc));
+    Component* added = copy->AddComponent(std::move(fresh), c->className, &c->editorValues);
+    c->CopyTo(*added);
   }
   for (const auto& ch : children) copy->AdoptChild(ch->Clone());
   return copy;

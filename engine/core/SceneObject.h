@@ -60,8 +60,10 @@ class SceneObject {
   // "Root/Child/Grandchild"
   std::string Path() const;
 
-  // A deep copy: the same names, activity, layout and components rebuilt from their editor values.
-  // The copy is detached; give it a parent with AdoptChild or use Instantiate.
+  // A deep copy: the same names, activity, layout, and components of the same classes with the same
+  // editor values, enabled flags and current field values. The copy is detached; give it a parent
+  // with AdoptChild or use Instantiate (Templates::Instantiate also finds the objects and actions its
+  // components name).
   std::unique_ptr<SceneObject> Clone() const;
   // Copies `original` under `parent` (as its last child) and returns the copy.
   static SceneObject* Instantiate(const SceneObject& original, SceneObject* parent);
