@@ -76,7 +76,7 @@ class Reader : public FieldVisitor {
                    [&](std::vector<bool>* v) { *v = values.GetBoolList(name); },
                    [&](std::vector<Vector2>* v) {
                      std::vector<float> xy = values.GetFloatList(name);
-                     if (xy.size() % 2) values.Reject(name, "a list of x,y pairs");
+                     if (xy.size() % 2) return values.Reject(name, "a list of x,y pairs");
                      v->clear();
                      for (size_t i = 0; i + 1 < xy.size(); i += 2) v->push_back({xy[i], xy[i + 1]});
                    },

@@ -78,8 +78,6 @@ TEST(ComponentFields, AValueOutsideItsKindIsReportedWithFileAndLineAndKeepsTheDe
     SceneObject fresh("F");
     Component* untouched = fresh.AddComponent(ComponentRegistry::Create(c.className), c.className);
     auto expected = FieldCopyCheck::Texts(*untouched);
-    auto actual = FieldCopyCheck::Texts(*component);
-    if (std::string(c.key) == "points") continue;  // the complete pairs are kept
-    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(FieldCopyCheck::Texts(*component), expected);
   }
 }
