@@ -1,5 +1,6 @@
 // Maps class names used in scene files to factories. Classes register themselves with
-// ENGINE_REGISTER_COMPONENT(Type) in their .cpp file, or by calling Register explicitly.
+// ENGINE_REGISTER_COMPONENT(Type) in their .cpp file, or by calling Register explicitly. The
+// operations a scene file may name on them are registered with Actions (engine/core/Actions.h).
 #pragma once
 
 #include <functional>
