@@ -143,11 +143,10 @@ void CopyValue(const FieldRef& from, const FieldRef& to) {
 
 void ObjectRef::SetPath(std::string value) {
   path = std::move(value);
-  target = nullptr;
-  token.reset();
+  target.Reset();
 }
 
-SceneObject* ObjectRef::Get() const { return token.expired() ? nullptr : target; }
+SceneObject* ObjectRef::Get() const { return target.Get(); }
 
 SceneObject* ObjectRef::Find(const std::string& path, const SceneObject& from, const SceneObject* outside) {
   if (path.empty()) return nullptr;
@@ -175,8 +174,7 @@ SceneObject* ObjectRef::Find(const std::string& path, const SceneObject& from, c
 
 bool ObjectRef::Resolve(const SceneObject& from, const SceneObject* outside) {
   target = Find(path, from, outside);
-  token = target ? target->Token() : std::weak_ptr<void>();
-  return target != nullptr;
+  return target.Get() != nullptr;
 }
 
 bool AssetRef::IsTemplate() const { return EndsWith(path, ".xml"); }
@@ -188,20 +186,19 @@ bool AssetRef::IsPicture() const {
 
 void ActionRef::SetSpec(std::string value) {
   spec = std::move(value);
-  target = nullptr;
-  token.reset();
+  target.Reset();
   call = nullptr;
 }
 
 bool ActionRef::Invoke() const {
-  if (token.expired() || !call) return false;
-  call(*target);
+  Component* c = target.Get();
+  if (!c || !call) return false;
+  call(*c);
   return true;
 }
 
 bool ActionRef::Resolve(SceneObject& from, std::string& error) {
-  target = nullptr;
-  token.reset();
+  target.Reset();
   call = nullptr;
   size_t dot = spec.rfind('.');
   std::string className = spec.substr(0, dot == std::string::npos ? 0 : dot);
@@ -212,7 +209,6 @@ bool ActionRef::Resolve(SceneObject& from, std::string& error) {
     for (const auto& c : o->Components())
       if (entry->matches(*c)) {
         target = c.get();
-        token = c->Token();
         call = entry->call;
         return true;
       }

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -48,8 +49,7 @@ class ObjectRef {
 
  private:
   std::string path;
-  SceneObject* target = nullptr;
-  std::weak_ptr<void> token;
+  Handle<SceneObject> target;
 };
 
 // A template file ("templates/Slot.xml"); copies are made through Templates with its path.
@@ -89,7 +89,7 @@ class ActionRef {
   void SetSpec(std::string value);
   bool Empty() const { return spec.empty(); }
   // Found a component to call.
-  bool Bound() const { return !token.expired(); }
+  bool Bound() const { return target.Get() != nullptr; }
   // Calls the action if its component is still there; false otherwise.
   bool Invoke() const;
 
@@ -99,8 +99,7 @@ class ActionRef {
 
  private:
   std::string spec;
-  Component* target = nullptr;
-  std::weak_ptr<void> token;
+  Handle<Component> target;
   std::function<void(Component&)> call;
 };
 
