@@ -1,56 +1,35 @@
 #include "app/DemoPainter.h"
 
+#include "engine/core/Actions.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 using namespace Engine;
 
-void DemoPainter::Configure(const Properties& values) {
-  doorPath = values.GetString("door");
-  counterPath = values.GetString("counter");
-  buttonPaths = values.GetList("buttons");
-  names = values.GetList("names");
-  colors.clear();
-  for (const std::string& hex : values.GetList("colors")) {
-    Color c;
-    if (Color::Parse(hex, c)) colors.push_back(c);
-    else Log::Error(values.Where() + ": \"" + hex + "\" is not a colour");
-  }
+void DemoPainter::DescribeFields(Fields& f) {
+  f.Add("door", door).Add("counter", counter).Add("colors", colors).Add("names", names);
 }
 
-void DemoPainter::Start() {
-  SceneObject* root = Object()->Root();
-  for (const std::string& path : buttonPaths) {
-    SceneObject* o = root->Find(path);
-    Button* button = o ? o->GetComponent<Button>() : nullptr;
-    if (!button) {
-      Log::Error(path + " is not found.");
-      continue;
-    }
-    button->AddListener([this] { Paint(); });
-  }
-  ShowCounter();
-}
+void DemoPainter::Start() { ShowCounter(); }
 
 void DemoPainter::Paint() {
   if (colors.empty()) return;
   Color c = colors[coats % colors.size()];
   ++coats;
-  SceneObject* door = Object()->Root()->Find(doorPath);
-  if (Image* image = door ? door->GetComponent<Image>() : nullptr) image->SetColor(c);
-  else Log::Error(doorPath + " is not found.");
+  SceneObject* o = door.Get();
+  if (Image* image = o ? o->GetComponent<Image>() : nullptr) image->SetColor(c);
+  else Log::Error(door.Path() + " is not found.");
   ShowCounter();
 }
 
 void DemoPainter::ShowCounter() {
-  SceneObject* o = Object()->Root()->Find(counterPath);
+  SceneObject* o = counter.Get();
   Text* text = o ? o->GetComponent<Text>() : nullptr;
   if (!text) {
-    Log::Error(counterPath + " is not found.");
+    Log::Error(counter.Path() + " is not found.");
     return;
   }
   std::string line = "塗った回数 <b>" + std::to_string(coats) + "</b> ・ Coats <b>" + std::to_string(coats) + "</b>\n";
@@ -65,3 +44,4 @@ void DemoPainter::ShowCounter() {
 }
 
 ENGINE_REGISTER_COMPONENT(DemoPainter);
+ENGINE_REGISTER_ACTION(DemoPainter, Paint);

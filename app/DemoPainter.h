@@ -1,5 +1,5 @@
-// The demo scene's one behaviour: each tap on one of its buttons gives the door the next coat of
-// paint and updates the counter line.
+// The demo scene's one behaviour: each tap on a button whose on-click names DemoPainter.Paint gives
+// the door the next coat of paint and updates the counter line.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 
 class DemoPainter : public Engine::Component {
  public:
-  void Configure(const Engine::Properties& values) override;
+  void DescribeFields(Engine::Fields& fields) override;
   void Start() override;
   // The next colour, and the counter line that tells it.
   void Paint();
@@ -18,8 +18,7 @@ class DemoPainter : public Engine::Component {
 
  private:
   void ShowCounter();
-  std::string doorPath, counterPath;
-  std::vector<std::string> buttonPaths;
+  Engine::ObjectRef door, counter;
   std::vector<Engine::Color> colors;
   std::vector<std::string> names;
   int coats = 0;
