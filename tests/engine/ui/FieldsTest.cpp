@@ -16,8 +16,10 @@ using namespace Engine;
 
 TEST(ComponentFields, EveryFieldOfEveryPlatformComponentSurvivesACopy) {
   std::vector<std::string> names = ComponentRegistry::Names();
-  for (const char* expected : {"Button", "CanvasGroup", "CanvasScaler", "Image", "InvisibleGraphic", "LineRenderer",
-                               "PointerTrigger", "RectMask", "ScrollView", "Text"})
+  for (const char* expected :
+       {"Button", "CanvasGroup", "CanvasScaler", "ContentSizeFitter", "HorizontalLayoutGroup", "Image", "InvisibleGraphic",
+        "LayoutElement", "LineRenderer", "PointerTrigger", "RectMask", "ScrollBar", "ScrollView", "ShapeMask", "Text",
+        "VerticalLayoutGroup"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected << " is not registered";
   FieldCopyCheck::ExpectEveryFieldSurvivesACopy();
 }
