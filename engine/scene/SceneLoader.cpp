@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/SpriteInfo.h"
 
@@ -325,7 +326,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 // A picture that takes taps with nothing above it to handle them swallows every tap meant for a
 // tappable object drawn under it. Only pictures that take taps by default are reported: written
 // with raycast="true" a picture is a deliberate blocker (behind a dialog, say). Objects hidden at the
-// start are left out, so faces stacked on one another are not reported against each other.
+// start are left out, so faces stacked on one another are not reported against each other, and so
+// are the objects a layout group places: where they go is known only once the layout settles.
 void WarnSwallowedTaps(Scene& scene) {
   struct Taker {
     Graphic* graphic;
@@ -336,14 +338,17 @@ void WarnSwallowedTaps(Scene& scene) {
   for (const auto& root : scene.Roots())
     if (auto* scaler = root->GetComponent<CanvasScaler>()) scaler->Apply();
   std::vector<Taker> takers;  // in drawing order
-  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+  std::function<void(SceneObject&, bool)> walk = [&](SceneObject& o, bool laidOut) {
     if (!o.ActiveSelf()) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-      if (g->Enabled() && g->RaycastTarget() && CanvasGroup::EffectiveBlocksRaycasts(&o))
-        takers.push_back({g, o.Rect().WorldBounds(), HandledAtOrAbove(o)});
-    for (const auto& child : o.Children()) walk(*child);
+    if (!laidOut)
+      for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->Enabled() && g->RaycastTarget() && CanvasGroup::EffectiveBlocksRaycasts(&o))
+          takers.push_back({g, o.Rect().WorldBounds(), HandledAtOrAbove(o)});
+    bool placesChildren = false;
+    for (LayoutGroup* group : o.GetComponents<LayoutGroup>()) placesChildren = placesChildren || group->Enabled();
+    for (const auto& child : o.Children()) walk(*child, laidOut || placesChildren);
   };
-  for (const auto& root : scene.Roots()) walk(*root);
+  for (const auto& root : scene.Roots()) walk(*root, false);
   for (size_t i = 0; i < takers.size(); ++i) {
     const Taker& top = takers[i];
     if (top.handled || top.graphic->EditorValues().Has("raycast")) continue;

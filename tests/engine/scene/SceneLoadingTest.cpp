@@ -407,6 +407,11 @@ TEST_F(SceneFiles, APictureThatSwallowsTapsMeantForATappableObjectUnderItIsWarne
     <object name="Handled" anchor="bottom-left" pivot="0,0" size="200,200"><Button/><object name="Icon"><Image/></object></object>
     <object name="Hidden" active="false" anchor="stretch"><Image/></object>
     <object name="Apart" anchor="top-right" pivot="1,1" size="100,100"><Image/></object>
+    <object name="List" anchor="top-left" pivot="0,1" size="200,400">
+      <VerticalLayoutGroup/>
+      <object name="Row0" size="200,100"><InvisibleGraphic/><Button/></object>
+      <object name="Row1" size="200,100"><Image/></object>
+    </object>
   </object>
 </scene>)";
   LogCapture log;
