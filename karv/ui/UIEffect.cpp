@@ -1,5 +1,6 @@
 #include "karv/ui/UIEffect.h"
 
+#include "engine/core/Actions.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -76,5 +77,8 @@ void UIEffect::PopOut() {
 }
 
 ENGINE_REGISTER_COMPONENT(UIEffect);
+// Scene files connect the pop to a button's press and release.
+ENGINE_REGISTER_ACTION(UIEffect, PopIn);
+ENGINE_REGISTER_ACTION(UIEffect, PopOut);
 
 }  // namespace Karv

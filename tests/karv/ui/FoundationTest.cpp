@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
 #include "engine/tween/TweenManager.h"
@@ -155,6 +156,26 @@ TEST_F(Foundation, PathHelpersFindLogAndSetTextsInTheCurrentLanguage) {
   EXPECT_EQ(BehaviourExtension::FindIncludesInactive(*controller, "Inner/Deep"),
             Engine::Headless::Find("Canvas/Stage/Panel/Inner/Deep"));
   EXPECT_EQ(BehaviourExtension::FindIncludesInactive(*controller, "Missing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Foundation, AButtonNamedInTheSceneFilePopsWhilePressed) {
+  Engine::Headless stage;
+  ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="Canvas"><CanvasScaler/>
+      <object name="Pop" size="200,200"><CanvasGroup/><UIEffect/><Image/>
+        <PointerTrigger on-down="UIEffect.PopIn" on-up="UIEffect.PopOut"/></object></object></scene>)"));
+  stage.RunFrames(1);
+  auto* pop = Engine::Headless::Find("Canvas/Pop");
+  Engine::Vector2 centre = Engine::Input::WindowToWorld({360, 640});
+  ASSERT_EQ(Engine::Input::PointerDown(centre), pop);
+  stage.RunFrames(1);
+  EXPECT_FLOAT_EQ(pop->Rect().LocalScale().x, 1.1f);
+  Engine::Input::PointerUp(centre);
+  stage.RunFrames(1);
+  EXPECT_FLOAT_EQ(pop->Rect().LocalScale().x, 1.0f);
 }
 
 }  // namespace
