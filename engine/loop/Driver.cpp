@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -150,6 +151,8 @@ void Driver::AddStateProvider(std::weak_ptr<void> owner, StateProvider provider)
 void Driver::ResetStateProviders() { Providers().clear(); }
 
 void Driver::WriteTree(const SceneObject* root, std::ostream& out) {
+  // Rectangles as they will be drawn: a layout changed since the frame's updates settles first.
+  Layout::Settle();
   if (root) {
     if (root->ActiveInHierarchy()) WriteObject(*root, out);
     return;

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/SceneObject.h"
 #include "engine/loop/Driver.h"
 #include "engine/testing/Headless.h"
 
@@ -68,4 +69,18 @@ TEST(DriverState, PrintsTheLatestLiveProvidersLinesAndNothingWithoutOne) {
   EXPECT_EQ(Answer(driver, "state"), "error the state cannot be read: store closed\n");
   older.reset();
   EXPECT_EQ(Answer(driver, "state"), "ok\n");
+}
+
+// A layout changed after the frame's updates shows where it will be drawn, not where it was.
+TEST(DriverLookup, TheTreeShowsALayoutSettledAfterTheLastChange) {
+  Headless stage;
+  ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="List" anchor="top-left" pivot="0,1" size="200,400">
+      <VerticalLayoutGroup spacing="10"/>
+      <object name="A" size="200,50"/></object></scene>)"));
+  stage.RunFrames(1);
+  SceneObject* b = Headless::Find("List")->AddChild("B");
+  b->Rect().SetSize({200, 50});
+  Driver driver;
+  std::string tree = Answer(driver, "tree List/B");
+  EXPECT_NE(tree.find("List/B 0 60 200 50"), std::string::npos) << tree;
 }
