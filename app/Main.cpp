@@ -185,6 +185,6 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   World::Clear();  // components go while the services they may use are still there
-  Audio::Shutdown();
+  Audio::ShutdownAtExit();  // the device closes with the process, without waiting on its threads
   return failures > 0 ? EXIT_SCRIPT_FAILED : 0;
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -30,6 +31,42 @@ constexpr int MAX_CHANNELS = 256;
 constexpr std::size_t MAX_RECORDS = 1000;
 constexpr std::int64_t NANOS_PER_SECOND = 1000000000;
 
+// The mixer and the decoders and sound servers it brings (fluidsynth, jack, pulse and more) are
+// loaded when the first window asks for sound, not before main: headless runs and tests never need
+// them.
+#define KARV_MIXER_FUNCTIONS(X)                                                                         \
+  X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(ReserveChannels)       \
+  X(LoadWAV_RW) X(FreeChunk) X(Playing) X(HaltChannel) X(Volume) X(PlayChannelTimed)
+
+struct MixerFunctions {
+#define KARV_MIXER_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
+  KARV_MIXER_FUNCTIONS(KARV_MIXER_MEMBER)
+#undef KARV_MIXER_MEMBER
+};
+
+// Filled once the library is loaded; only called while the mixer back-end is open.
+MixerFunctions mix;
+
+bool LoadMixer(std::string& problem) {
+  static SharedLibrary library;
+  static bool loaded = false;
+  if (loaded) return true;
+  if (!library.Open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})) {
+    problem = library.Problem();
+    return false;
+  }
+  bool found = true;
+#define KARV_MIXER_FIND(name) found = found && library.Find("Mix_" #name, mix.name);
+  KARV_MIXER_FUNCTIONS(KARV_MIXER_FIND)
+#undef KARV_MIXER_FIND
+  if (!found) {
+    problem = library.Problem();
+    return false;
+  }
+  loaded = true;
+  return true;
+}
+
 struct ClipData {
   bool ok = false;
   bool reported = false;  // its problem was logged
@@ -45,6 +82,8 @@ struct State {
   std::vector<PlayRecord> played;
   std::set<AudioSource*> sources;
   bool channelTaken[SOURCE_CHANNELS] = {};
+  bool mixerOpen = false;      // the device is open (also after ShutdownAtExit, until the process ends)
+  bool audioSubsystem = false; // SDL audio is initialised
   int mixFrequency = 0;
   int mixChannels = 0;
   Uint16 mixFormat = 0;
@@ -129,9 +168,9 @@ bool CheckSilently(ClipData& clip, std::string& problem) {
 }
 
 bool LoadWithMixer(ClipData& clip, std::string& problem) {
-  clip.chunk = Mix_LoadWAV(clip.file.c_str());
+  clip.chunk = mix.LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
   if (clip.chunk == nullptr) {
-    problem = Mix_GetError();
+    problem = SDL_GetError();
     return false;
   }
   const State& s = S();
@@ -186,7 +225,7 @@ void Record(const std::string& name, bool loop, float volume) {
 void FreeClips() {
   State& s = S();
   for (auto& [name, clip] : s.clips) {
-    if (clip.chunk != nullptr) Mix_FreeChunk(clip.chunk);
+    if (clip.chunk != nullptr) mix.FreeChunk(clip.chunk);
   }
   s.clips.clear();
 }
@@ -204,46 +243,62 @@ int TakeSourceChannel() {
 
 // A free channel for a one-shot effect (beyond the sources' ones), growing the mixer when all play.
 int FreeEffectChannel() {
-  int count = Mix_AllocateChannels(-1);
+  int count = mix.AllocateChannels(-1);
   for (int i = SOURCE_CHANNELS; i < count; ++i) {
-    if (Mix_Playing(i) == 0) return i;
+    if (mix.Playing(i) == 0) return i;
   }
   if (count >= MAX_CHANNELS) return -1;
-  Mix_AllocateChannels(std::min(MAX_CHANNELS, count + 16));
+  mix.AllocateChannels(std::min(MAX_CHANNELS, count + 16));
   return count;
 }
 
 void CloseMixer() {
   State& s = S();
-  Mix_HaltChannel(-1);
-  std::fill(std::begin(s.channelTaken), std::end(s.channelTaken), false);
+  mix.HaltChannel(-1);
   FreeClips();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mix.CloseAudio();
+  mix.Quit();
+  s.mixerOpen = false;
 }
 
 }  // namespace
+
+void Audio::ReleaseSources() {
+  State& s = S();
+  std::fill(std::begin(s.channelTaken), std::end(s.channelTaken), false);
+  for (AudioSource* source : s.sources) {
+    source->playing = false;
+    source->channel = -1;
+  }
+}
 
 AudioBackend Audio::Init(AudioBackend backend) {
   Shutdown();
   State& s = S();
   if (backend == AudioBackend::Silent) return s.backend;
 
+  std::string problem;
+  if (!LoadMixer(problem)) {
+    Log::Warning("No sound: the sound mixer cannot be loaded (" + problem + ")");
+    return s.backend;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No sound: the audio system cannot start (") + SDL_GetError() + ")");
     return s.backend;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Warning(std::string("No sound: the audio device cannot be opened (") + Mix_GetError() + ")");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // Without a device SDL audio stays initialised until Shutdown: quitting it here would wait for the
+  // thread that watches for devices to wake from its sleep (up to a tenth of a second).
+  s.audioSubsystem = true;
+  mix.Init(MIX_INIT_OGG);
+  if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Log::Warning(std::string("No sound: the audio device cannot be opened (") + SDL_GetError() + ")");
+    mix.Quit();
     return s.backend;
   }
-  Mix_QuerySpec(&s.mixFrequency, &s.mixFormat, &s.mixChannels);
-  Mix_AllocateChannels(INITIAL_CHANNELS);
-  Mix_ReserveChannels(SOURCE_CHANNELS);
+  s.mixerOpen = true;
+  mix.QuerySpec(&s.mixFrequency, &s.mixFormat, &s.mixChannels);
+  mix.AllocateChannels(INITIAL_CHANNELS);
+  mix.ReserveChannels(SOURCE_CHANNELS);
   s.backend = AudioBackend::Mixer;
   Log::Info(std::string("Audio output: ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
   return s.backend;
@@ -251,12 +306,21 @@ AudioBackend Audio::Init(AudioBackend backend) {
 
 void Audio::Shutdown() {
   State& s = S();
-  if (s.backend == AudioBackend::Mixer) CloseMixer();
+  if (s.mixerOpen) CloseMixer();
   FreeClips();
-  for (AudioSource* source : s.sources) {
-    source->playing = false;
-    source->channel = -1;
-  }
+  ReleaseSources();
+  s.backend = AudioBackend::Silent;
+  if (s.audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  s.audioSubsystem = false;
+}
+
+void Audio::ShutdownAtExit() {
+  State& s = S();
+  // Closing the device and SDL audio would join their threads, each of which may be asleep in the
+  // middle of a wait; the process ending closes the device at once. Silence is enough until then:
+  // halted channels hold no clip, and the mixer is never called again.
+  if (s.mixerOpen) mix.HaltChannel(-1);
+  ReleaseSources();
   s.backend = AudioBackend::Silent;
 }
 
@@ -293,14 +357,14 @@ void Audio::PlayOneShot(const std::string& name, float volume) {
   if (S().backend != AudioBackend::Mixer) return;
   const int channel = FreeEffectChannel();
   if (channel < 0) return;  // hundreds of effects at once: one more is not missed
-  Mix_Volume(channel, MixVolume(volume));
-  Mix_PlayChannel(channel, clip->chunk, 0);
+  mix.Volume(channel, MixVolume(volume));
+  mix.PlayChannelTimed(channel, clip->chunk, 0, -1);
 }
 
 void Audio::StopAll() {
   State& s = S();
   for (AudioSource* source : s.sources) source->playing = false;
-  if (s.backend == AudioBackend::Mixer) Mix_HaltChannel(-1);
+  if (s.backend == AudioBackend::Mixer) mix.HaltChannel(-1);
 }
 
 void Audio::SetMasterVolume(float volume) {
@@ -308,7 +372,7 @@ void Audio::SetMasterVolume(float volume) {
   s.master = Clamp01(volume);
   if (s.backend != AudioBackend::Mixer) return;
   for (AudioSource* source : s.sources) {
-    if (source->channel >= 0) Mix_Volume(source->channel, MixVolume(source->volume));
+    if (source->channel >= 0) mix.Volume(source->channel, MixVolume(source->volume));
   }
 }
 
@@ -347,18 +411,18 @@ void AudioSource::Play() {
     playing = false;
     return;
   }
-  Mix_Volume(channel, MixVolume(volume));
-  Mix_PlayChannel(channel, data->chunk, loop ? -1 : 0);
+  mix.Volume(channel, MixVolume(volume));
+  mix.PlayChannelTimed(channel, data->chunk, loop ? -1 : 0, -1);
 }
 
 void AudioSource::Stop() {
   playing = false;
-  if (S().backend == AudioBackend::Mixer && channel >= 0) Mix_HaltChannel(channel);
+  if (S().backend == AudioBackend::Mixer && channel >= 0) mix.HaltChannel(channel);
 }
 
 bool AudioSource::IsPlaying() const {
   if (!playing) return false;
-  if (S().backend == AudioBackend::Mixer) return channel >= 0 && Mix_Playing(channel) != 0;
+  if (S().backend == AudioBackend::Mixer) return channel >= 0 && mix.Playing(channel) != 0;
   if (loop) return true;
   auto it = S().clips.find(clip);
   const std::int64_t length = it == S().clips.end() ? 0 : it->second.lengthNanos;
@@ -367,7 +431,7 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::SetVolume(float value) {
   volume = Clamp01(value);
-  if (S().backend == AudioBackend::Mixer && channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (S().backend == AudioBackend::Mixer && channel >= 0) mix.Volume(channel, MixVolume(volume));
 }
 
 void AudioSource::SetLoop(bool value) {

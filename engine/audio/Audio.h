@@ -27,7 +27,12 @@ class Audio {
   // the silent back-end is in use.
   static AudioBackend Init(AudioBackend backend);
   // Stops everything, releases the clips and closes the device (the silent back-end stays usable).
+  // May wait for SDL's audio threads to finish a sleep.
   static void Shutdown();
+  // The last audio call of a program that is about to exit: stops every sound at once and leaves the
+  // device for the process's end to close, so quitting never waits on an audio thread. The silent
+  // back-end is in use afterwards; Shutdown or Init still release everything properly.
+  static void ShutdownAtExit();
   static AudioBackend Backend();
 
   // Whether a sound of that name exists and can be played (loads it). A clip file that exists but
@@ -51,6 +56,10 @@ class Audio {
   // What was started since the last ClearPlayed() (at most the last 1000 starts).
   static const std::vector<PlayRecord>& Played();
   static void ClearPlayed();
+
+ private:
+  // Forgets every source's channel: they play nothing until their next Play().
+  static void ReleaseSources();
 };
 
 // A player of one clip at a time, looping or once, with its own volume (music, fades).

@@ -163,4 +163,26 @@ TEST_F(AudioTest, MixerWithoutADeviceFallsBackToSilence) {
   if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
 }
 
+// The tests run with SDL's dummy driver, which stands in for a sound device.
+TEST_F(AudioTest, QuittingStopsTheMixerAtOnceAndAFreshStartStillOpensIt) {
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr || std::string(std::getenv("SDL_AUDIODRIVER")) != "dummy")
+    GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+  ASSERT_EQ(Audio::Init(AudioBackend::Mixer), AudioBackend::Mixer);
+  AudioSource music;
+  music.SetClip("Music");
+  music.SetLoop(true);
+  music.Play();
+  EXPECT_TRUE(music.IsPlaying());
+  Audio::ShutdownAtExit();
+  EXPECT_EQ(Audio::Backend(), AudioBackend::Silent);
+  EXPECT_FALSE(music.IsPlaying());
+  Audio::PlayOneShot("Click");  // recorded, never handed to the mixer left open
+  EXPECT_EQ(Audio::Played().back().clip, "Click");
+  // The device left open is closed properly before it is opened again.
+  ASSERT_EQ(Audio::Init(AudioBackend::Mixer), AudioBackend::Mixer);
+  music.Play();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_GT(Audio::ClipLength("Music"), 0.99);
+}
+
 }  // namespace
