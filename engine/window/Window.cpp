@@ -14,6 +14,19 @@ namespace Engine {
 namespace {
 constexpr int STAGE_WIDTH = 720;
 constexpr int STAGE_HEIGHT = 1280;
+
+// Every frame is drawn by Cairo at the window's pixel size and shown 1:1, so the only work left is
+// one copy of the picture to the screen. SDL's software renderer does that straight into the
+// window's shared-memory surface; a GPU context would cost a tenth of a second and tens of MiB to
+// set up and gain nothing. A renderer asked for by name (SDL_RENDER_DRIVER) is still honoured, and
+// the GPU one remains the fallback where a window has no surface of its own.
+SDL_Renderer* CreatePresenter(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_Renderer* presenter = nullptr;
+  if (asked == nullptr || *asked == '\0') presenter = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!presenter) presenter = SDL_CreateRenderer(window, -1, 0);
+  return presenter;
+}
 }  // namespace
 
 Window::Window(Renderer& renderer) : renderer(renderer) {}
@@ -35,6 +48,9 @@ bool Window::Open(const Options& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The window's surface is plain memory shown by the window system, not a GPU texture (see
+  // CreatePresenter); the environment may still say otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return false;
@@ -53,8 +69,7 @@ bool Window::Open(const Options& options) {
     Close();
     return false;
   }
-  sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  sdlRenderer = CreatePresenter(window);
   if (!sdlRenderer) {
     Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
     Close();
