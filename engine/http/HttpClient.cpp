@@ -12,13 +12,78 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace Engine {
 
 namespace {
 
+// libcurl and the TLS, authentication and directory libraries under it are loaded by the first
+// request, not before main: most runs never make one. OpenSSL's own functions are needed only to
+// trust extra authorities.
+#define KARV_CURL_FUNCTIONS(X)                                                                            \
+  X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(slist_append) \
+  X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle)             \
+  X(multi_perform) X(multi_info_read) X(multi_poll)
+#define KARV_TLS_FUNCTIONS(X) X(SSL_CTX_get_cert_store)
+#define KARV_CRYPTO_FUNCTIONS(X) X(X509_STORE_add_cert) X(X509_free) X(PEM_read_X509) X(ERR_clear_error)
+
+struct CurlFunctions {
+#define KARV_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+  KARV_CURL_FUNCTIONS(KARV_CURL_MEMBER)
+#undef KARV_CURL_MEMBER
+};
+struct OpenSslFunctions {
+#define KARV_SSL_MEMBER(name) decltype(&::name) name = nullptr;
+  KARV_TLS_FUNCTIONS(KARV_SSL_MEMBER)
+  KARV_CRYPTO_FUNCTIONS(KARV_SSL_MEMBER)
+#undef KARV_SSL_MEMBER
+};
+
+// Filled once their libraries are loaded: curl's before any transfer exists, OpenSSL's before any
+// extra authority is read.
+CurlFunctions curl;
+OpenSslFunctions ssl;
+
+bool LoadCurl(std::string& problem) {
+  static SharedLibrary library;
+  static bool loaded = false;
+  if (loaded) return true;
+  bool found = library.Open({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+#define KARV_FIND(name) found = found && library.Find("curl_" #name, curl.name);
+  KARV_CURL_FUNCTIONS(KARV_FIND)
+#undef KARV_FIND
+  if (!found) {
+    problem = "the HTTP library cannot be loaded (" + library.Problem() + ")";
+    return false;
+  }
+  curl.global_init(CURL_GLOBAL_DEFAULT);
+  loaded = true;
+  return true;
+}
+
+bool LoadOpenSsl(std::string& problem) {
+  static SharedLibrary tls, crypto;
+  static bool loaded = false;
+  if (loaded) return true;
+  bool found = tls.Open({"libssl.so.3", "libssl.so"});
+#define KARV_FIND(name) found = found && tls.Find(#name, ssl.name);
+  KARV_TLS_FUNCTIONS(KARV_FIND)
+#undef KARV_FIND
+  found = found && crypto.Open({"libcrypto.so.3", "libcrypto.so"});
+#define KARV_FIND(name) found = found && crypto.Find(#name, ssl.name);
+  KARV_CRYPTO_FUNCTIONS(KARV_FIND)
+#undef KARV_FIND
+  if (!found) {
+    problem = "OpenSSL cannot be loaded (" + (tls.Problem().empty() ? crypto.Problem() : tls.Problem()) + ")";
+    return false;
+  }
+  loaded = true;
+  return true;
+}
+
 struct State {
-  CURLM* multi = nullptr;
+  CURLM* multi = nullptr;  // made by the first request
   std::map<CURL*, HttpRequestPtr> inFlight;
   std::vector<HttpRequestPtr> unstarted;  // failed before reaching libcurl; delivered by the next poll
   long connectTimeoutMs = 10000;
@@ -34,19 +99,24 @@ struct State {
 
 State& S() {
   // Never destroyed: requests may still be held by static managers when the program ends.
-  static State* state = [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    auto* s = new State();
-    s->multi = curl_multi_init();
-    return s;
-  }();
+  static State* state = new State();
   return *state;
+}
+
+// The multi handle, made (with libcurl loaded) by the first request; nullptr and the reason in
+// `problem` when libcurl cannot be loaded.
+CURLM* Multi(State& s, std::string& problem) {
+  if (s.multi == nullptr && LoadCurl(problem)) {
+    s.multi = curl.multi_init();
+    if (s.multi == nullptr) problem = "libcurl cannot start";
+  }
+  return s.multi;
 }
 
 void DropConnectionsWhenIdle(State& s) {
   if (!s.trustChanged || !s.inFlight.empty() || s.polling) return;
-  curl_multi_cleanup(s.multi);
-  s.multi = curl_multi_init();
+  if (s.multi != nullptr) curl.multi_cleanup(s.multi);
+  s.multi = nullptr;  // the next request makes a fresh one
   s.trustChanged = false;
 }
 
@@ -58,9 +128,9 @@ long ToMillis(double seconds) {
 // Adds the extra authorities to the store that libcurl has already filled with the system's ones
 // (setting a CA file on libcurl would replace those instead).
 CURLcode AddAuthorities(CURL*, void* sslContext, void*) {
-  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  X509_STORE* store = ssl.SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
   for (X509* cert : S().extraAuthorities) {
-    if (X509_STORE_add_cert(store, cert) != 1) ERR_clear_error();  // already there
+    if (ssl.X509_STORE_add_cert(store, cert) != 1) ssl.ERR_clear_error();  // already there
   }
   return CURLE_OK;
 }
@@ -96,12 +166,12 @@ std::size_t HttpClient::OnHeader(char* data, std::size_t size, std::size_t count
 void HttpClient::Release(HttpRequest& request) {
   if (request.easy != nullptr) {
     CURL* easy = static_cast<CURL*>(request.easy);
-    curl_multi_remove_handle(S().multi, easy);
-    curl_easy_cleanup(easy);
+    curl.multi_remove_handle(S().multi, easy);
+    curl.easy_cleanup(easy);
     request.easy = nullptr;
   }
   if (request.headers != nullptr) {
-    curl_slist_free_all(static_cast<curl_slist*>(request.headers));
+    curl.slist_free_all(static_cast<curl_slist*>(request.headers));
     request.headers = nullptr;
   }
 }
@@ -113,65 +183,67 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
   auto request = std::make_shared<HttpRequest>();
   request->url = url;
   request->callback = std::move(callback);
-  CURL* easy = curl_easy_init();
+  std::string problem;
+  CURL* easy = Multi(s, problem) != nullptr ? curl.easy_init() : nullptr;
   request->easy = easy;
   if (easy == nullptr) {
     // Delivered as a failure on the next poll, like any other.
-    request->easy = nullptr;
-    Log::Error("HTTP request to " + url + " cannot be created");
+    if (problem.empty()) problem = "the request could not be started";
+    Log::Error("HTTP request to " + url + " cannot be created: " + problem);
   }
   if (easy != nullptr) {
-    curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure request stays secure when it is redirected.
     const bool secure = url.compare(0, 8, "https://") == 0;
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (s.trustChanged) {
-      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-      curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+      curl.easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+      curl.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }
-    if (!s.extraAuthorities.empty()) curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAuthorities);
+    if (!s.extraAuthorities.empty()) curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAuthorities);
     const long totalMs = options.totalTimeoutSeconds < 0 ? s.totalTimeoutMs : ToMillis(options.totalTimeoutSeconds);
     // libcurl reads a connect limit of 0 as its own default of 300 s, not as "none".
     long connectMs = s.connectTimeoutMs;
     if (totalMs > 0 && (connectMs == 0 || connectMs > totalMs)) connectMs = totalMs;
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
     if (postBody != nullptr) {
       request->requestBody = *postBody;
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody.data());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->requestBody.size()));
+      curl.easy_setopt(easy, CURLOPT_POST, 1L);
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody.data());
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->requestBody.size()));
       curl_slist* headers = nullptr;
       if (!contentType.empty() && contentType.find_first_of("\r\n") == std::string::npos) {
-        headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+        headers = curl.slist_append(headers, ("Content-Type: " + contentType).c_str());
       }
       // libcurl would otherwise wait for "100 Continue" on larger bodies.
-      headers = curl_slist_append(headers, "Expect:");
+      headers = curl.slist_append(headers, "Expect:");
       request->headers = headers;
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+      curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     }
-    if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
+    if (curl.multi_add_handle(s.multi, easy) != CURLM_OK) {
       Log::Error("HTTP request to " + url + " cannot be started");
-      curl_easy_cleanup(easy);
+      curl.easy_cleanup(easy);
       request->easy = nullptr;
+      problem = "the request could not be started";
     }
   }
   if (request->easy == nullptr) {
     // Nothing to transfer: deliver the failure from the next poll, never from inside this call.
-    std::snprintf(request->errorText, sizeof request->errorText, "the request could not be started");
+    std::snprintf(request->errorText, sizeof request->errorText, "%s", problem.c_str());
     s.unstarted.push_back(request);
     return request;
   }
@@ -237,14 +309,16 @@ void HttpRequest::Abort() {
 void HttpClient::PollAll() {
   State& s = S();
   if (s.polling) return;
+  // Most frames have nothing in flight, and until the first request libcurl is not even loaded.
+  if (s.inFlight.empty() && s.unstarted.empty()) return;
   s.polling = true;
   int running = 0;
-  curl_multi_perform(s.multi, &running);
+  if (!s.inFlight.empty()) curl.multi_perform(s.multi, &running);
 
   // Gather first: callbacks may start, abort or poll requests, which changes the multi handle.
   std::vector<std::pair<HttpRequestPtr, CURLcode>> finished;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+  while (CURLMsg* message = s.inFlight.empty() ? nullptr : curl.multi_info_read(s.multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     auto it = s.inFlight.find(message->easy_handle);
     if (it == s.inFlight.end()) continue;
@@ -260,7 +334,7 @@ void HttpClient::PollAll() {
     HttpResponse response;
     response.url = request->url;
     if (request->easy != nullptr) {
-      curl_easy_getinfo(static_cast<CURL*>(request->easy), CURLINFO_RESPONSE_CODE, &response.status);
+      curl.easy_getinfo(static_cast<CURL*>(request->easy), CURLINFO_RESPONSE_CODE, &response.status);
     }
     if (code == CURLE_OK) {
       response.body = std::move(request->responseBody);
@@ -277,7 +351,7 @@ void HttpClient::PollAll() {
       if (request->tooLarge) {
         response.error = "the answer is larger than " + std::to_string(s.maxBodyBytes) + " bytes";
       } else {
-        response.error = request->errorText[0] != '\0' ? request->errorText : curl_easy_strerror(code);
+        response.error = request->errorText[0] != '\0' ? request->errorText : curl.easy_strerror(code);
       }
     }
     Release(*request);
@@ -293,7 +367,7 @@ void HttpClient::PollAll() {
 void HttpClient::WaitForActivity(int maxMillis) {
   State& s = S();
   if (s.inFlight.empty() || !s.unstarted.empty() || maxMillis <= 0) return;
-  curl_multi_poll(s.multi, nullptr, 0, maxMillis, nullptr);
+  curl.multi_poll(s.multi, nullptr, 0, maxMillis, nullptr);
 }
 
 int HttpClient::PendingCount() { return static_cast<int>(S().inFlight.size() + S().unstarted.size()); }
@@ -311,20 +385,25 @@ void HttpClient::SetMaxBodyBytes(std::size_t bytes) { S().maxBodyBytes = bytes; 
 
 void HttpClient::SetExtraCaFile(const std::string& path) {
   State& s = S();
-  for (X509* cert : s.extraAuthorities) X509_free(cert);
+  for (X509* cert : s.extraAuthorities) ssl.X509_free(cert);
   s.extraAuthorities.clear();
   s.extraCaFile = path;
   s.trustChanged = true;
   DropConnectionsWhenIdle(s);
   if (path.empty()) return;
+  std::string problem;
+  if (!LoadOpenSsl(problem)) {
+    Log::Error("Extra certificate authority file " + path + " cannot be read: " + problem + "; only the system's authorities are trusted");
+    return;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     Log::Error("Extra certificate authority file " + path + " cannot be read; only the system's authorities are trusted");
     return;
   }
-  while (X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr)) s.extraAuthorities.push_back(cert);
+  while (X509* cert = ssl.PEM_read_X509(file, nullptr, nullptr, nullptr)) s.extraAuthorities.push_back(cert);
   std::fclose(file);
-  ERR_clear_error();  // the read that ended the loop
+  ssl.ERR_clear_error();  // the read that ended the loop
   if (s.extraAuthorities.empty()) {
     Log::Error("Extra certificate authority file " + path + " holds no PEM certificate; only the system's authorities are trusted");
   }
