@@ -53,6 +53,10 @@ TextLayouts& TextLayouts::Instance() {
 }
 
 TextLayouts::TextLayouts() {
+  // The family is resolved before the font map exists: a new font map starts fontconfig on a
+  // thread of its own, and a query racing it would read every configuration file and font cache a
+  // second time. Resolved first, the one configuration is shared.
+  FontFamily();
   // A font map of our own, released with the layouts at exit, so its caches do not outlive us.
   fontMap = pango_cairo_font_map_new();
   context = pango_font_map_create_context(fontMap);
