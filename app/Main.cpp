@@ -76,6 +76,23 @@ class StdinLines {
   std::shared_ptr<State> state;
 };
 
+// Ends the process once everything worth keeping is kept (preferences are saved as they change,
+// components have had their OnDestroy): closing the window, the sound device and every cache one by
+// one would only delay the exit, and the system releases them all at once. Sanitizer builds take
+// the long way, so that their leak check still runs.
+[[noreturn]] void ExitNow(int code) {
+  std::cout.flush();
+  std::cerr.flush();
+  // Not every stream: the standard input reader may hold its lock while it waits for a line.
+  std::fflush(stdout);
+  std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+  std::exit(code);
+#else
+  std::_Exit(code);
+#endif
+}
+
 int Fail(const std::string& message) {
   std::cerr << "paint_escape: " << message << "\n";
   return EXIT_CANNOT_START;
@@ -183,8 +200,7 @@ int main(int argc, char** argv) {
   } else {
     FrameLoop::Run();
   }
-  std::cout.flush();
   World::Clear();  // components go while the services they may use are still there
   Audio::ShutdownAtExit();  // the device closes with the process, without waiting on its threads
-  return failures > 0 ? EXIT_SCRIPT_FAILED : 0;
+  ExitNow(failures > 0 ? EXIT_SCRIPT_FAILED : 0);
 }
