@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/CairoHelpers.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/Button.h"
@@ -119,9 +120,9 @@ void Renderer::Render() {
 
 bool Renderer::SavePng(const std::string& path) {
   RenderIfChanged();
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Log::Error("Could not write the picture " + path + ": " + cairo_status_to_string(status));
+  std::string problem;
+  if (!WritePng(surface, path, problem)) {
+    Log::Error("Could not write the picture " + path + ": " + problem);
     return false;
   }
   return true;
