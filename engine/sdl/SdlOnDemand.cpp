@@ -65,6 +65,7 @@ KARV_SDL(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w,
          (title, x, y, w, h, flags), nullptr)
 KARV_SDL(void, SDL_DestroyWindow, (SDL_Window * window), (window), )
 KARV_SDL(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), )
+KARV_SDL(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h), )
 KARV_SDL(SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags), (window, index, flags),
          nullptr)
 KARV_SDL(void, SDL_DestroyRenderer, (SDL_Renderer * renderer), (renderer), )

@@ -19,11 +19,20 @@ constexpr int STAGE_HEIGHT = 1280;
 // one copy of the picture to the screen. SDL's software renderer does that straight into the
 // window's shared-memory surface; a GPU context would cost a tenth of a second and tens of MiB to
 // set up and gain nothing. A renderer asked for by name (SDL_RENDER_DRIVER) is still honoured, and
-// the GPU one remains the fallback where a window has no surface of its own.
+// the GPU one is used where a window has no surface of its own, or where its surface has fewer
+// pixels than the window (a high-density display that only a GPU context draws at full density).
 SDL_Renderer* CreatePresenter(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   SDL_Renderer* presenter = nullptr;
   if (asked == nullptr || *asked == '\0') presenter = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  int surfaceWidth = 0, surfaceHeight = 0, windowWidth = 0, windowHeight = 0;
+  if (presenter && SDL_GetRendererOutputSize(presenter, &surfaceWidth, &surfaceHeight) == 0) {
+    SDL_GetWindowSizeInPixels(window, &windowWidth, &windowHeight);
+    if (surfaceWidth < windowWidth || surfaceHeight < windowHeight) {
+      SDL_DestroyRenderer(presenter);
+      presenter = nullptr;
+    }
+  }
   if (!presenter) presenter = SDL_CreateRenderer(window, -1, 0);
   return presenter;
 }
