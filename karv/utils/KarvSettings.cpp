@@ -1,6 +1,7 @@
 #include "karv/utils/KarvSettings.h"
 
 #include <cctype>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -66,6 +67,23 @@ bool ReadEnum(const Json& value, const char* const* names, int count, E& out) {
   return false;
 }
 
+std::string* TextMember(KarvSettings& record, const std::string& member) {
+  const std::pair<const char*, std::string KarvSettings::*> members[] = {
+      {"host", &KarvSettings::host},
+      {"id", &KarvSettings::id},
+      {"appStoreId", &KarvSettings::appStoreId},
+      {"privacyPolicyUrl", &KarvSettings::privacyPolicyUrl},
+      {"appStoreUrl", &KarvSettings::appStoreUrl},
+      {"storePageUrl", &KarvSettings::storePageUrl},
+      {"developerPageUrl", &KarvSettings::developerPageUrl},
+      {"twitterUrl", &KarvSettings::twitterUrl},
+      {"lineUrl", &KarvSettings::lineUrl},
+  };
+  for (const auto& [name, field] : members)
+    if (member == name) return &(record.*field);
+  return nullptr;
+}
+
 }  // namespace
 
 bool KarvSettings::FromJson(const std::string& text, const std::string& source, KarvSettings& out,
@@ -99,10 +117,9 @@ bool KarvSettings::FromJson(const std::string& text, const std::string& source, 
       if (!ReadEnum(value, ADJUST_NAMES, 2, out.editorAdjustType)) wrong(member, "\"WebGL\" or \"Mobile\"");
     } else if (member == "webGLBuildMode") {
       if (!ReadEnum(value, BUILD_NAMES, 2, out.webGLBuildMode)) wrong(member, "\"Tessaly\" or \"Crazygames\"");
-    } else if (member == "host" || member == "id" || member == "appStoreId") {
-      std::string& field = member == "host" ? out.host : member == "id" ? out.id : out.appStoreId;
+    } else if (std::string* field = TextMember(out, member)) {
       if (value.is_string())
-        field = value.get<std::string>();
+        *field = value.get<std::string>();
       else
         wrong(member, "a text");
     } else if (member == "attDialog" || member == "testMode" || member == "skipAdMode") {

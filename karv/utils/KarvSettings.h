@@ -28,6 +28,17 @@ struct KarvSettings {
   // Hints open without a rewarded advertisement.
   bool skipAdMode = false;
 
+  // Addresses opened in the browser, set per deployment. The maker's privacy-policy page.
+  std::string privacyPolicyUrl;
+  // The App Store's app-page address: "{storefront}" becomes "us" or "jp", and `appStoreId` follows.
+  std::string appStoreUrl = "https://apps.apple.com/{storefront}/app/id";
+  // The store page of an application: its identifier follows.
+  std::string storePageUrl = "https://play.google.com/store/apps/details?id=";
+  // The maker's developer page in the store, and the maker's accounts on Twitter and LINE.
+  std::string developerPageUrl;
+  std::string twitterUrl;
+  std::string lineUrl;
+
   // Reads a record from JSON text: an object whose members are the fields above by name, the
   // enumerations as their names ("Mobile") or values (1). Members left out keep the values of a new
   // record; an unknown member is logged and ignored. On a syntax error or a member of the wrong
