@@ -17,6 +17,8 @@ namespace Karv {
 
 namespace {
 constexpr const char* ROOM_SCENE = "Main";
+// The height of one row of the template: each row is a whole tap target, so at least 88 units.
+constexpr float MENU_ROW_HEIGHT = 88;
 }
 
 void SettingsBox::Show() {
@@ -80,13 +82,12 @@ void SettingsBox::TutorialClick() {
   Close();
 }
 
-// The window gives up the row's own height (rows are full tap targets, whatever their number).
 void SettingsBox::DeleteMenu(const std::string& name) {
   Engine::SceneObject* row = Object()->Find(name);
   if (!row || !row->ActiveSelf()) return;
   if (Engine::SceneObject* window = Object()->Find("Window")) {
     Engine::Vector2 size = window->Rect().SizeDelta();
-    size.y -= row->Rect().Size().y;
+    size.y -= MENU_ROW_HEIGHT;
     window->Rect().SetSizeDelta(size);
   }
   BehaviourExtension::DisableAndDestroy(row);
