@@ -165,6 +165,8 @@ TEST_F(Settings, ThePolicyBoxIsSkippedInJapaneseOrOnceAcceptedAndOtherwiseOnlyAc
   PressBack();
   Settle();
   ASSERT_NE(Find("Stage/PolicyBox"), nullptr);  // the back key does not decline
+  Tap("Stage/PolicyBox/Window/PolicyLink");       // the notice's text names the policy
+  EXPECT_EQ(device->openedUrls, std::vector<std::string>{KarvSettingManager::GetSettings().privacyPolicyUrl});
   Tap("Stage/PolicyBox/Window/AcceptButton");
   EXPECT_EQ(started, 2);
   EXPECT_TRUE(PrefsManager::IsPolicyAccepted());
