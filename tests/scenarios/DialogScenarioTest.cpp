@@ -26,9 +26,7 @@ constexpr const char* BOXES_SCENE = R"(<?xml version="1.0" encoding="UTF-8"?>
     <object name="Stage" anchor="stretch">
       <CanvasGroup/>
       <object name="Background" anchor="stretch"><Image color="#efe6d8" raycast="false"/></object>
-      <object name="SettingsButton" anchor="top-right" pivot="1,1" pos="-16,-16" size="88,88">
-        <Image sprite="art/alert_box/settings.svg"/><Button on-click="SettingsButton.Click"/><SettingsButton/>
-      </object>
+      <instance template="templates/alert_box/SettingsButton.xml" anchor="top-right" pivot="1,1" pos="-16,-16"/>
     </object>
   </object>
 </scene>

@@ -14,9 +14,7 @@ std::string SceneXml(const std::string& extra) {
     <EscapeButtonListener/>
     <object name="Stage" anchor="stretch">
       <CanvasGroup/>
-      <object name="SettingsButton" anchor="top-right" pivot="1,1" pos="-16,-16" size="88,88">
-        <InvisibleGraphic/><Button on-click="SettingsButton.Click"/><SettingsButton/>
-      </object>)" +
+      <instance template="templates/alert_box/SettingsButton.xml" anchor="top-right" pivot="1,1" pos="-16,-16"/>)" +
          extra + R"(
     </object>
   </object>

@@ -179,11 +179,8 @@ TEST_F(Settings, ThePolicyBoxIsSkippedInJapaneseOrOnceAcceptedAndOtherwiseOnlyAc
 }
 
 TEST_F(Settings, TheVolumeButtonShowsTheSwitchAndFlipsIt) {
-  Load("Main", R"(<object name="Volume" anchor="top-left" pivot="0,1" pos="16,-16" size="88,88">
-        <InvisibleGraphic/><Button on-click="VolumeToggleButton.Toggle"/>
-        <VolumeToggleButton on-sprite="art/alert_box/volume.svg#On" off-sprite="art/alert_box/volume.svg#Off"/>
-        <object name="Image" anchor="stretch"><Image raycast="false"/></object>
-      </object>)");
+  Load("Main", R"(<instance template="templates/alert_box/VolumeToggleButton.xml" name="Volume" anchor="top-left"
+        pivot="0,1" pos="16,-16"/>)");
   auto* image = Find("Stage/Volume/Image")->GetComponent<Engine::Image>();
   EXPECT_EQ(image->Sprite(), "art/alert_box/volume.svg#On");
   Tap("Stage/Volume");
