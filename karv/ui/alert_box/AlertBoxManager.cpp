@@ -28,8 +28,13 @@ namespace {
 struct BoxEntry {
   const Engine::SceneObject* object;
   std::weak_ptr<void> token;
+  std::int64_t since = 0;  // real time the entry was made
   bool Live() const { return !token.expired(); }
 };
+
+// A fade takes 0.2 s. One whose tween was stopped (all tweens are, when any scene unloads) never
+// reports its end; past this it no longer holds the back key.
+constexpr std::int64_t FADE_LIMIT_NANOS = 1'000'000'000;
 
 struct ManagerState {
   std::vector<BoxEntry> showingBox;
@@ -122,13 +127,14 @@ int AlertBoxManager::OpenBoxCount() {
 void AlertBoxManager::BeginFade(const Engine::SceneObject* box) {
   if (!box) return;
   Remove(State().fading, box);
-  State().fading.push_back({box, box->Token()});
+  State().fading.push_back({box, box->Token(), Engine::Time::RealNanos()});
 }
 
 void AlertBoxManager::EndFade(const Engine::SceneObject* box) { Remove(State().fading, box); }
 
 bool AlertBoxManager::IsAnyBoxFading() {
-  Prune(State().fading);
+  const std::int64_t now = Engine::Time::RealNanos();
+  std::erase_if(State().fading, [now](const BoxEntry& e) { return !e.Live() || now - e.since > FADE_LIMIT_NANOS; });
   return !State().fading.empty();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Preferences.h"
+#include "engine/tween/TweenManager.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/ui/alert_box/DialogBox.h"
 #include "karv/ui/alert_box/MessageAlertBox.h"
@@ -99,6 +100,17 @@ TEST_F(FocusStack, BackDuringAFadeIsIgnoredAndTheBackKeyWorksAfterwards) {
   PressBack();
   Settle();
   EXPECT_TRUE(QuitDialogOpen());
+}
+
+TEST_F(FocusStack, AFadeWhoseTweenWasStoppedDoesNotHoldTheBackKeyForever) {
+  DialogBox* box = OpenDialog();
+  stage->RunFrames(2);
+  Engine::TweenManager::KillAll();  // as any scene unload does
+  stage->RunFor(1.1);
+  PressBack();
+  EXPECT_TRUE(box->IsClosing());
+  Settle();
+  EXPECT_EQ(Find("Stage/DialogBox"), nullptr);
 }
 
 TEST_F(FocusStack, BackOnAFrozenStageDoesNothingUntilItResumes) {
