@@ -1,0 +1,52 @@
+#include "karv/scenes/MainController.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "karv/ui/UIEffect.h"
+
+namespace Karv {
+
+void MainController::Start() { FadeIn(); }
+
+MainController* MainController::Current() {
+  SceneController* controller = SceneController::Instance();
+  auto* main = dynamic_cast<MainController*>(controller);
+  if (controller && !main) detail::LogNotAttached(typeid(MainController));
+  return main;
+}
+
+UIEffect* MainController::Curtain() {
+  if (UIEffect* known = curtain.Get()) return known;
+  Engine::SceneObject* object = Engine::World::FindByName(CURTAIN_NAME);
+  UIEffect* effect = object ? object->GetComponent<UIEffect>() : nullptr;
+  if (!effect) {
+    Engine::Log::Error(std::string(CURTAIN_NAME) + " is not found.");
+    return nullptr;
+  }
+  curtain = effect;
+  return effect;
+}
+
+void MainController::FadeIn() {
+  MainController* c = Current();
+  UIEffect* effect = c ? c->Curtain() : nullptr;
+  if (!effect) return;
+  effect->Show();
+  effect->FadeOut();
+}
+
+void MainController::FadeOut(std::function<void()> finish) {
+  MainController* c = Current();
+  UIEffect* effect = c ? c->Curtain() : nullptr;
+  if (!effect) {
+    if (finish) finish();
+    return;
+  }
+  effect->Hide();
+  effect->FadeIn(std::move(finish));
+}
+
+ENGINE_REGISTER_COMPONENT(MainController);
+
+}  // namespace Karv
