@@ -10,6 +10,8 @@
 #include "engine/container/LifetimeScope.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Reset.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Headless.h"
