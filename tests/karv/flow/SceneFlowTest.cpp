@@ -128,7 +128,7 @@ struct Probe : View {
 TEST_F(SceneFlow, TheRoomScopesBuildOneModelForEveryViewAndTheControllerFindsTheViews) {
   Engine::ComponentRegistry::Register<Probe>("Probe");
   // Either scope may come first in the scene: both add to its one container.
-  for (const char* scopes : {"<ContainerConfiguration/><TestRoomScope/>", "<TestRoomScope/><ContainerConfiguration/>"}) {
+  for (const char* scopes : {"<ContainerConfiguration/><TestRoomConfiguration/>", "<TestRoomConfiguration/><ContainerConfiguration/>"}) {
     SCOPED_TRACE(scopes);
     auto& stage = Stage();
     Probe::models.clear();

@@ -1,4 +1,4 @@
-#include "tests/karv/testroom/TestRoomScope.h"
+#include "tests/karv/testroom/TestRoomConfiguration.h"
 
 #include <memory>
 
@@ -7,10 +7,10 @@
 
 namespace TestRoom {
 
-void TestRoomScope::Configure(Engine::Container& builder) {
+void TestRoomConfiguration::Configure(Engine::Container& builder) {
   builder.RegisterInstance(std::make_unique<Karv::RoomConfiguration>(Configuration()));
 }
 
-ENGINE_REGISTER_COMPONENT(TestRoomScope);
+ENGINE_REGISTER_COMPONENT(TestRoomConfiguration);
 
 }  // namespace TestRoom
