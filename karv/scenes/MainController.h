@@ -45,7 +45,8 @@ class MainController : public SceneController {
     return c ? c->Object()->template GetComponentInChildren<T>() : nullptr;
   }
 
-  // The curtain's fade, looked up by name on first use and kept while it lives.
+  // The curtain's fade, looked up by name on first use and kept while it lives. The lookup sees
+  // active objects only: the scene file has the curtain active, and the start uses it first.
   UIEffect* Curtain();
 
  private:

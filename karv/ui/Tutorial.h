@@ -1,6 +1,7 @@
 // The how-to-play overlay of the room scene. It follows the room model's `tutorialVisible`: shown
 // by itself the first time a device enters the room, closed by the player, opened again from the
-// settings. Its object carries a fade (UIEffect) and the two texts "TextEn" and "TextJa".
+// settings. Its object carries a fade (UIEffect) and the two texts "TextEn" and "TextJa"; it is
+// active in the scene file (with alpha 0), since the decision is taken when it starts.
 #pragma once
 
 #include "karv/ui/View.h"
