@@ -55,6 +55,11 @@ TEST_F(SceneFlow, TheLoadingDotsCountUpEveryQuarterSecondAndStartOver) {
     EXPECT_EQ(WaitText(), text) << "at " << seconds << " s";
   }
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "scene Main cannot be loaded"));
+  // The loading scene itself, its art and the manager set are read without a mistake.
+  for (const Engine::LogLine& line : log.Lines())
+    if (line.level == Engine::LogLevel::Error) {
+      EXPECT_NE(line.text.find("Main"), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(SceneFlow, LoadingSwitchesToTheRoomBehindTheCurtainWithTheManagersMadeOnce) {
