@@ -1,0 +1,9 @@
+#include "karv/room/RoomFace.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace Karv {
+
+ENGINE_REGISTER_COMPONENT(RoomFace);
+
+}  // namespace Karv

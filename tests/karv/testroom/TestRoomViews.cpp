@@ -1,0 +1,89 @@
+#include "tests/karv/testroom/TestRoomViews.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "karv/room/RoomModel.h"
+#include "tests/karv/testroom/TestRoom.h"
+
+namespace TestRoom {
+
+void FrontFace::Init(Karv::RoomModel& roomModel) {
+  left = Faces::Back;
+  right = Faces::Back;
+  up = BOX_ZOOM;
+  Karv::RoomModel* model = &roomModel;
+  Bind("Box", Karv::FlagNode::Not(Flags::BoxOpened), roomModel);
+  Bind("BoxOpened", Flags::BoxOpened, roomModel);
+  AddOnClick("Box", [model] { model->SetFlag(Flags::BoxOpened); });
+  RegisterAsItem("BoxOpened/Key", Items::Key, Flags::GetItemKey, roomModel);
+  AddOnClick("Door", [model] { model->ShowInputView(InputViews::DoorLock); });
+}
+
+void BackFace::Init(Karv::RoomModel& roomModel) {
+  left = Faces::Front;
+  right = Faces::Front;
+  up = BOX_ZOOM;
+  RegisterAsItem("Coin", Items::Coin, Flags::GetItemCoin, roomModel, nullptr, "", COIN_EXTENT);
+}
+
+void DoorLockContent::Init(Karv::RoomModel& roomModel) {
+  highFPS = true;
+  model = &roomModel;
+}
+
+void RoomScope::Configure(Engine::Container& builder) {
+  builder.RegisterInstance(std::make_unique<Karv::RoomConfiguration>(Configuration()));
+  builder.Register<Karv::RoomModel, Karv::RoomConfiguration>();
+}
+
+ENGINE_REGISTER_COMPONENT_AS(FrontFace, "TestRoomFrontFace");
+ENGINE_REGISTER_COMPONENT_AS(BackFace, "TestRoomBackFace");
+ENGINE_REGISTER_COMPONENT_AS(DoorLockContent, "TestRoomDoorLock");
+ENGINE_REGISTER_COMPONENT_AS(RoomScope, "TestRoomScope");
+
+const char* const VIEWS_SCENE_XML = R"(<scene>
+<object name="Canvas"><CanvasScaler mode="fit" reference="720,1280"/><DisplayManager mob-width="720" mob-height="1280"/>
+  <SceneController/><TestRoomScope/>
+  <object name="Stage" anchor="stretch"><CanvasGroup/>
+    <object name="RoomView" anchor="stretch"><RoomView/>
+      <object name="Front" anchor="stretch"><TestRoomFrontFace/>
+        <object name="Wall" anchor="stretch"><Image color="#efe6d8" raycast="false"/></object>
+        <object name="Box" pos="-150,0" size="200,150"><Image color="#8a5a3b"/>
+          <object name="Lid" anchor="top-stretch" pivot="0.5,1" size="0,60"><Image color="#6b4429"/></object>
+        </object>
+        <object name="BoxOpened" pos="-150,0" size="200,150"><Image color="#a87850"/>
+          <object name="Key" size="80,40"><Image color="#e0b030"/></object>
+        </object>
+        <object name="Door" pos="180,0" size="200,400"><Image color="#d8453b"/>
+          <object name="Knob" pos="70,0" size="30,30"><Image color="#3b3029"/></object>
+        </object>
+        <object name="DoorOpened" active="false"/>
+      </object>
+      <object name="Back" anchor="stretch"><TestRoomBackFace/>
+        <object name="Coin" pos="0,-200" size="100,60"><Image color="#f2cf3a"/></object>
+        <object name="Shelf" pos="0,200" size="400,40"><Image color="#8a5a3b" raycast="false"/>
+          <object name="Lamp" size="60,80"><Image color="#f29a38" raycast="false"/></object>
+        </object>
+      </object>
+      <object name="BoxZoom" anchor="stretch"><RoomZoomFace message-key="box.locked"/>
+        <object name="Base" anchor="stretch"><Image color="#cdbba3"/></object>
+      </object>
+    </object>
+    <object name="RoomWebUI"><object name="WebArrow"/></object>
+    <object name="LeftButton" anchor="left" pivot="0,0.5" pos="10,0" size="80,120"><Image color="#3b3029"/><Button/></object>
+    <object name="RightButton" anchor="right" pivot="1,0.5" pos="-10,0" size="80,120"><Image color="#3b3029"/><Button/></object>
+    <object name="BackButton" anchor="bottom" pos="0,45" size="120,80"><Image color="#3b3029"/><Button/></object>
+    <object name="UpButton" anchor="top" pos="0,-60" size="120,80"><Image color="#3b3029"/><Button/></object>
+    <object name="InputView" anchor="stretch"><WindowView/><InputView/>
+      <object name="Shade" anchor="stretch"><Image color="#00000088" raycast="true"/></object>
+      <object name="WebUI"/>
+      <object name="DoorLock" size="500,500"><TestRoomDoorLock/><Image color="#ffffff" raycast="true"/></object>
+      <object name="CloseButton" anchor="top-right" pivot="1,1" pos="-20,-20" size="100,100"><Image color="#3b3029"/>
+        <Button on-click="PickWindowView.OnCloseClick"/></object>
+    </object>
+    <object name="Curtain" anchor="stretch" active="false"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
+  </object>
+</object>
+<object name="Assets"><ObjectAssetManager/></object>
+</scene>)";
+
+}  // namespace TestRoom

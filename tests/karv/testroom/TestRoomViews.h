@@ -1,0 +1,52 @@
+// The test room on screen: its faces as room clips, its one code lock, the container scope that
+// builds its model, and a scene that puts them together with the room view, the four navigation
+// buttons and the input view. Framework tests of the views load it through a headless stage.
+//
+//   Front: Box (its lid drawn over it) opens into BoxOpened, whose Key is picked up; Door opens the
+//          lock DoorLock. Left and right lead to Back, up to the close-up BoxZoom.
+//   Back:  Coin (picked up within 20 units around it); left and right lead to Front, up to BoxZoom.
+//   BoxZoom: a close-up reachable from both; back returns to where the player came from, a tap on
+//          its background shows "box.locked".
+#pragma once
+
+#include <string>
+
+#include "karv/room/RoomClip.h"
+#include "karv/room/RoomFace.h"
+#include "engine/container/LifetimeScope.h"
+
+namespace TestRoom {
+
+constexpr const char* BOX_ZOOM = "BoxZoom";
+constexpr float COIN_EXTENT = 20;
+
+class FrontFace : public Karv::RoomFace {
+ public:
+  using RoomFace::Init;
+  void Init(Karv::RoomModel& roomModel) override;
+};
+
+class BackFace : public Karv::RoomFace {
+ public:
+  using RoomFace::Init;
+  void Init(Karv::RoomModel& roomModel) override;
+};
+
+// The door's code lock: animates while shown, so it asks for the high frame rate.
+class DoorLockContent : public Karv::RoomClip {
+ public:
+  using RoomClip::Init;
+  void Init(Karv::RoomModel& roomModel) override;
+  Karv::RoomModel* model = nullptr;
+};
+
+// Registers the room's configuration and its one model in the scene's container.
+class RoomScope : public Engine::LifetimeScope {
+ public:
+  void Configure(Engine::Container& builder) override;
+};
+
+// The room scene (see above), on a 720 x 1280 stage.
+extern const char* const VIEWS_SCENE_XML;
+
+}  // namespace TestRoom
