@@ -66,11 +66,14 @@ float DisplayManager::ScaleFactorFor(float w, float h, float b, float designWidt
 void DisplayManager::AdjustScale() {
   fittedWidth = Engine::Screen::Width();
   fittedHeight = Engine::Screen::Height();
-  if (stage) stage->Rect().SetSizeDelta({mobWidth, mobHeight});
   auto* scaler = Scaler();
-  if (!scaler || fittedWidth <= 0 || fittedHeight <= 0) return;
-  scaler->SetScaleFactor(ScaleFactorFor(static_cast<float>(fittedWidth), static_cast<float>(fittedHeight),
-                                        bannerHeight, mobWidth, mobHeight));
+  if (scaler && fittedWidth > 0 && fittedHeight > 0) {
+    scaler->SetScaleFactor(ScaleFactorFor(static_cast<float>(fittedWidth), static_cast<float>(fittedHeight),
+                                          bannerHeight, mobWidth, mobHeight));
+    scaler->Apply();
+  }
+  // After the canvas took its new size: a stage stretched over it keeps the design size.
+  if (stage) stage->Rect().SetSize({mobWidth, mobHeight});
 }
 
 void DisplayManager::AdjustWebGL() {
@@ -82,7 +85,7 @@ void DisplayManager::AdjustWebGL() {
     scaler->referenceResolution = {webWidth, webHeight};
     scaler->Apply();
   }
-  if (stage) stage->Rect().SetSizeDelta({webWidth, webHeight});
+  if (stage) stage->Rect().SetSize({webWidth, webHeight});
 }
 
 void DisplayManager::SetHighFrameRate() { Engine::Time::SetTargetFrameRate(HIGH_FRAME_RATE); }
