@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/CanvasGroup.h"
@@ -203,6 +204,25 @@ TEST_F(RoomOnScreen, APictureOverARegionPassesItsTapAndAPickupHidesItsPicture) {
   EXPECT_EQ(model->GetItemCount(TestRoom::Items::Key), 1);
 }
 
+// The regions draw nothing: the key shows until it is taken, then the open box shows through.
+TEST_F(RoomOnScreen, RegionsAreInvisibleAndATakenItemIsNoLongerDrawn) {
+  Engine::Renderer renderer;
+  Tap("Canvas/Stage/RoomView/Front/Box");
+  auto keyPixel = [&] {
+    renderer.Render();
+    const Engine::Vector2 at = Engine::Input::WorldToWindow(
+        Headless::Find("Canvas/Stage/RoomView/Front/BoxOpened/Key")->Rect().LocalToWorld({0, 0}));
+    return renderer.PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+  };
+  const Engine::Color key = keyPixel();
+  EXPECT_NEAR(key.r, 0xe0 / 255.0f, 0.02f);
+  EXPECT_NEAR(key.b, 0x30 / 255.0f, 0.02f);
+  Tap("Canvas/Stage/RoomView/Front/BoxOpened/Key");
+  const Engine::Color box = keyPixel();
+  EXPECT_NEAR(box.r, 0xa8 / 255.0f, 0.02f);
+  EXPECT_NEAR(box.b, 0x50 / 255.0f, 0.02f);
+}
+
 TEST_F(RoomOnScreen, ARegionWithAnExtentTakesTapsAroundItsPictureAndLiesBehindItsChildren) {
   Tap("Canvas/Stage/LeftButton");
   auto* coin = Headless::Find("Canvas/Stage/RoomView/Back/Coin");
@@ -231,7 +251,8 @@ TEST_F(RoomOnScreen, TheEscapeErasesTheRoomRecordsTheCompletionAndLeavesForTheEn
   EXPECT_EQ(sent, 1);
   stage.RunFor(0.9);
   EXPECT_FALSE(Shown("Canvas/Stage/Curtain"));
-  EXPECT_FALSE(stage.Tap("Canvas/Stage/LeftButton") && Face() != "Front");
+  stage.Tap("Canvas/Stage/LeftButton");  // frozen: nobody hears it
+  EXPECT_EQ(Face(), "Front");
   stage.RunFor(0.2);
   EXPECT_TRUE(Shown("Canvas/Stage/Curtain"));
   stage.RunFor(0.3);
