@@ -67,6 +67,9 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
       <object name="BoxZoom" anchor="stretch"><RoomZoomFace message-key="box.locked"/>
         <object name="Base" anchor="stretch"><Image color="#cdbba3"/></object>
       </object>
+      <object name="Overlays" anchor="stretch">
+        <object name="Dark" anchor="stretch" active="false"><OverlayRoomObject/><Image color="#000000cc" raycast="true"/></object>
+      </object>
     </object>
     <object name="RoomWebUI"><object name="WebArrow"/></object>
     <object name="LeftButton" anchor="left" pivot="0,0.5" pos="10,0" size="80,120"><Image color="#3b3029"/><Button/></object>

@@ -21,7 +21,9 @@
 #include "engine/ui/Graphic.h"
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/SceneController.h"
+#include "karv/room/RoomZoomFace.h"
 #include "karv/ui/InputView.h"
+#include "karv/ui/OverlayRoomObject.h"
 #include "karv/ui/RoomView.h"
 #include "karv/utils/DisplayManager.h"
 #include "karv/utils/PrefsManager.h"
@@ -109,6 +111,40 @@ TEST_F(RoomOnScreen, AFaceNameTheRoomLacksIsLoggedAndShowsNothing) {
   model->currentFace.SetValue("Attic");
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Attic is not found."));
   EXPECT_FALSE(Shown("Canvas/Stage/RoomView/Front"));
+}
+
+TEST_F(RoomOnScreen, FacesOverlaysAndButtonsAreReachedThroughTheRoomView) {
+  EXPECT_EQ(roomView->GetFace<TestRoom::BackFace>(),
+            Headless::Find("Canvas/Stage/RoomView/Back")->GetComponent<TestRoom::BackFace>());
+  EXPECT_NE(roomView->GetFace<RoomZoomFace>(), nullptr);
+  EXPECT_EQ(roomView->GetCurrentFace(), roomView->GetFace<TestRoom::FrontFace>());
+  auto* inputView = Headless::Find("Canvas/Stage/InputView")->GetComponent<InputView>();
+  EXPECT_EQ(inputView->GetInputViewContent<TestRoom::DoorLockContent>(),
+            Headless::Find("Canvas/Stage/InputView/DoorLock")->GetComponent<TestRoom::DoorLockContent>());
+  EXPECT_EQ(inputView->GetInputViewContent<TestRoom::FrontFace>(), nullptr);
+
+  OverlayRoomObject* dark = roomView->GetOverlay("Overlays/Dark");
+  ASSERT_NE(dark, nullptr);
+  dark->Show();
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Overlays/Dark"));
+  stage.Tap("Canvas/Stage/RoomView/Front/Box");  // the overlay lies over it
+  EXPECT_FALSE(model->GetFlag(TestRoom::Flags::BoxOpened));
+  dark->Hide();
+  Engine::LogCapture log;
+  EXPECT_EQ(roomView->GetOverlay("Overlays/Nowhere"), nullptr);
+  EXPECT_TRUE(log.Contains("Overlays/Nowhere is not found."));
+
+  Engine::SceneObject* back = Headless::Find("Canvas/Stage/BackButton");
+  roomView->SetBackButtonPosition(BackButtonPosition::Left);
+  EXPECT_EQ(back->Rect().AnchoredPosition(), Headless::Find("Canvas/Stage/LeftButton")->Rect().AnchoredPosition());
+  roomView->SetBackButtonPosition(BackButtonPosition::Center);
+  EXPECT_EQ(back->Rect().AnchoredPosition(), Engine::Vector2(0, 45));
+
+  roomView->SetRightButtonVisible(false);
+  EXPECT_FALSE(Shown("Canvas/Stage/RightButton"));
+  roomView->HideButtons();
+  EXPECT_FALSE(Shown("Canvas/Stage/LeftButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/UpButton"));
 }
 
 TEST_F(RoomOnScreen, TheCloseUpsBackgroundShowsItsMessage) {
