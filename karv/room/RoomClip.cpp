@@ -1,5 +1,6 @@
 #include "karv/room/RoomClip.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/tween/Sequence.h"
@@ -156,5 +157,8 @@ Engine::SequencePtr RoomClip::PlayPunchOnFailed(const std::string& target, std::
         if (onComplete) onComplete();
       });
 }
+
+// A unit with nothing of its own to build (a plain panel of a window).
+ENGINE_REGISTER_COMPONENT(RoomClip);
 
 }  // namespace Karv

@@ -80,6 +80,7 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
       <object name="Shade" anchor="stretch"><Image color="#00000088" raycast="true"/></object>
       <object name="WebUI"/>
       <object name="DoorLock" size="500,500"><TestRoomDoorLock/><Image color="#ffffff" raycast="true"/></object>
+      <object name="Spare" size="500,500"><RoomClip/><Image color="#ffffff" raycast="true"/></object>
       <object name="CloseButton" anchor="top-right" pivot="1,1" pos="-20,-20" size="100,100"><Image color="#3b3029"/>
         <Button on-click="PickWindowView.OnCloseClick"/></object>
     </object>

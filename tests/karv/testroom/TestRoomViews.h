@@ -7,6 +7,7 @@
 //   Back:  Coin (picked up within 20 units around it); left and right lead to Front, up to BoxZoom.
 //   BoxZoom: a close-up reachable from both; back returns to where the player came from, a tap on
 //          its background shows "box.locked".
+//   InputView: the window of DoorLock (high frame rate) and of Spare, a plain panel (low rate).
 //   Overlays/Dark: an overlay over every face, hidden at first.
 #pragma once
 

@@ -173,6 +173,20 @@ TEST_F(RoomOnScreen, TheLocksWindowRunsFastWhileOpenAndItsCloseButtonRestoresThe
   EXPECT_EQ(Face(), "Front");  // the face under the window stays
 }
 
+// The rate kept is the one from before the window opened, however many units it showed since.
+TEST_F(RoomOnScreen, SwitchingUnitsInAnOpenWindowKeepsTheRateToRestore) {
+  Engine::Time::SetTargetFrameRate(45);
+  model->ShowInputView("DoorLock");
+  EXPECT_EQ(Engine::Time::TargetFrameRate(), DisplayManager::HIGH_FRAME_RATE);
+  model->ShowInputView("Spare");
+  EXPECT_FALSE(Shown("Canvas/Stage/InputView/DoorLock"));
+  EXPECT_TRUE(Shown("Canvas/Stage/InputView/Spare"));
+  EXPECT_EQ(Engine::Time::TargetFrameRate(), DisplayManager::LOW_FRAME_RATE);
+  Tap("Canvas/Stage/InputView/CloseButton");
+  EXPECT_EQ(Engine::Time::TargetFrameRate(), 45);
+  EXPECT_FALSE(Shown("Canvas/Stage/InputView"));
+}
+
 TEST_F(RoomOnScreen, AnAcceptedCodeClosesTheLockAtHalfASecondAndUnlocksAfterInputResumes) {
   Tap("Canvas/Stage/RoomView/Front/Door");
   auto* lock = Headless::Find("Canvas/Stage/InputView/DoorLock")->GetComponent<TestRoom::DoorLockContent>();
