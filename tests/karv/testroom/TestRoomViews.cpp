@@ -54,7 +54,7 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
           <object name="Key" size="80,40"><Image color="#e0b030"/></object>
         </object>
         <object name="Door" pos="180,0" size="200,400"><Image color="#d8453b"/>
-          <object name="Knob" pos="70,0" size="30,30"><Image color="#3b3029"/></object>
+          <object name="Knob" pos="40,0" size="30,30"><Image color="#3b3029"/></object>
         </object>
         <object name="DoorOpened" active="false"/>
       </object>
@@ -72,10 +72,7 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
       </object>
     </object>
     <object name="RoomWebUI"><object name="WebArrow"/></object>
-    <object name="LeftButton" anchor="left" pivot="0,0.5" pos="10,0" size="80,120"><Image color="#3b3029"/><Button/></object>
-    <object name="RightButton" anchor="right" pivot="1,0.5" pos="-10,0" size="80,120"><Image color="#3b3029"/><Button/></object>
-    <object name="BackButton" anchor="bottom" pos="0,45" size="120,80"><Image color="#3b3029"/><Button/></object>
-    <object name="UpButton" anchor="top" pos="0,-60" size="120,80"><Image color="#3b3029"/><Button/></object>
+    <instance template="templates/RoomButtons.xml"/>
     <object name="InputView" anchor="stretch"><WindowView/><InputView/>
       <object name="Shade" anchor="stretch"><Image color="#00000088" raycast="true"/></object>
       <object name="WebUI"/>

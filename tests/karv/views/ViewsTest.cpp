@@ -69,38 +69,38 @@ TEST_F(RoomOnScreen, EachFaceShowsExactlyTheButtonsItLeadsTo) {
   EXPECT_EQ(Face(), "Front");
   EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Front"));
   EXPECT_FALSE(Shown("Canvas/Stage/RoomView/Back"));
-  EXPECT_TRUE(Shown("Canvas/Stage/LeftButton"));
-  EXPECT_TRUE(Shown("Canvas/Stage/RightButton"));
-  EXPECT_TRUE(Shown("Canvas/Stage/UpButton"));
-  EXPECT_FALSE(Shown("Canvas/Stage/BackButton"));
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomButtons/LeftButton"));
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomButtons/RightButton"));
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomButtons/UpButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomButtons/BackButton"));
   EXPECT_TRUE(model->roomViewUpButtonVisible.GetValue());
 
-  Tap("Canvas/Stage/UpButton");
+  Tap("Canvas/Stage/RoomButtons/UpButton");
   EXPECT_EQ(Face(), TestRoom::BOX_ZOOM);
-  EXPECT_FALSE(Shown("Canvas/Stage/LeftButton"));
-  EXPECT_FALSE(Shown("Canvas/Stage/UpButton"));
-  EXPECT_TRUE(Shown("Canvas/Stage/BackButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomButtons/LeftButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomButtons/UpButton"));
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomButtons/BackButton"));
   EXPECT_FALSE(model->roomViewUpButtonVisible.GetValue());
 }
 
 TEST_F(RoomOnScreen, BackFromACloseUpReturnsToTheFaceItWasReachedFrom) {
-  Tap("Canvas/Stage/UpButton");
-  Tap("Canvas/Stage/BackButton");
+  Tap("Canvas/Stage/RoomButtons/UpButton");
+  Tap("Canvas/Stage/RoomButtons/BackButton");
   EXPECT_EQ(Face(), "Front");
 
-  Tap("Canvas/Stage/LeftButton");
+  Tap("Canvas/Stage/RoomButtons/LeftButton");
   EXPECT_EQ(Face(), "Back");
-  Tap("Canvas/Stage/UpButton");
+  Tap("Canvas/Stage/RoomButtons/UpButton");
   EXPECT_EQ(Face(), TestRoom::BOX_ZOOM);
   EXPECT_EQ(roomView->PreviousFace(), "Back");
-  Tap("Canvas/Stage/BackButton");
+  Tap("Canvas/Stage/RoomButtons/BackButton");
   EXPECT_EQ(Face(), "Back");
   EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Back"));
   EXPECT_FALSE(Shown("Canvas/Stage/RoomView/BoxZoom"));
 }
 
 TEST_F(RoomOnScreen, WritingTheCurrentFaceAgainReopensItAndItBecomesThePreviousFace) {
-  Tap("Canvas/Stage/LeftButton");
+  Tap("Canvas/Stage/RoomButtons/LeftButton");
   model->currentFace.SetValue("Back");
   EXPECT_EQ(roomView->PreviousFace(), "Back");
   EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Back"));
@@ -134,21 +134,21 @@ TEST_F(RoomOnScreen, FacesOverlaysAndButtonsAreReachedThroughTheRoomView) {
   EXPECT_EQ(roomView->GetOverlay("Overlays/Nowhere"), nullptr);
   EXPECT_TRUE(log.Contains("Overlays/Nowhere is not found."));
 
-  Engine::SceneObject* back = Headless::Find("Canvas/Stage/BackButton");
+  Engine::SceneObject* back = Headless::Find("Canvas/Stage/RoomButtons/BackButton");
   roomView->SetBackButtonPosition(BackButtonPosition::Left);
-  EXPECT_EQ(back->Rect().AnchoredPosition(), Headless::Find("Canvas/Stage/LeftButton")->Rect().AnchoredPosition());
+  EXPECT_EQ(back->Rect().AnchoredPosition(), Headless::Find("Canvas/Stage/RoomButtons/LeftButton")->Rect().AnchoredPosition());
   roomView->SetBackButtonPosition(BackButtonPosition::Center);
   EXPECT_EQ(back->Rect().AnchoredPosition(), Engine::Vector2(0, 45));
 
   roomView->SetRightButtonVisible(false);
-  EXPECT_FALSE(Shown("Canvas/Stage/RightButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomButtons/RightButton"));
   roomView->HideButtons();
-  EXPECT_FALSE(Shown("Canvas/Stage/LeftButton"));
-  EXPECT_FALSE(Shown("Canvas/Stage/UpButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomButtons/LeftButton"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomButtons/UpButton"));
 }
 
 TEST_F(RoomOnScreen, TheCloseUpsBackgroundShowsItsMessage) {
-  Tap("Canvas/Stage/UpButton");
+  Tap("Canvas/Stage/RoomButtons/UpButton");
   Tap("Canvas/Stage/RoomView/BoxZoom/Base");
   EXPECT_NE(model->currentMessage.GetValue().find("開かない"), std::string::npos) << model->currentMessage.GetValue();
 }
@@ -274,7 +274,7 @@ TEST_F(RoomOnScreen, RegionsAreInvisibleAndATakenItemIsNoLongerDrawn) {
 }
 
 TEST_F(RoomOnScreen, ARegionWithAnExtentTakesTapsAroundItsPictureAndLiesBehindItsChildren) {
-  Tap("Canvas/Stage/LeftButton");
+  Tap("Canvas/Stage/RoomButtons/LeftButton");
   auto* coin = Headless::Find("Canvas/Stage/RoomView/Back/Coin");
   ASSERT_GE(coin->ChildCount(), 1);
   Engine::SceneObject* region = coin->Child(0);
@@ -301,7 +301,7 @@ TEST_F(RoomOnScreen, TheEscapeErasesTheRoomRecordsTheCompletionAndLeavesForTheEn
   EXPECT_EQ(sent, 1);
   stage.RunFor(0.9);
   EXPECT_FALSE(Shown("Canvas/Stage/Curtain"));
-  stage.Tap("Canvas/Stage/LeftButton");  // frozen: nobody hears it
+  stage.Tap("Canvas/Stage/RoomButtons/LeftButton");  // frozen: nobody hears it
   EXPECT_EQ(Face(), "Front");
   stage.RunFor(0.2);
   EXPECT_TRUE(Shown("Canvas/Stage/Curtain"));
