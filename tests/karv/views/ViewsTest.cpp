@@ -18,7 +18,9 @@
 #include "engine/testing/Headless.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/SceneController.h"
 #include "karv/room/RoomZoomFace.h"
@@ -271,6 +273,32 @@ TEST_F(RoomOnScreen, RegionsAreInvisibleAndATakenItemIsNoLongerDrawn) {
   const Engine::Color box = keyPixel();
   EXPECT_NEAR(box.r, 0xa8 / 255.0f, 0.02f);
   EXPECT_NEAR(box.b, 0x50 / 255.0f, 0.02f);
+}
+
+// A silent pickup whose picture stays (its expression ignores the flag) can be taken again and
+// again; an object with its own button gets the handler and no region.
+TEST_F(RoomOnScreen, PickupsMaySilentlyRepeatAndAButtonTakesTheHandlerItself) {
+  auto* back = Headless::Find("Canvas/Stage/RoomView/Back")->GetComponent<TestRoom::BackFace>();
+  int actions = 0;
+  back->RegisterAsItem("Shelf/Lamp", TestRoom::Items::Lamp, TestRoom::Flags::LampMade, *model,
+                       FlagNode::Not(TestRoom::Flags::DoorOpened), "zoom.item.lamp", 0, [&] { ++actions; }, true);
+  Engine::SceneObject* bell = back->Object()->AddChild("Bell");
+  bell->AddComponent<Engine::Image>();
+  bell->AddComponent<Engine::Button>();
+  int rung = 0;
+  back->AddOnClick("Bell", [&] { ++rung; }, 20);
+  EXPECT_EQ(bell->ChildCount(), 0);
+
+  Tap("Canvas/Stage/RoomButtons/LeftButton");
+  Tap("Canvas/Stage/RoomView/Back/Shelf/Lamp");
+  Tap("Canvas/Stage/RoomView/Back/Shelf/Lamp");
+  EXPECT_EQ(model->GetItemCount(TestRoom::Items::Lamp), 2);
+  EXPECT_EQ(actions, 2);
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Back/Shelf/Lamp"));
+  EXPECT_TRUE(TestRoom::ManagersScope::Played().empty());
+  EXPECT_EQ(model->currentMessage.GetValue(), "ランプ。");
+  Tap("Canvas/Stage/RoomView/Back/Bell");
+  EXPECT_EQ(rung, 1);
 }
 
 TEST_F(RoomOnScreen, ARegionWithAnExtentTakesTapsAroundItsPictureAndLiesBehindItsChildren) {
