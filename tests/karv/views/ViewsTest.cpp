@@ -365,6 +365,15 @@ TEST(DisplayManagerScale, TheStageShrinksOnceTheBannersHeightIsKnown) {
   Engine::Screen::SetSize(720, 1280);
   stage.RunFrames(1);
   EXPECT_FLOAT_EQ(scaler->ScaleFactor(), (1 - 2 * 96.0f / 1280) * 1280 / 1280);
+
+  // The web layout follows the screen's height against its own design size.
+  auto* display = canvas->GetComponent<DisplayManager>();
+  display->webWidth = 1280;
+  display->webHeight = 720;
+  display->AdjustWebGL();
+  EXPECT_EQ(scaler->mode, Engine::CanvasScaler::Mode::ScaleWithScreenSize);
+  EXPECT_FLOAT_EQ(scaler->ScaleFactor(), 1280.0f / 720);
+  EXPECT_FLOAT_EQ(Headless::Find("Canvas/Stage")->Rect().Size().x, 1280);
 }
 
 }  // namespace
