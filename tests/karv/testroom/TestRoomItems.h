@@ -1,0 +1,47 @@
+// The test room's inventory and close-ups: its item pictures (drawn in its data), an asset folder
+// that joins the game's templates and art with the test room's files, the managers its item tests
+// talk to, and the room scene around a body of XML with the container that builds the one model.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/container/LifetimeScope.h"
+#include "engine/core/Fields.h"
+#include "karv/room/RoomConfiguration.h"
+
+namespace Engine {
+class Scene;
+}
+namespace Karv {
+class RoomModel;
+}
+
+namespace TestRoom {
+
+// Icon and close-up pictures by item id (Key, Coin, Lamp).
+std::vector<Engine::AssetRef> IconPictures();
+std::vector<Engine::AssetRef> ZoomPictures();
+
+// A folder (made once per run, under the temporary folder) holding the game's assets with the
+// test room's data over them.
+const std::string& JoinedAssetFolder();
+
+// The text manager (the room's messages and "get.item.lamp", "get.item.note") and the sound manager
+// ("Get", "PaintDoor") in a scene of their own; the caller unloads it.
+Engine::Scene* LoadItemManagers();
+
+// The scene's container: `configuration` (TestRoom::Configuration() when unset) and the one model.
+class ItemRoomScope : public Engine::LifetimeScope {
+ public:
+  static inline const Karv::RoomConfiguration* configuration = nullptr;
+  void Configure(Engine::Container& builder) override;
+};
+
+// The room scene "Canvas/Stage/" + `body` in a letterboxed 720 x 1280 canvas with the room's
+// container, and the object-asset manager with `icons` (IconPictures() when empty) and ZoomPictures().
+std::string ItemSceneXml(const std::string& body, const std::vector<Engine::AssetRef>& icons = {});
+// The model of the loaded item scene, or nullptr.
+Karv::RoomModel* ItemRoomModel();
+
+}  // namespace TestRoom
