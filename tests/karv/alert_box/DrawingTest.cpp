@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneLoader.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
+#include "karv/ui/alert_box/AttDeniedMessageBox.h"
+#include "karv/ui/alert_box/AttRequestMessageBox.h"
 #include "karv/ui/alert_box/DialogBox.h"
 #include "karv/ui/alert_box/PolicyBox.h"
 #include "karv/utils/GameSettings.h"
@@ -53,5 +56,26 @@ TEST_F(Drawing, TheCardIsPaperAndTheStageAroundItIsDimmedInBothLanguages) {
       Settle();
       EXPECT_TRUE(Near(Draw("policy_en", 60, 640), 0xfb / 255.f, 0xf8 / 255.f, 0xf1 / 255.f));
     }
+  }
+}
+
+TEST_F(Drawing, TheTrackingBoxesShowTheirCardsInBothLanguages) {
+  for (LanguageType language : {LanguageType::Ja, LanguageType::En}) {
+    Load("Main");
+    GameSettings::language = language;
+    const std::string suffix = language == LanguageType::En ? "_en" : "_ja";
+    Engine::SceneObject* request = Engine::Templates::Instantiate("templates/alert_box/AttRequestMessageBox.xml", Find("Stage"));
+    ASSERT_NE(request, nullptr);
+    request->GetComponent<AttRequestMessageBox>()->Show([] {});
+    Settle();
+    // Paper at the card's left margin, beside the sketch of the system's question.
+    EXPECT_TRUE(Near(Draw("tracking_request" + suffix, 70, 640), 0xfb / 255.f, 0xf8 / 255.f, 0xf1 / 255.f));
+    Tap("Stage/AttRequestMessageBox/Window/Next");
+    Settle();
+    Engine::SceneObject* denied = Engine::Templates::Instantiate("templates/alert_box/AttDeniedMessageBox.xml", Find("Stage"));
+    ASSERT_NE(denied, nullptr);
+    denied->GetComponent<AttDeniedMessageBox>()->Show();
+    Settle();
+    EXPECT_TRUE(Near(Draw("tracking_denied" + suffix, 70, 640), 0xfb / 255.f, 0xf8 / 255.f, 0xf1 / 255.f));
   }
 }
