@@ -1,40 +1,31 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/core/Reset.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DurableReplace.h"
+#include "engine/prefs/StoreContents.h"
+#include "engine/prefs/StoreUtf8.h"
 
 namespace Engine {
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-// A store of a few hundred keys is a few kilobytes; anything near these limits was not written by
-// us, and refusing it early keeps a hostile file from eating memory or the stack.
-constexpr std::uintmax_t MAX_FILE_BYTES = 16u * 1024u * 1024u;
-constexpr std::size_t MAX_ENTRIES = 100000;
-constexpr int MAX_NESTING = 16;
-
-struct Contents {
-  std::map<std::string, int> ints;
-  std::map<std::string, std::string> strings;
-};
+using Store::Contents;
+using Store::FolderOf;
+using Store::IsUtf8;
+using Store::ReadStore;
+using Store::SanitiseUtf8;
 
 struct State {
   Contents values;
@@ -54,58 +45,6 @@ State& S() {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-// Replaces every byte sequence that is not UTF-8 with U+FFFD; answers whether anything changed.
-bool SanitiseUtf8(std::string& text) {
-  std::string out;
-  bool changed = false;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  auto cont = [&](std::size_t k) { return k < n && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80; };
-  while (i < n) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    if (c < 0x80) {
-      len = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      len = cont(i + 1) ? 2 : 0;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      if (cont(i + 1) && cont(i + 2)) {
-        const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
-        const bool overlong = c == 0xE0 && c1 < 0xA0;
-        const bool surrogate = c == 0xED && c1 >= 0xA0;
-        len = (overlong || surrogate) ? 0 : 3;
-      }
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      if (cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-        const unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
-        const bool overlong = c == 0xF0 && c1 < 0x90;
-        const bool tooBig = c == 0xF4 && c1 >= 0x90;
-        len = (overlong || tooBig) ? 0 : 4;
-      }
-    }
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      changed = true;
-      ++i;
-    } else {
-      out.append(text, i, len);
-      i += len;
-    }
-  }
-  if (changed) text = std::move(out);
-  return changed;
-}
-
-bool IsUtf8(const std::string& text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) {
-      std::string copy = text;
-      return !SanitiseUtf8(copy);
-    }
-  }
-  return true;
-}
-
 // The key as stored: keys that are not UTF-8 are stored with their invalid bytes replaced, and are
 // found under the same replacement.
 const std::string& StoredKey(const std::string& key, std::string& storage) {
@@ -121,130 +60,6 @@ std::string Checked(const std::string& text, const char* what) {
     Log::Warning(std::string("Preferences: a ") + what + " that is not UTF-8 was stored with its invalid bytes replaced");
   }
   return copy;
-}
-
-// Whether the JSON text nests deeper than a store ever does (checked before parsing, so that a
-// hostile file cannot make the parser or the destructor recurse without end).
-bool NestsTooDeeply(const std::string& text) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > MAX_NESTING) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-// Reads and checks a store file. Answers the contents, or nothing with `problem` set; `missing` tells
-// a file that does not exist from one that is damaged.
-std::optional<Contents> ReadStore(const std::string& path, std::string& problem, bool& missing) {
-  missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      missing = true;
-      return std::nullopt;
-    }
-    problem = "it cannot be read: " + ErrnoText(errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    problem = "it is not a regular file";
-    return std::nullopt;
-  }
-  if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES) {
-    ::close(fd);
-    problem = "it is too large (" + std::to_string(st.st_size) + " bytes)";
-    return std::nullopt;
-  }
-  std::string text;
-  text.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  if (got != text.size()) {
-    problem = "it could not be read whole";
-    return std::nullopt;
-  }
-  if (NestsTooDeeply(text)) {
-    problem = "it nests too deeply";
-    return std::nullopt;
-  }
-  Json doc;
-  try {
-    doc = Json::parse(text);  // nlohmann's message names the line and column
-  } catch (const Json::exception& e) {
-    problem = e.what();
-    return std::nullopt;
-  }
-  if (!doc.is_object()) {
-    problem = "its top level is not an object";
-    return std::nullopt;
-  }
-  Contents out;
-  std::size_t entries = 0;
-  if (auto it = doc.find("ints"); it != doc.end()) {
-    if (!it->is_object()) {
-      problem = "\"ints\" is not an object";
-      return std::nullopt;
-    }
-    for (auto& [key, value] : it->items()) {
-      if (++entries > MAX_ENTRIES) {
-        problem = "it has too many entries";
-        return std::nullopt;
-      }
-      const bool integral = value.is_number_integer();
-      const bool inRange = integral && (value.is_number_unsigned()
-                                            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                            : (value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX));
-      if (!inRange) {
-        problem = "the value of \"" + key + "\" is not a 32-bit integer";
-        return std::nullopt;
-      }
-      out.ints[key] = static_cast<int>(value.get<std::int64_t>());
-    }
-  }
-  if (auto it = doc.find("strings"); it != doc.end()) {
-    if (!it->is_object()) {
-      problem = "\"strings\" is not an object";
-      return std::nullopt;
-    }
-    for (auto& [key, value] : it->items()) {
-      if (++entries > MAX_ENTRIES) {
-        problem = "it has too many entries";
-        return std::nullopt;
-      }
-      if (!value.is_string()) {
-        problem = "the value of \"" + key + "\" is not a text";
-        return std::nullopt;
-      }
-      if (out.ints.count(key) != 0) {
-        problem = "\"" + key + "\" is both an integer and a text";
-        return std::nullopt;
-      }
-      out.strings[key] = value.get<std::string>();
-    }
-  }
-  return out;
 }
 
 std::string UtcStamp() {
@@ -281,117 +96,14 @@ void Damaged(const std::string& path, const std::string& problem) {
   }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-bool SyncFolder(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::string dir = fs::path(path).parent_path().string();
-  return dir.empty() ? "." : dir;
-}
-
-void AppendJsonString(std::string& out, const std::string& text) {
-  static const char HEX[] = "0123456789abcdef";
-  out += '"';
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += HEX[c >> 4];
-          out += HEX[c & 0xF];
-        } else {
-          out += ch;  // texts are kept as UTF-8, which JSON carries as it is
-        }
-    }
-  }
-  out += '"';
-}
-
-// Written by hand rather than through a JSON document: Save() runs after every change of the game,
-// and this is several times faster. The maps are sorted, so the file is too.
-std::string Serialise(const Contents& c) {
-  std::string out;
-  out.reserve(64 + (c.ints.size() + c.strings.size()) * 40);
-  out += "{\n\"version\": 1,\n\"ints\": {";
-  bool first = true;
-  for (const auto& [key, value] : c.ints) {
-    out += first ? "\n\t" : ",\n\t";
-    first = false;
-    AppendJsonString(out, key);
-    out += ": ";
-    out += std::to_string(value);
-  }
-  out += first ? "},\n\"strings\": {" : "\n},\n\"strings\": {";
-  first = true;
-  for (const auto& [key, value] : c.strings) {
-    out += first ? "\n\t" : ",\n\t";
-    first = false;
-    AppendJsonString(out, key);
-    out += ": ";
-    AppendJsonString(out, value);
-  }
-  out += first ? "}\n}\n" : "\n}\n}\n";
-  return out;
-}
-
-// The save itself. Order: the new generation is written to a temporary file and flushed; then the
-// current file (when sound) becomes the backup; then the temporary file takes the store's name; then
-// the folder is flushed. At every instant a sound store or a sound backup exists, and Open() falls
-// back to the backup when the store is missing.
+// The save itself: at every instant a sound store or a sound backup exists, and Open() falls back
+// to the backup when the store is missing. The current file becomes the backup only when it is sound.
 bool WriteStore(State& s, std::string& error) {
-  const std::string tmp = s.path + ".tmp";
-  const std::string text = Serialise(s.values);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "cannot create " + tmp + ": " + ErrnoText(errno);
-    return false;
-  }
-  if (!WriteAll(fd, text) || ::fdatasync(fd) != 0) {
-    error = "cannot write " + tmp + ": " + ErrnoText(errno);
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  ::close(fd);
-  const std::string backup = s.path + ".bak";
-  if (s.storeSound && ::rename(s.path.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
-    error = "cannot keep the backup " + backup + ": " + ErrnoText(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), s.path.c_str()) != 0) {
-    error = "cannot replace " + s.path + ": " + ErrnoText(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  s.storeSound = true;
-  if (!SyncFolder(FolderOf(s.path))) {
-    error = "cannot flush the folder of " + s.path + ": " + ErrnoText(errno);
-    return false;
-  }
-  return true;
+  bool replaced = false;
+  const bool ok = Store::ReplaceDurably(s.path, Store::Serialise(s.values), s.storeSound ? s.path + ".bak" : "",
+                                        error, replaced);
+  if (replaced) s.storeSound = true;
+  return ok;
 }
 
 void ResetCounters(State& s) {
