@@ -153,11 +153,11 @@ void World::UpdateComponents() {
   for (auto& [c, token] : starting) {
     if (c->started || !due(c, token)) continue;
     c->started = true;
-    Guarded("Start", [c] { c->Start(); });
+    Guarded("Start", [c = c] { c->Start(); });
   }
   for (auto& [c, token] : list) {
     if (!due(c, token) || !c->started) continue;
-    Guarded("Update", [c] { c->Update(); });
+    Guarded("Update", [c = c] { c->Update(); });
   }
 }
 

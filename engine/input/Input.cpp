@@ -107,7 +107,7 @@ template <class Handler> void Send(SceneObject* o, PointerEvent& event, void (Ha
     if (dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get(), c->Token());
   for (auto& [c, token] : targets) {
     if (token.expired() || !c->IsActiveAndEnabled()) continue;
-    Guarded("a pointer handler", [&] { (dynamic_cast<Handler*>(c)->*call)(event); });
+    Guarded("a pointer handler", [&, c = c] { (dynamic_cast<Handler*>(c)->*call)(event); });
   }
 }
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
+
 namespace Engine::Store {
 
 namespace {
@@ -92,10 +94,10 @@ std::optional<Contents> ParseStore(const std::string& text, std::string& problem
     return std::nullopt;
   }
   Json doc;
-  try {
-    doc = Json::parse(text);  // nlohmann's message names the line and column
-  } catch (const Json::exception& e) {
-    problem = e.what();
+  int line = 0;
+  std::string error;
+  if (!ReadJson(text, doc, line, error)) {
+    problem = "line " + std::to_string(line) + ": " + error;
     return std::nullopt;
   }
   if (!doc.is_object()) {

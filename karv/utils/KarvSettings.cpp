@@ -1,10 +1,12 @@
 #include "karv/utils/KarvSettings.h"
 
 #include <cctype>
+#include <map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace Karv {
@@ -13,18 +15,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Counts the line of a byte offset, so that a parse error names the line an author can go to.
-std::size_t LineOf(const std::string& text, std::size_t offset) {
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i)
-    if (text[i] == '\n') ++line;
-  return line;
-}
-
-// The line of the last top-level member `member` (the one the reader keeps), or 0 when it cannot be
-// told (a name written with escapes). The JSON reader forgets positions once it has parsed.
-std::size_t LineOfMember(const std::string& text, const std::string& member) {
-  std::size_t line = 1, found = 0;
+// The line of the last occurrence of each top-level member (the one the reader keeps), found in one
+// pass; a name written with escapes is not told. The JSON reader forgets positions once it has parsed.
+std::map<std::string, int> LinesOfMembers(const std::string& text) {
+  std::map<std::string, int> lines;
+  int line = 1;
   int depth = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -35,18 +30,19 @@ std::size_t LineOfMember(const std::string& text, const std::string& member) {
     } else if (c == '}' || c == ']') {
       --depth;
     } else if (c == '"') {
-      const std::size_t start = i + 1, startLine = line;
+      const std::size_t start = i + 1;
+      const int startLine = line;
       for (++i; i < text.size() && text[i] != '"'; ++i) {
         if (text[i] == '\\') ++i;
         else if (text[i] == '\n') ++line;
       }
-      if (depth != 1 || text.compare(start, i - start, member) != 0 || i - start != member.size()) continue;
+      if (depth != 1 || i >= text.size()) continue;
       std::size_t next = i + 1;
       while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
-      if (next < text.size() && text[next] == ':') found = startLine;
+      if (next < text.size() && text[next] == ':') lines[text.substr(start, i - start)] = startLine;
     }
   }
-  return found;
+  return lines;
 }
 
 template <class E>
@@ -89,10 +85,10 @@ std::string* TextMember(KarvSettings& record, const std::string& member) {
 bool KarvSettings::FromJson(const std::string& text, const std::string& source, KarvSettings& out,
                             std::string& error) {
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    error = source + ":" + std::to_string(LineOf(text, e.byte == 0 ? 0 : e.byte - 1)) + ": " + e.what();
+  int line = 0;
+  std::string why;
+  if (!Engine::ReadJson(text, root, line, why)) {
+    error = source + ":" + std::to_string(line) + ": " + why;
     return false;
   }
   if (!root.is_object()) {
@@ -101,9 +97,13 @@ bool KarvSettings::FromJson(const std::string& text, const std::string& source, 
   }
   static const char* const ADJUST_NAMES[] = {"WebGL", "Mobile"};
   static const char* const BUILD_NAMES[] = {"Tessaly", "Crazygames"};
+  std::map<std::string, int> memberLines;
+  bool linesFound = false;
   auto at = [&](const std::string& member) {
-    const std::size_t line = LineOfMember(text, member);
-    return line ? source + ":" + std::to_string(line) : source;
+    if (!linesFound) memberLines = LinesOfMembers(text);
+    linesFound = true;
+    auto it = memberLines.find(member);
+    return it != memberLines.end() ? source + ":" + std::to_string(it->second) : source;
   };
   // A member of the wrong kind keeps its new-record value; the others are still read, so that one
   // slip does not cost the whole record.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/LineIndex.h"
 #include "engine/core/Log.h"
 #include "karv/utils/GameSettings.h"
 
@@ -54,10 +55,8 @@ bool IsComplete(pugi::xml_node node) {
   return false;
 }
 
-int LineAt(const std::string& text, std::ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
-  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+int LineAt(const Engine::LineIndex& lines, std::ptrdiff_t offset) {
+  return offset < 0 ? 0 : lines.LineOf(static_cast<std::size_t>(offset));
 }
 
 std::string Where(const TextAsset& asset, int line) { return asset.name + (line > 0 ? ":" + std::to_string(line) : ""); }
@@ -122,7 +121,7 @@ void TextAssetManager::Awake() {
 bool TextAssetManager::Parse(const TextAsset& asset, pugi::xml_document& document, unsigned options) const {
   pugi::xml_parse_result result = document.load_buffer(asset.text.data(), asset.text.size(), options);
   if (result) return true;
-  Engine::Log::Error(Where(asset, LineAt(asset.text, result.offset)) + ": the text asset is not well-formed XML (" +
+  Engine::Log::Error(Where(asset, LineAt(Engine::LineIndex(asset.text), result.offset)) + ": the text asset is not well-formed XML (" +
                      result.description() + "); loading stops here");
   return false;
 }
@@ -155,9 +154,11 @@ void TextAssetManager::LoadAssets() {
 
 bool TextAssetManager::LoadMessages(const pugi::xml_document& document, bool complete) {
   bool ok = true;
+  // Counted once: an asset of many messages would otherwise count its lines once per message.
+  const Engine::LineIndex lines(message.text);
   ForEachElement(document, "message", [&](pugi::xml_node node) {
     if (!complete && !IsComplete(node)) return false;
-    int line = LineAt(message.text, node.offset_debug());
+    int line = LineAt(lines, node.offset_debug());
     pugi::xml_attribute keyAttribute = node.attribute("key");
     if (!keyAttribute) {
       Engine::Log::Error(Where(message, line) + ": a message without a key is skipped");
@@ -244,7 +245,10 @@ std::vector<std::string> TextAssetManager::GetAllMessageKeys() {
   return keys;
 }
 
-int TextAssetManager::HintLine(const pugi::xml_node& node) const { return LineAt(hint.text, node.offset_debug()); }
+int TextAssetManager::HintLine(const pugi::xml_node& node) const {
+  if (!hintLines) hintLines = std::make_unique<Engine::LineIndex>(hint.text);
+  return LineAt(*hintLines, node.offset_debug());
+}
 
 ENGINE_REGISTER_COMPONENT(TextAssetManager);
 

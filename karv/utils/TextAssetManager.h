@@ -19,6 +19,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/LineIndex.h"
 #include "karv/SingletonBehaviour.h"
 #include "karv/utils/MessageData.h"
 
@@ -48,7 +49,10 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
   // Assigning assets in code (tests, tools); takes effect at the next LoadAssets of an instance
   // that has not loaded yet.
   void SetMessageAsset(TextAsset asset) { message = std::move(asset); }
-  void SetHintAsset(TextAsset asset) { hint = std::move(asset); }
+  void SetHintAsset(TextAsset asset) {
+    hint = std::move(asset);
+    hintLines.reset();
+  }
 
   // Loads both assets; runs at most once per instance. A malformed message asset or a repeated key
   // stops loading at that point (the hint list is then not loaded); the error names asset and line.
@@ -85,6 +89,7 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
   std::unordered_map<std::string, size_t> messageDictionary;     // key -> index in messageList
   std::unique_ptr<pugi::xml_document> hintDocument;              // owns the nodes of hintNodeList
   std::vector<pugi::xml_node> hintNodeList;
+  mutable std::unique_ptr<Engine::LineIndex> hintLines;  // counted at the first question
 };
 
 }  // namespace Karv
