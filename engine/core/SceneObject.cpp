@@ -124,7 +124,9 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int ind
   if (index < 0 || index > ChildCount()) children.push_back(std::move(child));
   else children.insert(children.begin() + index, std::move(child));
   World::MarkChanged();
-  raw->RefreshActivity();
+  // A tree being built away from any scene has nothing to wake or put to sleep: refreshing it at
+  // every adoption would walk each subtree once per level (scene files build bottom-up).
+  if (raw->liveActive || ActiveInHierarchy()) raw->RefreshActivity();
   return raw;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <pugixml.hpp>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -55,17 +56,41 @@ const std::set<std::string> INSTANCE_ATTRIBUTES = {"template", "name",     "acti
 const char* const RECT_ATTRIBUTES[] = {"anchor", "anchor-min", "anchor-max", "pos", "size"};
 
 // Deeper trees than this are surely a broken or hostile file; refusing them keeps the recursive
-// build (and later the recursive walks of the tree) clear of the stack's end.
+// build (and later the recursive walks of the tree) clear of the stack's end. The depth counts across
+// templates: a template read for an instance starts at the instance's depth.
 constexpr int MAX_DEPTH = 200;
+// No scene of the game comes near this many objects; a few small template files that instance each
+// other ten times over would otherwise make hundreds of millions.
+constexpr std::size_t MAX_OBJECTS = 100000;
 
-std::set<std::string>& TemplatesBeingLoaded() {
-  static std::set<std::string> loading;
-  return loading;
+// The template files being read, outermost first, and the depth at which the innermost one starts.
+struct Nesting {
+  std::vector<std::string> chain;
+  int depth = 0;
+};
+Nesting& CurrentNesting() {
+  static Nesting nesting;
+  return nesting;
 }
+
+std::string ChainText() {
+  const auto& chain = CurrentNesting().chain;
+  if (chain.empty()) return "";
+  std::string out = " (through templates ";
+  for (std::size_t i = 0; i < chain.size(); ++i) out += (i ? " > " : "") + chain[i];
+  return out + ")";
+}
+
+// What a loaded template adds where it is instanced.
+struct TemplateSize {
+  int height = 0;            // levels of objects, the template's own object counted
+  std::size_t objects = 0;
+};
+const TemplateSize* SizeOfTemplate(const std::string& relativePath);
 
 class Builder {
  public:
-  Builder(std::string file, const std::string& text) : file(std::move(file)) {
+  Builder(std::string file, const std::string& text) : file(std::move(file)), base(CurrentNesting().depth) {
     lineStarts.push_back(0);
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] == '\n') lineStarts.push_back(i + 1);
@@ -90,6 +115,7 @@ class Builder {
   }
 
   std::unique_ptr<SceneObject> BuildObject(const pugi::xml_node& el) {
+    if (!TakeFromBudget(1, el, "")) return nullptr;
     auto object = std::make_unique<SceneObject>(el.attribute("name") ? el.attribute("name").value() : "Object");
     Properties attrs = Attributes(el);
     WarnUnknownAttributes(el, OBJECT_ATTRIBUTES);
@@ -106,15 +132,27 @@ class Builder {
       Log::Error(Where(el) + ": <instance> needs a template=\"templates/File.xml\" attribute");
       return nullptr;
     }
-    if (TemplatesBeingLoaded().count(path)) {
+    if (budgetSpent) return nullptr;
+    const auto& chain = CurrentNesting().chain;
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
       Log::Error(Where(el) + ": template " + path + " includes itself");
       return nullptr;
     }
+    const int here = base + depth;
+    const int outer = std::exchange(CurrentNesting().depth, here);
     const SceneObject* original = Templates::Get(path);
+    CurrentNesting().depth = outer;
     if (!original) {
       Log::Error(Where(el) + ": template " + path + " could not be loaded");
       return nullptr;
     }
+    const TemplateSize* size = SizeOfTemplate(path);
+    if (size && here + size->height > MAX_DEPTH) {
+      Log::Error(Where(el) + ": template " + path + " would nest objects deeper than " + std::to_string(MAX_DEPTH) +
+                 " levels" + ChainText() + "; it is left out");
+      return nullptr;
+    }
+    if (size && !TakeFromBudget(size->objects, el, path)) return nullptr;
     std::unique_ptr<SceneObject> copy = original->Clone();
     Properties attrs = Attributes(el);
     WarnUnknownAttributes(el, INSTANCE_ATTRIBUTES);
@@ -127,8 +165,9 @@ class Builder {
   }
 
   void BuildChildren(SceneObject& object, const pugi::xml_node& el) {
-    if (++depth > MAX_DEPTH) {
-      Log::Error(Where(el) + ": objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels are left out");
+    if (base + ++depth > MAX_DEPTH) {
+      Log::Error(Where(el) + ": objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels are left out" +
+                 ChainText());
       --depth;
       return;
     }
@@ -175,6 +214,21 @@ class Builder {
   }
 
  private:
+  // Counts `count` more objects against the budget of the file; past it, says so once (naming the
+  // template that would take it past) and everything after is left out.
+  bool TakeFromBudget(std::size_t count, const pugi::xml_node& el, const std::string& templatePath) {
+    if (budgetSpent) return false;
+    if (objects + count <= MAX_OBJECTS) {
+      objects += count;
+      return true;
+    }
+    budgetSpent = true;
+    Log::Error(Where(el) + ": " + (templatePath.empty() ? std::string("this object") : "template " + templatePath) +
+               " would make more than " + std::to_string(MAX_OBJECTS) + " objects" + ChainText() +
+               "; the rest of " + file + " is left out");
+    return false;
+  }
+
   Properties Attributes(const pugi::xml_node& el) const {
     Properties p(file, LineOf(el));
     for (pugi::xml_attribute a : el.attributes()) p.Set(a.name(), a.value());
@@ -262,7 +316,10 @@ class Builder {
 
   std::string file;
   std::vector<size_t> lineStarts;
+  int base = 0;   // the depth of the instance this file is read for
   int depth = 0;
+  std::size_t objects = 0;
+  bool budgetSpent = false;
 };
 
 // "file:line: " of a component's element, or "" for one made in code.
@@ -440,28 +497,52 @@ std::unique_ptr<SceneObject> SceneLoader::LoadTemplateString(const std::string& 
 std::unique_ptr<SceneObject> SceneLoader::LoadTemplateFile(const std::string& relativePath) {
   std::string text;
   if (!ReadAsset(relativePath, text)) return nullptr;
-  auto& loading = TemplatesBeingLoaded();
-  loading.insert(relativePath);
+  auto& chain = CurrentNesting().chain;
+  chain.push_back(relativePath);
   std::unique_ptr<SceneObject> out = LoadTemplateString(text, relativePath);
-  loading.erase(relativePath);
+  chain.pop_back();
   return out;
 }
 
 namespace {
-std::map<std::string, std::unique_ptr<SceneObject>>& TemplateCache() {
-  static std::map<std::string, std::unique_ptr<SceneObject>> cache;
+struct CachedTemplate {
+  std::unique_ptr<SceneObject> tree;
+  TemplateSize size;
+};
+std::map<std::string, CachedTemplate>& TemplateCache() {
+  static std::map<std::string, CachedTemplate> cache;
   return cache;
+}
+
+TemplateSize Measure(const SceneObject& root) {
+  TemplateSize size;
+  std::vector<std::pair<const SceneObject*, int>> todo{{&root, 1}};
+  while (!todo.empty()) {
+    auto [o, level] = todo.back();
+    todo.pop_back();
+    ++size.objects;
+    size.height = std::max(size.height, level);
+    for (const auto& child : o->Children()) todo.emplace_back(child.get(), level + 1);
+  }
+  return size;
+}
+
+const TemplateSize* SizeOfTemplate(const std::string& relativePath) {
+  auto it = TemplateCache().find(relativePath);
+  return it == TemplateCache().end() || !it->second.tree ? nullptr : &it->second.size;
 }
 }  // namespace
 
 const SceneObject* Templates::Get(const std::string& relativePath) {
   auto& cache = TemplateCache();
   auto it = cache.find(relativePath);
-  if (it != cache.end()) return it->second.get();
+  if (it != cache.end()) return it->second.tree.get();
   // A template that failed is remembered too, so that it is not read again for every copy.
   std::unique_ptr<SceneObject> loaded = SceneLoader::LoadTemplateFile(relativePath);
   SceneObject* raw = loaded.get();
-  cache[relativePath] = std::move(loaded);
+  CachedTemplate& entry = cache[relativePath];
+  if (raw) entry.size = Measure(*raw);
+  entry.tree = std::move(loaded);
   return raw;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -424,4 +425,88 @@ TEST_F(SceneFiles, APictureThatSwallowsTapsMeantForATappableObjectUnderItIsWarne
                              "for Canvas/Door under it"),
             std::string::npos)
       << warnings[0];
+
+namespace {
+// Levels of objects from `root` down (the root counted), without recursion.
+int Height(const SceneObject& root) {
+  int height = 0;
+  std::vector<std::pair<const SceneObject*, int>> todo{{&root, 1}};
+  while (!todo.empty()) {
+    auto [o, level] = todo.back();
+    todo.pop_back();
+    height = std::max(height, level);
+    for (const auto& child : o->Children()) todo.emplace_back(child.get(), level + 1);
+  }
+  return height;
+}
+
+std::size_t CountObjects(const Scene& scene) {
+  std::size_t count = 0;
+  std::vector<const SceneObject*> todo;
+  for (const auto& r : scene.Roots()) todo.push_back(r.get());
+  while (!todo.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    ++count;
+    for (const auto& child : o->Children()) todo.push_back(child.get());
+  }
+  return count;
+}
+}  // namespace
+
+// Each file stays under the cap, but each instances the next at its bottom: the cap holds for the
+// whole chain, and the message names it.
+TEST_F(SceneFiles, TheNestingCapCountsAcrossTemplates) {
+  const int files = 4, levels = 150;
+  for (int f = 0; f < files; ++f) {
+    std::string xml;
+    for (int i = 0; i < levels; ++i) xml += "<object name=\"T" + std::to_string(f) + "\">";
+    if (f + 1 < files) xml += "<instance template=\"templates/T" + std::to_string(f + 1) + ".xml\"/>";
+    for (int i = 0; i < levels; ++i) xml += "</object>";
+    Write("templates/T" + std::to_string(f) + ".xml", xml);
+  }
+  LogCapture log;
+  std::unique_ptr<Scene> scene =
+      SceneLoader::LoadString("<scene><instance template=\"templates/T0.xml\"/></scene>", "Chain", "scenes/Chain.xml");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "deeper than 200 levels")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "templates/T0.xml > templates/T1.xml")) << log.Dump();
+  ASSERT_EQ(scene->Roots().size(), 1u);
+  EXPECT_LE(Height(*scene->Roots()[0]), 201);
+  EXPECT_GE(Height(*scene->Roots()[0]), 150);
+
+  // A template read earlier at the top is measured: instanced deep down, it is refused whole.
+  ASSERT_NE(Templates::Get("templates/T3.xml"), nullptr);
+  std::string deep = "<scene>";
+  for (int i = 0; i < 120; ++i) deep += "<object name=\"D\">";
+  deep += "<instance template=\"templates/T3.xml\"/>";
+  for (int i = 0; i < 120; ++i) deep += "</object>";
+  deep += "</scene>";
+  scene = SceneLoader::LoadString(deep, "Deep", "scenes/Deep.xml");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/Deep.xml:1: template templates/T3.xml would nest objects deeper"))
+      << log.Dump();
+  EXPECT_EQ(Height(*scene->Roots()[0]), 120);
+}
+
+// Five files of ten copies of the one before make 111,111 objects from a few hundred bytes.
+TEST_F(SceneFiles, ATemplateBombStopsAtTheObjectBudget) {
+  Write("templates/B1.xml", "<object name=\"B1\">" + [] {
+    std::string s;
+    for (int i = 0; i < 10; ++i) s += "<object name=\"Leaf\"/>";
+    return s;
+  }() + "</object>");
+  for (int f = 2; f <= 5; ++f) {
+    std::string xml = "<object name=\"B" + std::to_string(f) + "\">\n";
+    for (int i = 0; i < 10; ++i) xml += "<instance template=\"templates/B" + std::to_string(f - 1) + ".xml\"/>\n";
+    Write("templates/B" + std::to_string(f) + ".xml", xml + "</object>");
+  }
+  LogCapture log;
+  std::unique_ptr<Scene> scene = SceneLoader::LoadString(
+      "<scene>\n<object name=\"Before\"/>\n<instance template=\"templates/B5.xml\"/>\n<object name=\"After\"/>\n</scene>",
+      "Bomb", "scenes/Bomb.xml");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "templates/B5.xml:11: template templates/B4.xml would make more than 100000 objects"))
+      << log.Dump();
+  EXPECT_LE(CountObjects(*scene), 100000u);
+  // The scene goes on: what came before is there.
+  ASSERT_FALSE(scene->Roots().empty());
+  EXPECT_EQ(scene->Roots()[0]->Name(), "Before");
 }
