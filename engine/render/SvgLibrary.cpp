@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/SvgCheck.h"
 
 namespace Engine {
 
@@ -70,15 +71,28 @@ SvgLibrary::Document* SvgLibrary::Load(const std::string& file, const std::strin
     ReportOnce(sprite, "Sprite file not found: " + file);
     return nullptr;
   }
+  if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+    ReportOnce(sprite, "Sprite file not found: " + file);
+    return nullptr;
+  }
+  std::string text;
+  if (!Assets::ReadText(file, text)) return nullptr;  // reported, with the reason
+  // The library trusts its input (a huge font size aborts inside it), so nothing unchecked reaches it.
+  std::string problem;
+  if (!SvgCheck::Check(text, problem)) {
+    ReportOnce(sprite, "Broken SVG file " + file + ": " + problem + "; the picture is refused");
+    return nullptr;
+  }
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+  GInputStream* stream = g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
+  GFile* base = g_file_new_for_path(path.c_str());  // references inside resolve as from the file
+  RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
+  g_object_unref(base);
+  g_object_unref(stream);
   if (!handle) {
     std::string why = error ? error->message : "unknown error";
     if (error) g_error_free(error);
-    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
-      ReportOnce(sprite, "Broken SVG file " + file + ": " + why);
-    else
-      ReportOnce(sprite, "Sprite file not found: " + file);
+    ReportOnce(sprite, "Broken SVG file " + file + ": " + why);
     return nullptr;
   }
   rsvg_handle_set_dpi(handle, DOCUMENT_DPI);

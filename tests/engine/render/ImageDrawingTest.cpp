@@ -215,6 +215,8 @@ TEST_F(ImageDrawing, UnreadableSpritesAreLoggedOnceAndDrawNothing) {
       {"art/missing.svg", "art/missing.svg"},
       {"art/shapes.svg#Nope", "#Nope in art/shapes.svg"},
       {"art/broken.svg", "art/broken.svg"},
+      // The system's SVG library aborts on this one: it must never see it.
+      {"art/huge-font.svg", "art/huge-font.svg: line 1: font-size 1e7"},
   };
   for (const Case& c : cases) {
     World::Clear();
