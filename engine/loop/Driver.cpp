@@ -1,6 +1,11 @@
 #include "engine/loop/Driver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <istream>
@@ -28,6 +33,8 @@ namespace {
 
 // A single wait longer than this is surely a typo in a script (and would stall a test run).
 constexpr double MAX_WAIT_SECONDS = 3600;
+// Window pixels beyond this are no place on any screen, and would not fit the layout's floats.
+constexpr double MAX_PIXEL = 1e6;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -51,7 +58,35 @@ bool ParsePoint(const std::string& args, Vector2& world) {
   std::string a, b, extra;
   double x, y;
   if (!(in >> a >> b) || (in >> extra) || !ParseNumber(a, x) || !ParseNumber(b, y)) return false;
+  if (std::fabs(x) > MAX_PIXEL || std::fabs(y) > MAX_PIXEL) return false;
   world = Input::WindowToWorld({static_cast<float>(x), static_cast<float>(y)});
+  return true;
+}
+
+// A path of nothing but slashes names no object (a lookup would answer the first root).
+bool NamesNothing(const std::string& path) { return path.find_first_not_of('/') == std::string::npos; }
+
+// Saves a picture to `file` through a temporary file in the same folder and a rename, so that a
+// failed write leaves what was there. A target that is not a regular file (a FIFO, a device such as
+// /dev/stdout, a folder) is refused before anything is written.
+bool SaveShot(const Driver::ShotFunction& shot, const std::string& file, std::string& error) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = file + " exists and is not a regular file";
+    return false;
+  }
+  const std::string tmp = file + ".tmp-" + std::to_string(::getpid());
+  ::unlink(tmp.c_str());  // a stale one (or a FIFO put there) would block or be appended to
+  if (!shot(tmp, error)) {
+    ::unlink(tmp.c_str());
+    if (error.empty()) error = "cannot write " + file;
+    return false;
+  }
+  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+    error = "cannot write " + file + ": " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -216,7 +251,7 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
     std::string result;
     bool ok;
     if (command == "tap") {
-      if (args.empty()) return Answer(out, false, "tap needs a PATH");
+      if (NamesNothing(args)) return Answer(out, false, "tap needs a PATH, got \"" + args + "\"");
       ok = TapObject(args, result);
     } else {
       Vector2 p;
@@ -260,7 +295,7 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
     if (args.empty()) return Answer(out, false, "shot needs a FILE.png");
     if (!shot) return Answer(out, false, "screenshots need the renderer, which this build lacks");
     std::string error;
-    if (!shot(args, error)) return Answer(out, false, error.empty() ? "cannot write " + args : error);
+    if (!SaveShot(shot, args, error)) return Answer(out, false, error);
     return Answer(out, true, args);
   }
   if (command == "tree") {
@@ -268,6 +303,7 @@ bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
     if (args.empty()) {
       WriteTree(nullptr, lines);
     } else {
+      if (NamesNothing(args)) return Answer(out, false, "no object at " + args);
       SceneObject* root = FindObject(args);
       if (!root) return Answer(out, false, "no object at " + args);
       if (!root->ActiveInHierarchy()) return Answer(out, false, args + " is inactive");
