@@ -1,7 +1,9 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/core/Reset.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +36,9 @@ struct State {
   bool dirty = false;
   bool writable = false;
   bool failureLogged = false;
+  // A generation on disk could not be read (no permission, a failing disk): it may hold a game, so
+  // nothing is written over it or beside it while this store is open.
+  bool heldBack = false;
   int saveCount = 0;
   int writeCount = 0;
 };
@@ -71,15 +76,28 @@ std::string UtcStamp() {
   return buf;
 }
 
-// Moves a damaged file out of the way under a name of its own, so that nothing of it is lost and the
-// next save does not overwrite it. Answers the new name ("" when it could not be moved).
+// Renames `from` to `to` unless `to` exists (atomically where the file system can tell).
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a hard link fails as well when the name is taken.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+// Moves a damaged file out of the way under a name of its own, so that nothing of it is lost and
+// neither the next save nor a later damaged file overwrites it. Answers the new name ("" when it
+// could not be moved).
 std::string SetAside(const std::string& path) {
   const std::string base = path + ".damaged-" + UtcStamp();
-  std::string target = base;
-  std::error_code ec;
-  for (int i = 1; fs::exists(target, ec) && i < 1000; ++i) target = base + "-" + std::to_string(i);
-  if (::rename(path.c_str(), target.c_str()) != 0) return "";
-  return target;
+  for (long i = 0; i < 1000000; ++i) {
+    const std::string target = i == 0 ? base : base + "-" + std::to_string(i);
+    if (RenameNoReplace(path, target)) return target;
+    if (errno != EEXIST) return "";
+  }
+  errno = EEXIST;
+  return "";
 }
 
 void Damaged(const std::string& path, const std::string& problem) {
@@ -194,7 +212,7 @@ std::vector<std::string> Preferences::Keys() {
 void Preferences::Save() {
   State& s = S();
   ++s.saveCount;
-  if (s.path.empty() || !s.dirty) return;
+  if (s.path.empty() || !s.dirty || s.heldBack) return;
   std::string error;
   bool ok = WriteStore(s, error);
   if (!ok && !fs::exists(FolderOf(s.path))) {
@@ -225,8 +243,11 @@ void Preferences::Open(const std::string& path) {
   s.storeSound = false;
   s.dirty = false;
   s.writable = false;
+  s.heldBack = false;
   ResetCounters(s);
   if (path.empty()) return;
+  // A write past a file-size limit must fail and be reported like any other, not end the game.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   const std::string dir = FolderOf(path);
   std::error_code ec;
@@ -243,31 +264,46 @@ void Preferences::Open(const std::string& path) {
     s.failureLogged = true;
   }
 
+  // What an interrupted save left behind is of no use: the store or its backup is whole.
+  if (s.writable) ::unlink((path + ".tmp").c_str());
+
+  // A generation that cannot be read is no damage: it stays where it is, untouched, and no game
+  // starts on an older one in its place.
+  auto heldBack = [&](const std::string& file, const std::string& problem) {
+    Log::Error("Preferences file " + file + " " + problem.substr(3) +
+               "; it is left as it is, and play goes on in memory without saving");
+    s.values = Contents{};
+    s.heldBack = true;
+    s.writable = false;
+    s.failureLogged = true;
+  };
   std::string problem;
-  bool missing = false;
-  if (auto store = ReadStore(path, problem, missing)) {
+  Store::Unread why = Store::Unread::Missing;
+  if (auto store = ReadStore(path, problem, why)) {
     s.values = std::move(*store);
     s.storeSound = true;
     return;
   }
-  if (!missing) Damaged(path, problem);
+  if (why == Store::Unread::Unreadable) return heldBack(path, problem);
+  if (why == Store::Unread::Damaged) Damaged(path, problem);
 
   const std::string backup = BackupPath();
-  bool backupMissing = false;
+  Store::Unread backupWhy = Store::Unread::Missing;
   std::string backupProblem;
-  if (auto store = ReadStore(backup, backupProblem, backupMissing)) {
+  if (auto store = ReadStore(backup, backupProblem, backupWhy)) {
     s.values = std::move(*store);
     // The store file is gone or set aside: write the recovered values back at the next save.
     s.dirty = true;
-    if (missing) {
+    if (why == Store::Unread::Missing) {
       Log::Warning("Preferences file " + path + " is missing; its backup " + backup + " was loaded");
     } else {
       Log::Warning("Preferences backup " + backup + " was loaded");
     }
     return;
   }
-  if (!backupMissing) Damaged(backup, backupProblem);
-  if (!missing || !backupMissing) Log::Warning("Preferences start empty");
+  if (backupWhy == Store::Unread::Unreadable) return heldBack(backup, backupProblem);
+  if (backupWhy == Store::Unread::Damaged) Damaged(backup, backupProblem);
+  if (why != Store::Unread::Missing || backupWhy != Store::Unread::Missing) Log::Warning("Preferences start empty");
 }
 
 std::string Preferences::DefaultPath(const std::string& gameId, const std::string& dataDir) {

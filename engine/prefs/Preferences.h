@@ -1,6 +1,8 @@
 // The persistent key-value preferences store: integers and texts by key. One file per game; Save()
 // writes the whole store atomically and durably, keeping the previous file as a backup. A damaged
-// file is set aside and logged, and play goes on with the backup or an empty store.
+// file is set aside (never over an earlier one) and logged, and play goes on with the backup or an
+// empty store. A file that exists but cannot be read (no permission) is an error: it is left alone,
+// and play goes on in memory without saving.
 #pragma once
 
 #include <string>

@@ -49,14 +49,12 @@ bool NestsTooDeeply(const std::string& text) {
 
 }  // namespace
 
-std::optional<Contents> ReadStore(const std::string& path, std::string& problem, bool& missing) {
-  missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<Contents> ReadStore(const std::string& path, std::string& problem, Unread& why) {
+  why = Unread::Damaged;
+  // Without blocking: a FIFO in the store's place would otherwise wait for a writer for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT) {
-      missing = true;
-      return std::nullopt;
-    }
+    why = errno == ENOENT ? Unread::Missing : Unread::Unreadable;
     problem = std::string("it cannot be read: ") + std::strerror(errno);
     return std::nullopt;
   }
@@ -74,13 +72,20 @@ std::optional<Contents> ReadStore(const std::string& path, std::string& problem,
   std::string text;
   text.resize(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
+  int readError = 0;
   while (got < text.size()) {
     const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0) readError = errno;
     if (r <= 0) break;
     got += static_cast<std::size_t>(r);
   }
   ::close(fd);
+  if (readError != 0) {
+    why = Unread::Unreadable;
+    problem = std::string("it cannot be read: ") + std::strerror(readError);
+    return std::nullopt;
+  }
   if (got != text.size()) {
     problem = "it could not be read whole";
     return std::nullopt;

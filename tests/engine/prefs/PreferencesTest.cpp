@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -37,6 +40,20 @@ std::vector<fs::path> DamagedCopies(const fs::path& dir) {
     if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
   }
   return out;
+}
+
+// Runs `body` in a child process that is killed after 10 s (so that a hang fails the test rather
+// than stopping it); answers the child's exit code, or 128 + the signal that ended it.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    Log::SetEcho(false);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class PrefsTest : public ::testing::Test {
@@ -360,6 +377,107 @@ TEST_F(PrefsTest, KillDuringSaveLoopLeavesALoadableStore) {
     ASSERT_EQ(Preferences::GetString("text"), "generation " + std::to_string(gen));
     lastSeen = gen;
   }
+}
+
+// As another user, the store is there but cannot be read: that is an error, not damage. The file is
+// not moved, the backup does not stand in for it, and nothing is saved over either.
+TEST_F(PrefsTest, AStoreThatCannotBeReadIsLeftAloneAndNoGameStartsOnTheBackup) {
+  fs::create_directories(dir / "game");
+  WriteFile(path, R"({"ints":{"gen":5}})");
+  WriteFile(path + ".bak", R"({"ints":{"gen":4}})");
+  ::chmod(path.c_str(), 0);
+  ::chmod(dir.c_str(), 0777);
+  ::chmod((dir / "game").c_str(), 0777);
+  const int code = InChild([&] {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+    LogCapture log;
+    Preferences::Open(path);
+    if (!log.Contains(LogLevel::Error, path + " cannot be read")) return 11;
+    if (Preferences::HasKey("gen")) return 12;  // not the backup's 4
+    if (Preferences::IsPersistent()) return 13;
+    Preferences::SetInt("gen", 1);
+    Preferences::Save();
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  ::chmod(path.c_str(), 0600);
+  EXPECT_EQ(ReadFile(path), R"({"ints":{"gen":5}})");
+  EXPECT_EQ(ReadFile(path + ".bak"), R"({"ints":{"gen":4}})");
+  EXPECT_TRUE(DamagedCopies(dir / "game").empty());
+}
+
+TEST_F(PrefsTest, AKeptDamagedCopyIsNeverOverwritten) {
+  fs::create_directories(dir / "game");
+  // Every name of this second and the next is taken already, counter included.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t : {now, now + 1}) {
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
+    const std::string base = path + ".damaged-" + stamp;
+    WriteFile(base, "kept");
+    for (int i = 1; i < 1000; ++i) WriteFile(base + "-" + std::to_string(i), "kept");
+  }
+  WriteFile(path, "{new damage");
+  Preferences::Open(path);
+  int kept = 0, fresh = 0;
+  for (const fs::path& copy : DamagedCopies(dir / "game")) {
+    const std::string text = ReadFile(copy);
+    kept += text == "kept";
+    fresh += text == "{new damage";
+  }
+  EXPECT_EQ(kept, 2000);
+  EXPECT_EQ(fresh, 1);
+}
+
+TEST_F(PrefsTest, TheStrayTemporaryFileOfAnInterruptedSaveIsCleanedAtStart) {
+  fs::create_directories(dir / "game");
+  WriteFile(path + ".tmp", R"({"ints":{"gen":)");
+  Preferences::Open(path);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  // And a FIFO in its place cannot make a save wait.
+  ASSERT_EQ(::mkfifo((path + ".tmp").c_str(), 0600), 0);
+  EXPECT_EQ(InChild([&] {
+              Preferences::SetInt("gen", 2);
+              Preferences::Save();
+              return Preferences::WriteCount() == 1 ? 0 : 1;
+            }),
+            0);
+}
+
+TEST_F(PrefsTest, AFifoInPlaceOfTheStoreDoesNotHangTheStart) {
+  fs::create_directories(dir / "game");
+  WriteFile(path + ".bak", R"({"ints":{"gen":4}})");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(InChild([&] {
+              LogCapture log;
+              Preferences::Open(path);
+              if (!log.Contains(LogLevel::Error, "not a regular file")) return 1;
+              return Preferences::GetInt("gen") == 4 ? 0 : 2;
+            }),
+            0);
+}
+
+// Past a file-size limit a write fails: the store says so and keeps the old file, and the process
+// lives on (the limit's signal would end it).
+TEST_F(PrefsTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
+  Preferences::Open(path);
+  Preferences::SetInt("gen", 1);
+  Preferences::Save();
+  const std::string before = ReadFile(path);
+  EXPECT_EQ(InChild([&] {
+              Preferences::Open(path);
+              rlimit limit{4096, 4096};
+              if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 20;
+              LogCapture log;
+              Preferences::SetString("big", std::string(100000, 'x'));
+              Preferences::Save();
+              if (!log.Contains(LogLevel::Error, "could not be saved")) return 21;
+              return Preferences::WriteCount() == 0 ? 0 : 22;
+            }),
+            0);
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 }  // namespace
