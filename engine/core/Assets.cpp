@@ -1,9 +1,15 @@
 #include "engine/core/Assets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +18,9 @@ namespace fs = std::filesystem;
 namespace Engine {
 
 namespace {
+// The largest picture or text of a game is a few megabytes; a file far larger is not an asset.
+constexpr std::uintmax_t MAX_ASSET_BYTES = 64u * 1024u * 1024u;
+
 std::string& RootSlot() {
   static std::string root;
   return root;
@@ -68,20 +77,60 @@ std::string Assets::Resolve(const std::string& relative) {
       Log::Error("asset path leaves the assets folder: " + relative);
       return "";
     }
-  return (fs::path(Root()) / p).string();
+  const fs::path full = fs::path(Root()) / p;
+  // A symbolic link inside the folder may point anywhere: what it leads to must be inside too.
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(full, ec);
+  const fs::path realRoot = fs::weakly_canonical(Root(), ec);
+  if (!ec && !real.empty()) {
+    const auto [rootEnd, realEnd] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    if (rootEnd != realRoot.end()) {
+      Log::Error("asset path leads out of the assets folder through a symbolic link: " + relative + " (to " +
+                 real.string() + ")");
+      return "";
+    }
+  }
+  return full.string();
 }
 
 bool Assets::ReadText(const std::string& relative, std::string& out) {
   std::string path = Resolve(relative);
   if (path.empty()) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("cannot read " + path);
+  // Opened without blocking and checked before reading: a FIFO or a device in a file's place would
+  // otherwise stop the game at the open or feed it for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    Log::Error("cannot read " + path + ": " + std::strerror(errno));
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Log::Error("cannot read " + path + ": it is not a regular file");
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > MAX_ASSET_BYTES) {
+    ::close(fd);
+    Log::Error("cannot read " + path + ": it is too large (" + std::to_string(st.st_size) + " bytes)");
+    return false;
+  }
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  int error = 0;
+  while (got < text.size()) {
+    const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) error = errno;
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  if (error != 0) {
+    Log::Error("cannot read " + path + ": " + std::strerror(error));
+    return false;
+  }
+  text.resize(got);  // a file that shrank while read gives what it still held
+  out = std::move(text);
   return true;
 }
 

@@ -16,10 +16,11 @@ class Assets {
   static void SetEnvironmentName(const std::string& name);
   // The asset folder ("" if none was found; logged once).
   static const std::string& Root();
-  // Root() + "/" + relative (a relative path that climbs out with ".." or is absolute is refused:
-  // "" is answered and an error logged).
+  // Root() + "/" + relative (a relative path that climbs out with ".." or is absolute, or that leads
+  // out of the folder through a symbolic link, is refused: "" is answered and an error logged).
   static std::string Resolve(const std::string& relative);
-  // Reads a whole asset file; false (and an error naming the file) when it cannot be read.
+  // Reads a whole asset file; false (and an error naming the file) when it cannot be read or is not
+  // a regular file (a FIFO or a device is refused without waiting on it).
   static bool ReadText(const std::string& relative, std::string& out);
 };
 
