@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +15,70 @@ namespace Engine {
 namespace {
 constexpr std::size_t MAX_LAYOUTS = 512;
 constexpr const char* PREFERRED_FAMILY = "Noto Sans CJK JP";
+
+// Pango's wrapping takes time that grows with the square of a word's length once a word must be
+// broken inside (100,000 letters without a space: half a minute). A word longer than this is given a
+// place to break between every two of its characters, an invisible one, so that it wraps as if
+// broken anywhere and drawing time stays bounded.
+constexpr int LONG_WORD = 200;
+const char ZERO_WIDTH_SPACE[] = "\xE2\x80\x8B";
+// Marks a layout whose text holds such spaces (they are not counted in line offsets).
+const char INSERTED_BREAKS[] = "engine-inserted-breaks";
+
+bool IsBreakingSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Puts a zero-width space between the characters of every word of the markup's text longer than
+// LONG_WORD (tags and entities are left whole; a tag does not end a word). Answers whether any was.
+bool BreakLongWords(std::string& markup) {
+  struct Char {
+    std::size_t at, length;
+    int word;  // -1 for a space
+  };
+  std::vector<Char> chars;
+  std::vector<int> wordLengths;
+  bool inWord = false, any = false;
+  for (std::size_t i = 0; i < markup.size();) {
+    const unsigned char c = static_cast<unsigned char>(markup[i]);
+    if (c == '<') {
+      const std::size_t end = markup.find('>', i);
+      i = end == std::string::npos ? markup.size() : end + 1;
+      continue;
+    }
+    std::size_t len = 1;
+    if (c == '&') {
+      const std::size_t end = markup.find(';', i);
+      len = end == std::string::npos ? 1 : end + 1 - i;
+    } else if (c >= 0x80) {
+      while (i + len < markup.size() && (static_cast<unsigned char>(markup[i + len]) & 0xC0) == 0x80) ++len;
+    }
+    if (IsBreakingSpace(c)) {
+      inWord = false;
+      chars.push_back({i, len, -1});
+    } else {
+      if (!inWord) wordLengths.push_back(0);
+      inWord = true;
+      any = ++wordLengths.back() > LONG_WORD || any;
+      chars.push_back({i, len, static_cast<int>(wordLengths.size()) - 1});
+    }
+    i += len;
+  }
+  if (!any) return false;
+  std::string out;
+  out.reserve(markup.size() * 2);
+  std::size_t copied = 0;
+  int previousWord = -1;
+  for (const Char& ch : chars) {
+    if (ch.word >= 0 && ch.word == previousWord && wordLengths[ch.word] > LONG_WORD) {
+      out.append(markup, copied, ch.at - copied);
+      out += ZERO_WIDTH_SPACE;
+      copied = ch.at;
+    }
+    previousWord = ch.word;
+  }
+  out.append(markup, copied, std::string::npos);
+  markup = std::move(out);
+  return true;
+}
 
 std::string Fixed(double v) {
   char buf[32];
@@ -132,6 +197,11 @@ PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY,
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
 
+  if (wrap && BreakLongWords(markup.markup)) {
+    g_object_set_data(G_OBJECT(layout), INSERTED_BREAKS, GINT_TO_POINTER(1));
+    Log::Warning("Text" + (text.Object() ? " on " + text.Object()->Path() : std::string()) + ": a word longer than " +
+                 std::to_string(LONG_WORD) + " characters is broken anywhere");
+  }
   GError* error = nullptr;
   if (!pango_parse_markup(markup.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &error)) {
     // Should not happen (the markup is built, not taken from the text); show the words at least.
@@ -185,9 +255,16 @@ std::vector<TextLineInfo> TextLayouts::Lines(const Text& text) {
     return lines;
   }
   const char* content = pango_layout_get_text(layout);
+  const bool inserted = g_object_get_data(G_OBJECT(layout), INSERTED_BREAKS) != nullptr;
+  // Offsets in the text as written: characters of the layout less the breaks put in for long words.
+  const char* counted = content;
+  int offset = 0;
   for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
     auto* line = static_cast<PangoLayoutLine*>(l->data);
-    lines.push_back({static_cast<int>(g_utf8_pointer_to_offset(content, content + line->start_index))});
+    const char* start = content + line->start_index;
+    for (; counted < start; counted = g_utf8_next_char(counted))
+      if (!inserted || std::strncmp(counted, ZERO_WIDTH_SPACE, 3) != 0) ++offset;
+    lines.push_back({offset});
   }
   if (lines.empty()) lines.push_back({0});
   return lines;

@@ -221,3 +221,26 @@ TEST_F(TextDrawing, UnwrappedLinesAreAlignedEachOnItsOwn) {
   ASSERT_GE(maxX, 0) << "the first line draws";
   EXPECT_NEAR((minX + maxX) / 2.0, 100, 3);
 }
+
+// A word far longer than its box would take Pango time growing with the square of its length: it
+// is broken anywhere instead, with a warning, and its lines count the characters as written.
+TEST_F(TextDrawing, AWordLongerThanTheBoxIsBrokenAnywhereAndItsLinesCountItsCharacters) {
+  LogCapture log;
+  Text* text = AddText(std::string(1000, 'm'), 24);
+  renderer->Render();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Label: a word longer than 200 characters is broken anywhere")) << log.Dump();
+  EXPECT_GT(InkAll(), 0);
+  std::vector<TextLineInfo> lines = text->GetLines();
+  ASSERT_GT(lines.size(), 3u);
+  // Every full line holds the same number of the same letter.
+  const int perLine = lines[1].startCharIdx;
+  ASSERT_GT(perLine, 0);
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].startCharIdx, static_cast<int>(i) * perLine) << i;
+  EXPECT_LT(lines.back().startCharIdx, 1000);
+
+  // Words of ordinary length wrap as before, without a warning.
+  log.Clear();
+  AddText(std::string(150, 'm') + " end", 24);
+  renderer->Render();
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "broken anywhere")) << log.Dump();
+}
