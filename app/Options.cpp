@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -101,6 +102,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
       problem = "unknown option " + arg;
       return false;
     }
+  }
+  std::error_code ec;
+  if (!options.scriptFile.empty() && std::filesystem::is_directory(options.scriptFile, ec)) {
+    problem = "--script wants a file of driver commands, not the folder " + options.scriptFile;
+    return false;
   }
   if (options.drive && !options.scriptFile.empty()) {
     problem = "--script and --drive exclude each other";

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <deque>
 #include <iostream>
+#include <string>
+
+#include "engine/core/Utf8.h"
 
 namespace Engine {
 
@@ -16,6 +19,28 @@ struct LogState {
 LogState& State() {
   static LogState state;
   return state;
+}
+
+// Lines often quote what a file held; bytes that are not UTF-8 and control characters (a terminal's
+// escape sequences among them) are written as \xNN, so that a log line is always plain text.
+std::string Escaped(std::string_view text) {
+  static const char HEX[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = Utf8SequenceAt(text, i);
+    if (len == 0 || (c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 0xF];
+      ++i;
+    } else {
+      out.append(text, i, len);
+      i += len;
+    }
+  }
+  return out;
 }
 }  // namespace
 
@@ -30,10 +55,11 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  if (s.echo) std::cerr << "[" << LevelName(level) << "] " << text << "\n";
-  s.recent.push_back({level, std::string(text)});
+  const std::string line = Escaped(text);
+  if (s.echo) std::cerr << "[" << LevelName(level) << "] " << line << "\n";
+  s.recent.push_back({level, line});
   if (s.recent.size() > 1000) s.recent.pop_front();
-  for (LogCapture* c : s.captures) c->lines.push_back({level, std::string(text)});
+  for (LogCapture* c : s.captures) c->lines.push_back({level, line});
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }

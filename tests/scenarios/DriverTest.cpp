@@ -165,6 +165,7 @@ TEST_F(Scenario, BadCommandLinesAndMissingFilesStopWithAClearMessage) {
       {{"--headless", "--scene", "NoSuchScene", "--script", "/dev/null", "--assets", KARV_ASSETS_DIR},
        "the first scene NoSuchScene cannot be loaded"},
       {{"--headless", "--scene", "../../etc/passwd"}, "--scene wants a scene name"},
+      {{"--headless", "--script", "/tmp"}, "--script wants a file of driver commands, not the folder /tmp"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {PAINT_ESCAPE_EXE};
@@ -186,6 +187,20 @@ TEST_F(Scenario, ASizeOptionSetsTheStageAndTheCanvasFitsIt) {
   ASSERT_TRUE(png.Ok());
   EXPECT_EQ(png.Width(), 360);
   EXPECT_EQ(png.Height(), 640);
+}
+
+TEST_F(Scenario, TheDemoPaintersMissingObjectsAreReportedByFileAndLine) {
+  fs::create_directories(dir / "assets/scenes");
+  std::ofstream(dir / "assets/scenes/Painter.xml")
+      << "<scene>\n<object name=\"Stage\">\n"
+         "  <DemoPainter door=\"Stage/NoDoor\" counter=\"Stage/NoCounter\" buttons=\"Stage/NoButton\" colors=\"#ff0000\"/>\n"
+         "</object>\n</scene>\n";
+  std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", Script("log\n"), "--data-dir",
+                                   (dir / "data").string(), "--assets", (dir / "assets").string(), "--scene", "Painter"};
+  ProcessResult r = RunProcess(argv, {LSAN});
+  EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+  EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: Stage/NoButton is not found."), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: Stage/NoCounter is not found."), std::string::npos) << r.output;
 }
 
 TEST_F(Scenario, ADamagedSceneFileIsReportedByFileAndLineAndTheRestPlays) {

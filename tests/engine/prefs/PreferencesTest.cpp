@@ -223,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TextWhereIntegerBelongs", R"({"ints":{"gen":"4"}})", "\"gen\" is not a 32-bit integer"},
         DamageCase{"FractionalInteger", R"({"ints":{"gen":1.5}})", "not a 32-bit integer"},
         DamageCase{"IntegerTooLarge", R"({"ints":{"gen":4294967296}})", "not a 32-bit integer"},
+        DamageCase{"NumberOutOfRange", "{\n\"ints\": {\"gen\": 1e400}}", "line 2: "},
         DamageCase{"IntegerWhereTextBelongs", R"({"strings":{"face":3}})", "\"face\" is not a text"},
         DamageCase{"KeyOfBothKinds", R"({"ints":{"k":1},"strings":{"k":"v"}})", "both an integer and a text"},
         DamageCase{"IntsNotAnObject", R"({"ints":[1]})", "\"ints\" is not an object"},

@@ -73,6 +73,8 @@ TEST(KarvSettingsTest, ReadsTheRecordFromJson) {
       {"empty object keeps a new record", "{}", true, ""},
       {"syntax error names the line", "{\n  \"host\": \"a\",\n  \"id\" \"b\"\n}", false, "settings.json:3"},
       {"not an object", "[1, 2]", false, "must be a JSON object"},
+      {"number out of range names the line", "{\n  \"host\": \"a\",\n  \"testMode\": 1e400\n}", false,
+       "settings.json:3: "},
       {"bad enumeration name", R"({"editorAdjustType": "Desktop"})", false, "editorAdjustType"},
       {"enumeration out of range", R"({"webGLBuildMode": 5})", false, "webGLBuildMode"},
       {"text of the wrong kind", R"({"host": 12})", false, "settings.json:1: member \"host\" must be a text"},
