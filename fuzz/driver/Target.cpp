@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Driver.h"
-#include "engine/loop/Headless.h"
+#include "engine/testing/Headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = (Engine::Log::SetEcho(false), true);

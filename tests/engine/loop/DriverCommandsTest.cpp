@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Driver.h"
-#include "engine/loop/Headless.h"
+#include "engine/testing/Headless.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
