@@ -49,8 +49,11 @@ bool ReplaceDurably(const std::string& path, const std::string& text, const std:
   const std::string tmp = path + ".tmp";
   // A fresh file every time: whatever is in the way (an interrupted save, a FIFO that would block
   // the open) goes first.
-  ::unlink(tmp.c_str());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    ::unlink(tmp.c_str());
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  }
   if (fd < 0) {
     error = "cannot create " + tmp + ": " + ErrnoText(errno);
     return false;
