@@ -193,14 +193,14 @@ TEST_F(Scenario, TheDemoPaintersMissingObjectsAreReportedByFileAndLine) {
   fs::create_directories(dir / "assets/scenes");
   std::ofstream(dir / "assets/scenes/Painter.xml")
       << "<scene>\n<object name=\"Stage\">\n"
-         "  <DemoPainter door=\"Stage/NoDoor\" counter=\"Stage/NoCounter\" buttons=\"Stage/NoButton\" colors=\"#ff0000\"/>\n"
+         "  <DemoPainter door=\"Stage/NoDoor\" counter=\"Stage/NoCounter\" colors=\"#ff0000\"/>\n"
          "</object>\n</scene>\n";
   std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", Script("log\n"), "--data-dir",
                                    (dir / "data").string(), "--assets", (dir / "assets").string(), "--scene", "Painter"};
   ProcessResult r = RunProcess(argv, {LSAN});
   EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
-  EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: Stage/NoButton is not found."), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: Stage/NoCounter is not found."), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: no object at Stage/NoDoor"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: no object at Stage/NoCounter"), std::string::npos) << r.output;
 }
 
 TEST_F(Scenario, ADamagedSceneFileIsReportedByFileAndLineAndTheRestPlays) {

@@ -425,6 +425,7 @@ TEST_F(SceneFiles, APictureThatSwallowsTapsMeantForATappableObjectUnderItIsWarne
                              "for Canvas/Door under it"),
             std::string::npos)
       << warnings[0];
+}
 
 namespace {
 // Levels of objects from `root` down (the root counted), without recursion.
