@@ -42,7 +42,7 @@ struct DialogScenario : ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "assets" / "scenes");
     for (const char* part : {"art", "templates", "settings", "sounds"})
-      fs::create_directory_symlink(fs::path(KARV_ASSETS_DIR) / part, dir / "assets" / part);
+      fs::copy(fs::path(KARV_ASSETS_DIR) / part, dir / "assets" / part, fs::copy_options::recursive);
     std::ofstream(dir / "assets" / "scenes" / "Boxes.xml") << BOXES_SCENE;
   }
   void TearDown() override { fs::remove_all(dir); }

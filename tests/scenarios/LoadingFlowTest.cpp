@@ -39,8 +39,8 @@ struct LoadingFlow : ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "assets/scenes");
     for (const char* folder : {"art", "templates", "sounds", "settings"})
-      fs::create_directory_symlink(fs::path(KARV_ASSETS_DIR) / folder, dir / "assets" / folder);
-    fs::create_symlink(fs::path(KARV_ASSETS_DIR) / "scenes/Loading.xml", dir / "assets/scenes/Loading.xml");
+      fs::copy(fs::path(KARV_ASSETS_DIR) / folder, dir / "assets" / folder, fs::copy_options::recursive);
+    fs::copy_file(fs::path(KARV_ASSETS_DIR) / "scenes/Loading.xml", dir / "assets/scenes/Loading.xml");
   }
   void TearDown() override { fs::remove_all(dir); }
 

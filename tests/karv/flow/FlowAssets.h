@@ -18,11 +18,12 @@ class AssetFolder {
     root = fs::temp_directory_path() / ("karv_" + label + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
+    // Copies, not links: the asset reader refuses a link that leads out of its folder.
     for (const char* folder : {"art", "templates", "sounds", "settings"})
-      fs::create_directory_symlink(source / "assets" / folder, root / folder);
-    fs::create_symlink(source / "assets/scenes/Loading.xml", root / "scenes/Loading.xml");
-    if (withMain) fs::create_symlink(source / "tests/karv/flow/data/Main.xml", root / "scenes/Main.xml");
-    fs::create_directory_symlink(source / "tests/karv/flow/data/art", root / "testart");
+      if (fs::exists(source / "assets" / folder)) fs::copy(source / "assets" / folder, root / folder, fs::copy_options::recursive);
+    fs::copy_file(source / "assets/scenes/Loading.xml", root / "scenes/Loading.xml");
+    if (withMain) fs::copy_file(source / "tests/karv/flow/data/Main.xml", root / "scenes/Main.xml");
+    fs::copy(source / "tests/karv/flow/data/art", root / "testart", fs::copy_options::recursive);
   }
   ~AssetFolder() {
     std::error_code ignored;

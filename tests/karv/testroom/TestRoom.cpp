@@ -1,5 +1,10 @@
 #include "tests/karv/testroom/TestRoom.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Scene.h"
@@ -64,7 +69,23 @@ const char* const MESSAGES_XML = R"(<messages>
 </messages>
 )";
 
-std::string AssetFolder() { return std::string(PROJECT_SOURCE_TREE) + "/tests/karv/testroom/data"; }
+// A copy of tests/karv/testroom/data with its links to the game's art and templates followed: the
+// asset reader refuses a link that leads out of its folder.
+std::string AssetFolder() {
+  static const std::string folder = [] {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("karv-testroom-data-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(fs::path(PROJECT_SOURCE_TREE) / "tests/karv/testroom/data", root, fs::copy_options::recursive);
+    static const std::string* leftBehind = new std::string(root.string());  // outlives `folder`
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(*leftBehind, ignored);
+    });
+    return root.string();
+  }();
+  return folder;
+}
 
 Engine::Scene* LoadManagers() {
   auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");

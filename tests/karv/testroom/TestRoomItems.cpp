@@ -37,7 +37,7 @@ void LinkTree(const fs::path& from, const fs::path& to) {
       fs::create_directories(target);
     } else {
       fs::remove(target);
-      fs::create_symlink(entry.path(), target);
+      fs::copy_file(entry.path(), target);  // a copy: the asset reader refuses links out of its folder
     }
   }
 }
