@@ -159,12 +159,42 @@ class Builder {
     if (attrs.Has("name")) copy->SetName(attrs.GetString("name"));
     if (attrs.Has("active")) copy->SetActive(attrs.GetBool("active", copy->ActiveSelf()));
     ApplyLayout(*copy, attrs, el);
-    BuildChildren(*copy, el);
+    BuildChildren(*copy, el, true);
     ApplySpriteRect(*copy, attrs, el);
     return copy;
   }
 
-  void BuildChildren(SceneObject& object, const pugi::xml_node& el) {
+  // <into path="Stage/RoomView" before="CloseButton">: objects added deeper inside a template's copy,
+  // before the named child of that place (at its end without `before`).
+  void BuildInto(SceneObject& copy, const pugi::xml_node& el) {
+    const std::string path = el.attribute("path").value();
+    SceneObject* place = path.empty() ? nullptr : copy.Find(path);
+    if (!place) {
+      Log::Error(Where(el) + ": <into> names no object of the template's copy (path=\"" + path + "\")");
+      return;
+    }
+    const std::string before = el.attribute("before").value();
+    SceneObject* next = before.empty() ? nullptr : place->Find(before);
+    if (!before.empty() && (!next || next->Parent() != place))
+      Log::Error(Where(el) + ": <into> before=\"" + before + "\" is not a child of " + path);
+    int index = next && next->Parent() == place ? next->SiblingIndex() : -1;
+    // The objects sit as deep as the path leads, and count so against the nesting limit.
+    const int levels = static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1;
+    depth += levels;
+    for (pugi::xml_node child : el.children()) {
+      if (child.type() != pugi::node_element) continue;
+      const std::string tag = child.name();
+      std::unique_ptr<SceneObject> built = tag == "object" ? BuildObject(child) : tag == "instance" ? BuildInstance(child) : nullptr;
+      if (tag != "object" && tag != "instance")
+        Log::Error(Where(child) + ": <into> holds objects and instances only, not <" + tag + ">");
+      if (!built) continue;
+      place->AdoptChild(std::move(built), index);
+      if (index >= 0) ++index;
+    }
+    depth -= levels;
+  }
+
+  void BuildChildren(SceneObject& object, const pugi::xml_node& el, bool templateCopy = false) {
     if (base + ++depth > MAX_DEPTH) {
       Log::Error(Where(el) + ": objects nested deeper than " + std::to_string(MAX_DEPTH) + " levels are left out" +
                  ChainText());
@@ -178,6 +208,8 @@ class Builder {
         object.AdoptChild(BuildObject(child));
       } else if (tag == "instance") {
         if (auto copy = BuildInstance(child)) object.AdoptChild(std::move(copy));
+      } else if (tag == "into" && templateCopy) {
+        BuildInto(object, child);
       } else {
         AddComponent(object, child);
       }

@@ -316,7 +316,16 @@ void RoomModel::ShowMessage(const std::string& key, const std::vector<std::strin
   if (key.empty()) return;
   std::string text = TextAssetManager::GetMessage(key);
   if (!values.empty()) text = TextUtil::Format(text, values);
+  messageKey = key;
+  messageValues = values;
+  messageText = text;
   currentMessage.SetValue(text);
+}
+
+void RoomModel::RefreshMessage() {
+  // A message written into currentMessage by someone else is not ours to translate.
+  if (messageKey.empty() || currentMessage.GetValue() != messageText) return;
+  ShowMessage(std::string(messageKey), std::vector<std::string>(messageValues));
 }
 
 // ---- persistence

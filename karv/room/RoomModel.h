@@ -90,6 +90,8 @@ class RoomModel {
   void ShowMessage(const std::string& key, const V&... values) {
     ShowMessage(key, std::vector<std::string>{std::string(values)...});
   }
+  // After a language switch: the message still shown is written again in the language now set.
+  void RefreshMessage();
 
   // ---- persistence
   void LoadKeys();
@@ -143,6 +145,10 @@ class RoomModel {
   const RoomConfiguration roomConfiguration;
 
  private:
+  // What the current message was made from, so that a language switch can re-say it.
+  std::string messageKey;
+  std::vector<std::string> messageValues;
+  std::string messageText;
   Observable<bool>* FindFlag(const std::string& name);
   const Observable<bool>* FindFlag(const std::string& name) const;
   Observable<int>* FindNumber(const std::string& name, bool log = true);

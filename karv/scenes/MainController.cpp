@@ -4,10 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "karv/ui/UIEffect.h"
+#include "karv/ui/View.h"
 
 namespace Karv {
 
 void MainController::Start() { FadeIn(); }
+
+void MainController::UpdateLanguage() {
+  // Hidden views too: a window opened later shows the new language without being asked again.
+  for (View* view : Object()->GetComponentsInChildren<View>(true)) view->UpdateLanguage();
+}
 
 MainController* MainController::Current() {
   SceneController* controller = SceneController::Instance();

@@ -24,6 +24,8 @@ class MainController : public SceneController {
 
   // Uncovers the room.
   void Start() override;
+  // The tutorial and every view of the scene write their fixed texts in the language now set.
+  void UpdateLanguage() override;
 
   // The curtain at full opacity at once, then faded out (hidden when done).
   static void FadeIn();

@@ -9,9 +9,15 @@
 
 namespace Karv {
 
-void MessageBox::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
+void MessageBox::Init(RoomModel& model, RoomConfiguration& roomConfiguration) {
   (void)roomConfiguration;
-  Follow(roomModel.currentMessage);
+  roomModel = &model;
+  Follow(model.currentMessage);
+}
+
+void MessageBox::UpdateLanguage() {
+  Engine::Text* shown = TextComponent();
+  if (roomModel && shown && !shown->GetText().empty()) roomModel->RefreshMessage();
 }
 
 void MessageBox::Follow(Observable<std::string>& currentMessage) {

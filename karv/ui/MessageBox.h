@@ -35,6 +35,8 @@ class MessageBox : public View {
   virtual void Close();
   // Where the box stands; the phone layout keeps it in place.
   virtual void UpdatePosition() {}
+  // An open caption is said again in the language now set.
+  void UpdateLanguage() override;
 
   void Update() override;
 
@@ -47,6 +49,7 @@ class MessageBox : public View {
   std::optional<std::int64_t> wait;
 
  private:
+  RoomModel* roomModel = nullptr;
   Engine::Text* text = nullptr;
   std::weak_ptr<void> textAlive;
   bool textLookedUp = false;

@@ -12,9 +12,10 @@
 #include "karv/BehaviourExtension.h"
 #include "karv/room/RoomFace.h"
 #include "karv/room/RoomModel.h"
+#include "karv/scenes/MainController.h"
 #include "karv/scenes/SceneController.h"
+#include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/ui/OverlayRoomObject.h"
-#include "karv/ui/UIEffect.h"
 #include "karv/utils/PrefsManager.h"
 
 namespace Karv {
@@ -62,6 +63,8 @@ void RoomView::Init(RoomModel& model, RoomConfiguration& roomConfiguration) {
   });
 
   roomModel = &model;
+  // The settings box, made by the dialog manager, reaches the room through it.
+  AlertBoxManager::InjectRoomModel(model);
   SetUnitNameObservable(model.currentFace);
 }
 
@@ -131,19 +134,7 @@ void RoomView::Escape(RoomModel& model) {
   SceneController::Freeze();
   if (completionSender) completionSender();
   Engine::Tweens::DelayedCall(
-      ESCAPE_DELAY_SECONDS,
-      [this] {
-        // The curtain of the room scene fades in over everything; once it is opaque the end screen
-        // replaces the room.
-        Engine::SceneObject* curtain = BehaviourExtension::FindIncludesInactive(*this, "Curtain");
-        auto* fade = curtain ? curtain->GetComponent<UIEffect>() : nullptr;
-        if (!fade) {
-          Engine::SceneManager::LoadScene(END_SCENE);
-          return;
-        }
-        fade->FadeIn([] { Engine::SceneManager::LoadScene(END_SCENE); });
-      },
-      true);
+      ESCAPE_DELAY_SECONDS, [] { MainController::FadeOut([] { Engine::SceneManager::LoadScene(END_SCENE); }); }, true);
 }
 
 ENGINE_REGISTER_COMPONENT(RoomView);

@@ -27,7 +27,7 @@ class Tutorial : public View {
   void OnClose();
   // The player closes the overlay (named in the scene as "Tutorial.Close").
   void Close();
-  void UpdateLanguage();
+  void UpdateLanguage() override;
 
  private:
   UIEffect* Effect() const;

@@ -14,6 +14,8 @@ class RoomConfiguration;
 class View : public Engine::Component, public Engine::IInjectable {
  public:
   virtual void Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration);
+  // Writes the view's fixed texts again after a language switch; nothing in the base.
+  virtual void UpdateLanguage() {}
 
   // Resolves the model and the configuration from the scene's container and calls Init; a container
   // that lacks either is logged and Init is not called.

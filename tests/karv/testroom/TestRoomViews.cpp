@@ -42,7 +42,7 @@ ENGINE_REGISTER_COMPONENT_AS(RoomScope, "TestRoomScope");
 
 const char* const VIEWS_SCENE_XML = R"(<scene>
 <object name="Canvas"><CanvasScaler mode="fit" reference="720,1280"/><DisplayManager mob-width="720" mob-height="1280"/>
-  <SceneController/><TestRoomScope/>
+  <MainController/><TestRoomScope/>
   <object name="Stage" anchor="stretch"><CanvasGroup/>
     <object name="RoomView" anchor="stretch"><RoomView/>
       <object name="Front" anchor="stretch"><TestRoomFrontFace/>
@@ -81,7 +81,7 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
       <object name="CloseButton" anchor="top-right" pivot="1,1" pos="-20,-20" size="100,100"><Image color="#3b3029"/>
         <Button on-click="PickWindowView.OnCloseClick"/></object>
     </object>
-    <object name="Curtain" anchor="stretch" active="false"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
+    <object name="Curtain" anchor="stretch"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
   </object>
 </object>
 <object name="Assets"><ObjectAssetManager/></object>

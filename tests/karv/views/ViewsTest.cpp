@@ -27,6 +27,7 @@
 #include "karv/ui/InputView.h"
 #include "karv/ui/OverlayRoomObject.h"
 #include "karv/ui/RoomView.h"
+#include "karv/ui/UIEffect.h"
 #include "karv/utils/DisplayManager.h"
 #include "karv/utils/PrefsManager.h"
 #include "tests/karv/testroom/TestRoom.h"
@@ -50,7 +51,7 @@ struct RoomOnScreen : ::testing::Test {
     Engine::SceneManager::DontDestroyOnLoad(managers->Roots().front().get());
     Engine::Time::SetTargetFrameRate(DisplayManager::LOW_FRAME_RATE);
     ASSERT_TRUE(stage.LoadXml(TestRoom::VIEWS_SCENE_XML, "Main"));
-    stage.RunFrames(1);
+    stage.RunFor(UIEffect::FADE_SECONDS);  // the curtain opens
     roomView = Headless::Find("Canvas/Stage/RoomView")->GetComponent<RoomView>();
     ASSERT_NE(roomView, nullptr);
     auto* scope = Headless::Find("Canvas")->GetComponent<TestRoom::RoomScope>();
