@@ -13,6 +13,13 @@ void MessageBox::Init(RoomModel& model, RoomConfiguration& roomConfiguration) {
   (void)roomConfiguration;
   roomModel = &model;
   Follow(model.currentMessage);
+  ShowBand(false);
+}
+
+void MessageBox::DescribeFields(Engine::Fields& f) { f.Add("band", band); }
+
+void MessageBox::ShowBand(bool shown) {
+  if (Engine::SceneObject* backdrop = band.Get()) backdrop->SetActive(shown);
 }
 
 void MessageBox::UpdateLanguage() {
@@ -41,11 +48,13 @@ void MessageBox::Show(const std::string& message) {
   if (message.empty() || message == shown->GetText()) return;
   wait = Engine::Time::RealNanos() + CLOSE_DELAY_NANOS;
   shown->SetText(message);
+  ShowBand(true);
 }
 
 void MessageBox::Close() {
   wait.reset();
   if (Engine::Text* shown = TextComponent()) shown->SetText("");
+  ShowBand(false);
 }
 
 void MessageBox::Update() {

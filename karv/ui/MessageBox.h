@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "karv/base/Observable.h"
 #include "karv/ui/View.h"
 
@@ -39,6 +40,7 @@ class MessageBox : public View {
   void UpdateLanguage() override;
 
   void Update() override;
+  void DescribeFields(Engine::Fields& fields) override;
 
   bool IsClosePending() const { return wait.has_value(); }
   // The text component of the box's own object (nullptr, logged once, when it has none).
@@ -49,6 +51,9 @@ class MessageBox : public View {
   std::optional<std::int64_t> wait;
 
  private:
+  void ShowBand(bool shown);
+  // The backdrop behind the caption (optional): shown exactly while there is a caption to read.
+  Engine::ObjectRef band;
   RoomModel* roomModel = nullptr;
   Engine::Text* text = nullptr;
   std::weak_ptr<void> textAlive;

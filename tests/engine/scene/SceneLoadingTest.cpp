@@ -202,6 +202,31 @@ TEST_F(SceneFiles, InstancesCopyATemplateLoadedOnceWithTheirOwnNameAndLayout) {
   EXPECT_TRUE(root->GetComponent<Probe>()->awake);
 }
 
+TEST_F(SceneFiles, IntoAddsObjectsDeepInsideAnInstanceBeforeTheNamedChildAndReportsWhatItCannotPlace) {
+  Write("templates/Frame.xml", R"(<object name="Frame">
+  <object name="Stage"><object name="Window"><object name="Shade"/><object name="Close"/></object></object>
+</object>)");
+  Write("scenes/Room.xml", R"(<scene>
+  <instance template="templates/Frame.xml">
+    <into path="Stage/Window" before="Close"><object name="LockA"/><object name="LockB"/></into>
+    <into path="Stage"><object name="Face"/></into>
+    <into path="Stage/Nowhere"><object name="Lost"/></into>
+    <into path="Stage/Window" before="Missing"><object name="Last"/></into>
+  </instance>
+</scene>)");
+  LogCapture log;
+  ASSERT_TRUE(SceneManager::LoadScene("Room"));
+  SceneObject* window = World::FindPath("Frame/Stage/Window");
+  ASSERT_NE(window, nullptr);
+  std::vector<std::string> names;
+  for (const auto& child : window->Children()) names.push_back(child->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Shade", "LockA", "LockB", "Close", "Last"}));
+  EXPECT_NE(World::FindPath("Frame/Stage/Face"), nullptr);
+  EXPECT_EQ(World::FindPath("Frame/Lost"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Room.xml:5: <into> names no object")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "before=\"Missing\" is not a child of Stage/Window")) << log.Dump();
+}
+
 TEST_F(SceneFiles, SpriteBoundsGiveTheRectangleUnlessTheFileSetsOne) {
   Write("scenes/Door.xml", R"(<scene>
   <object name="Face" anchor="bottom-left" pivot="0,0" pos="0,100" size="720,900">

@@ -45,28 +45,9 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
   <MainController/><TestRoomScope/>
   <object name="Stage" anchor="stretch"><CanvasGroup/>
     <object name="RoomView" anchor="stretch"><RoomView/>
-      <object name="Front" anchor="stretch"><TestRoomFrontFace/>
-        <object name="Wall" anchor="stretch"><Image color="#efe6d8" raycast="false"/></object>
-        <object name="Box" pos="-150,0" size="200,150"><Image color="#8a5a3b"/>
-          <object name="Lid" anchor="top-stretch" pivot="0.5,1" size="0,60"><Image color="#6b4429"/></object>
-        </object>
-        <object name="BoxOpened" pos="-150,0" size="200,150"><Image color="#a87850"/>
-          <object name="Key" size="80,40"><Image color="#e0b030"/></object>
-        </object>
-        <object name="Door" pos="180,0" size="200,400"><Image color="#d8453b"/>
-          <object name="Knob" pos="40,0" size="30,30"><Image color="#3b3029"/></object>
-        </object>
-        <object name="DoorOpened" active="false"/>
-      </object>
-      <object name="Back" anchor="stretch"><TestRoomBackFace/>
-        <object name="Coin" pos="0,-200" size="100,60"><Image color="#f2cf3a"/></object>
-        <object name="Shelf" pos="0,200" size="400,40"><Image color="#8a5a3b" raycast="false"/>
-          <object name="Lamp" size="60,80"><Image color="#f29a38" raycast="false"/></object>
-        </object>
-      </object>
-      <object name="BoxZoom" anchor="stretch"><RoomZoomFace message-key="box.locked"/>
-        <object name="Base" anchor="stretch"><Image color="#cdbba3"/></object>
-      </object>
+      <instance template="testroom/Front.xml"/>
+      <instance template="testroom/Back.xml"/>
+      <instance template="testroom/BoxZoom.xml"/>
       <object name="Overlays" anchor="stretch">
         <object name="Dark" anchor="stretch" active="false"><OverlayRoomObject/><Image color="#000000cc" raycast="true"/></object>
       </object>
@@ -76,7 +57,7 @@ const char* const VIEWS_SCENE_XML = R"(<scene>
     <object name="InputView" anchor="stretch"><WindowView/><InputView/>
       <object name="Shade" anchor="stretch"><Image color="#00000088" raycast="true"/></object>
       <object name="WebUI"/>
-      <object name="DoorLock" size="500,500"><TestRoomDoorLock/><Image color="#ffffff" raycast="true"/></object>
+      <instance template="testroom/DoorLock.xml"/>
       <object name="Spare" size="500,500"><RoomClip/><Image color="#ffffff" raycast="true"/></object>
       <object name="CloseButton" anchor="top-right" pivot="1,1" pos="-20,-20" size="100,100"><Image color="#3b3029"/>
         <Button on-click="PickWindowView.OnCloseClick"/></object>

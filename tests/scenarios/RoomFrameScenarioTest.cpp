@@ -1,0 +1,228 @@
+// The test room played in its full room scene (the framework's frame, templates/RoomFrame.xml, with
+// the test room's faces, lock and items), entered from the game's loading scene and driven by taps
+// through the real input path: the curtain, navigation, pickups that survive a restart, combinations,
+// and a language switch from the settings box.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reset.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/Headless.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "karv/room/RoomModel.h"
+#include "karv/scenes/MainController.h"
+#include "karv/ui/RoomView.h"
+#include "karv/ui/alert_box/AlertBoxManager.h"
+#include "karv/utils/ContainerConfiguration.h"
+#include "karv/utils/GameSettings.h"
+#include "karv/utils/PaletteUtils.h"
+#include "karv/utils/PrefsManager.h"
+#include "tests/karv/testroom/TestRoomItems.h"
+
+using Engine::Headless;
+
+namespace {
+
+constexpr const char* STAGE = "Canvas/Stage/";
+
+struct RoomFrameScenario : ::testing::Test {
+  std::string previousAssets = Engine::Assets::Root();
+  Headless stage;
+
+  void SetUp() override {
+    Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
+    // The room's messages and sounds, kept across scene changes like the manager set they stand in for.
+    Engine::Scene* managers = TestRoom::LoadItemManagers();
+    Engine::SceneManager::DontDestroyOnLoad(managers->Roots().front().get());
+  }
+  void TearDown() override { Engine::Assets::SetRoot(previousAssets); }
+
+  // Title's choice, then Loading; runs until the room scene has replaced it.
+  void Enter(bool load) {
+    Karv::GameSettings::load = load;
+    ASSERT_TRUE(stage.LoadScene("Loading"));
+    for (int frame = 0; frame < 120 && Engine::SceneManager::ActiveSceneName() != "Main"; ++frame) stage.RunFrames(1);
+    ASSERT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
+  }
+  // Enters and waits out the curtain; the tutorial that opens on a device's first visit is closed.
+  void EnterAndLook(bool load = false) {
+    Enter(load);
+    stage.RunFor(0.3);
+    if (Shown("Canvas/Stage/Tutorial")) {
+      Tap("Tutorial/Close");
+      stage.RunFor(0.3);
+    }
+  }
+
+  void Tap(const std::string& path) { ASSERT_TRUE(stage.Tap(STAGE + path)) << path << ": " << stage.Error(); }
+  static bool Shown(const std::string& path) {
+    Engine::SceneObject* object = Headless::Find(path);
+    return object && object->ActiveInHierarchy();
+  }
+  static Karv::RoomModel* Model() {
+    for (const auto& scene : Engine::World::Scenes())
+      for (const auto& root : scene->Roots())
+        if (auto* scope = root->GetComponentInChildren<Karv::ContainerConfiguration>(true))
+          if (Engine::Container* c = scope->SceneContainer()) return c->TryResolve<Karv::RoomModel>();
+    return nullptr;
+  }
+  static std::string Caption() {
+    auto* text = Headless::Find("Canvas/Stage/MessageBox")->GetComponent<Engine::Text>();
+    return text ? text->GetText() : "?";
+  }
+  static std::string Icon(const std::string& slot, const std::string& item) {
+    return std::string(STAGE) + "InventoryBar/ItemBox/" + slot + "/" + item;
+  }
+  void TapIcon(const std::string& slot, const std::string& item) {
+    Tap("InventoryBar/ItemBox/" + slot + "/" + item + "/Button");
+  }
+  void PickUpKey() {
+    Tap("RoomView/Front/Box");
+    Tap("RoomView/Front/BoxOpened/Key");
+  }
+  void PickUpCoin() {
+    Tap("RoomButtons/LeftButton");
+    Tap("RoomView/Back/Coin");
+    Tap("RoomButtons/RightButton");
+  }
+};
+
+TEST_F(RoomFrameScenario, TheLoadingScreenGivesWayToTheRoomBehindTheCurtainAndTheFrameIsWired) {
+  Engine::LogCapture log;
+  Enter(false);
+  // The room is there but still covered; the curtain lifts within its fade.
+  EXPECT_TRUE(Shown("Canvas/Curtain"));
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Front"));
+  stage.RunFor(0.3);
+  EXPECT_FALSE(Shown("Canvas/Curtain"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << log.Dump();
+
+  // The dialog manager comes with the manager set and knows the room for the settings box.
+  Karv::AlertBoxManager* dialogs = Karv::AlertBoxManager::Instance();
+  ASSERT_NE(dialogs, nullptr);
+  EXPECT_EQ(dialogs->Object()->Path(), "ManagerMaster/AlertBoxManager");
+  EXPECT_EQ(Karv::AlertBoxManager::GetRoomModel(), Model());
+  // The web layout's objects are gone; the lock panel went in before the window's close button.
+  EXPECT_EQ(Headless::Find("Canvas/Stage/RoomWebUI"), nullptr);
+  Engine::SceneObject* lock = Headless::Find("Canvas/Stage/InputView/DoorLock");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_LT(lock->SiblingIndex(), Headless::Find("Canvas/Stage/InputView/CloseButton")->SiblingIndex());
+}
+
+TEST_F(RoomFrameScenario, BackFromTheCloseUpReturnsToWhicheverFaceItWasReachedFrom) {
+  EnterAndLook();
+  Karv::RoomModel* model = Model();
+  ASSERT_NE(model, nullptr);
+  Tap("RoomButtons/UpButton");
+  EXPECT_EQ(model->currentFace.GetValue(), "BoxZoom");
+  Tap("RoomButtons/BackButton");
+  EXPECT_EQ(model->currentFace.GetValue(), "Front");
+
+  Tap("RoomButtons/LeftButton");
+  EXPECT_EQ(model->currentFace.GetValue(), "Back");
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Back"));
+  Tap("RoomButtons/UpButton");
+  Tap("RoomButtons/BackButton");
+  EXPECT_EQ(model->currentFace.GetValue(), "Back");
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomView/Front"));
+}
+
+TEST_F(RoomFrameScenario, APickupHidesItsPictureShowsItsIconAndCaptionAndSurvivesARestartWithContinue) {
+  // A room sets its accent when its configuration is built, before the views are initialised.
+  Karv::PaletteUtils::accsent = Engine::Color(0.2f, 0.4f, 0.9f, 1);
+  EnterAndLook();
+  PickUpKey();
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomView/Front/BoxOpened/Key"));
+  EXPECT_TRUE(Shown(Icon("ItemSlot0", "Key")));
+  EXPECT_EQ(Caption(), "鍵を手に入れた。");
+  EXPECT_TRUE(Shown("Canvas/Stage/MessageBand"));
+
+  // The icon's marker wears the room's accent once the key is selected.
+  TapIcon("ItemSlot0", "Key");
+  ASSERT_TRUE(Shown(Icon("ItemSlot0", "Key") + "/Selected"));
+  auto* marker = Headless::Find(Icon("ItemSlot0", "Key") + "/Selected/Image")->GetComponent<Engine::Image>();
+  EXPECT_EQ(marker->GetColor(), Karv::PaletteUtils::accsent);
+
+  // The caption and its band go after 5 s.
+  stage.RunFor(5.1);
+  EXPECT_EQ(Caption(), "");
+  EXPECT_FALSE(Shown("Canvas/Stage/MessageBand"));
+
+  EnterAndLook(true);
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Front/BoxOpened"));
+  EXPECT_FALSE(Shown("Canvas/Stage/RoomView/Front/BoxOpened/Key"));
+  EXPECT_TRUE(Shown(Icon("ItemSlot0", "Key")));
+  EXPECT_FALSE(Shown(Icon("ItemSlot0", "Key") + "/Selected"));  // selection is not kept
+
+  // New game: the room starts over.
+  EnterAndLook(false);
+  EXPECT_FALSE(Shown(Icon("ItemSlot0", "Key")));
+  EXPECT_TRUE(Shown("Canvas/Stage/RoomView/Front/Box"));
+}
+
+TEST_F(RoomFrameScenario, KeyAndCoinMakeTheLampFromEitherCloseUp) {
+  struct Case {
+    const char *openSlot, *open, *selectSlot, *select;
+  } cases[] = {{"ItemSlot1", "Coin", "ItemSlot0", "Key"}, {"ItemSlot0", "Key", "ItemSlot1", "Coin"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("close-up of ") + c.open);
+    EnterAndLook(false);
+    PickUpKey();
+    PickUpCoin();
+    TapIcon(c.openSlot, c.open);
+    TapIcon(c.openSlot, c.open);  // the second tap opens the close-up
+    ASSERT_TRUE(Shown(std::string("Canvas/Stage/ItemView/") + c.open));
+    TapIcon(c.selectSlot, c.select);  // the window leaves the bar free
+    Tap(std::string("ItemView/") + c.open + "/Base");
+    Karv::RoomModel* model = Model();
+    EXPECT_EQ(model->GetItemCount("Lamp"), 1);
+    EXPECT_EQ(model->GetItemCount("Key"), 0);
+    EXPECT_EQ(model->GetItemCount("Coin"), 0);
+    EXPECT_EQ(model->SelectedItemName(), "Lamp");
+    EXPECT_TRUE(Shown(Icon("ItemSlot1", "Lamp")));
+    EXPECT_EQ(Caption(), "ランプができた。");
+  }
+}
+
+TEST_F(RoomFrameScenario, TheSettingsBoxSwitchesTheOpenRoomToEnglish) {
+  EnterAndLook();
+  PickUpKey();
+  ASSERT_EQ(Caption(), "鍵を手に入れた。");
+  Tap("TopBar/SettingsButton");
+  stage.RunFor(0.3);
+  Tap("SettingsBox/Window/Language");
+  EXPECT_EQ(Karv::GameSettings::language, Karv::LanguageType::En);
+  // The open caption and the (closed) tutorial follow at once; later messages come in English.
+  EXPECT_EQ(Caption(), "You got the key.");
+  EXPECT_TRUE(Headless::Find("Canvas/Stage/Tutorial/TextEn")->ActiveSelf());
+  EXPECT_FALSE(Headless::Find("Canvas/Stage/Tutorial/TextJa")->ActiveSelf());
+  Tap("SettingsBox/Window/Language");
+  EXPECT_EQ(Caption(), "鍵を手に入れた。");
+  EXPECT_TRUE(Headless::Find("Canvas/Stage/Tutorial/TextJa")->ActiveSelf());
+}
+
+TEST_F(RoomFrameScenario, TheEscapeCoversTheRoomWithTheCurtainBeforeTheEndScreen) {
+  EnterAndLook();
+  Karv::RoomView* roomView = Karv::MainController::roomView();
+  ASSERT_NE(roomView, nullptr);
+  roomView->Escape(*Model());
+  stage.RunFor(Karv::RoomView::ESCAPE_DELAY_SECONDS + 0.1);
+  ASSERT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
+  EXPECT_TRUE(Shown("Canvas/Curtain"));
+  auto* curtain = Headless::Find("Canvas/Curtain")->GetComponent<Engine::CanvasGroup>();
+  EXPECT_GT(curtain->Alpha(), 0.2f);
+  EXPECT_LT(curtain->Alpha(), 0.8f);
+  stage.RunFor(0.2);
+  EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "End");
+}
+
+}  // namespace
