@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/CanvasGroup.h"
@@ -208,6 +209,18 @@ TEST_F(RoomFrameScenario, TheSettingsBoxSwitchesTheOpenRoomToEnglish) {
   Tap("SettingsBox/Window/Language");
   EXPECT_EQ(Caption(), "鍵を手に入れた。");
   EXPECT_TRUE(Headless::Find("Canvas/Stage/Tutorial/TextJa")->ActiveSelf());
+}
+
+TEST_F(RoomFrameScenario, TheBackKeyAsksToQuitInTheRoom) {
+  EnterAndLook();
+  Engine::Input::BackKey();
+  stage.RunFrames(1);
+  stage.RunFor(0.3);
+  ASSERT_TRUE(Shown("Canvas/Stage/DialogBox"));
+  Tap("DialogBox/Window/Mob/Choice2");  // "No": the game goes on
+  stage.RunFor(0.3);
+  EXPECT_EQ(Headless::Find("Canvas/Stage/DialogBox"), nullptr);
+  EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
 }
 
 TEST_F(RoomFrameScenario, TheEscapeCoversTheRoomWithTheCurtainBeforeTheEndScreen) {

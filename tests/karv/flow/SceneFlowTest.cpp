@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -151,6 +152,15 @@ TEST_F(SceneFlow, TheRoomScopesBuildOneModelForEveryViewAndTheControllerFindsThe
     // The first of its kind among the active descendants.
     EXPECT_EQ(MainController::itemBox<Probe>(), MainController::roomView<Probe>());
   }
+}
+
+TEST_F(SceneFlow, TheBackKeyOnTheLoadingScreenAsksToQuitThroughTheManagerSetsDialogs) {
+  auto& stage = Stage(false);
+  ASSERT_TRUE(stage.LoadScene("Loading"));
+  stage.RunFrames(1);
+  Engine::Input::BackKey();
+  stage.RunFrames(1);
+  EXPECT_NE(Engine::Headless::Find("Canvas/Stage/DialogBox"), nullptr);
 }
 
 TEST_F(SceneFlow, TheCurtainsOfAnotherScenesControllerAreReportedAndFinishStillRuns) {
