@@ -34,14 +34,14 @@ constexpr std::int64_t NANOS_PER_SECOND = 1000000000;
 // The mixer and the decoders and sound servers it brings (fluidsynth, jack, pulse and more) are
 // loaded when the first window asks for sound, not before main: headless runs and tests never need
 // them.
-#define KARV_MIXER_FUNCTIONS(X)                                                                         \
+#define MIXER_FUNCTIONS(X)                                                                         \
   X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(ReserveChannels)       \
   X(LoadWAV_RW) X(FreeChunk) X(Playing) X(HaltChannel) X(Volume) X(PlayChannelTimed)
 
 struct MixerFunctions {
-#define KARV_MIXER_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
-  KARV_MIXER_FUNCTIONS(KARV_MIXER_MEMBER)
-#undef KARV_MIXER_MEMBER
+#define MIXER_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
+  MIXER_FUNCTIONS(MIXER_MEMBER)
+#undef MIXER_MEMBER
 };
 
 // Filled once the library is loaded; only called while the mixer back-end is open.
@@ -56,9 +56,9 @@ bool LoadMixer(std::string& problem) {
     return false;
   }
   bool found = true;
-#define KARV_MIXER_FIND(name) found = found && library.Find("Mix_" #name, mix.name);
-  KARV_MIXER_FUNCTIONS(KARV_MIXER_FIND)
-#undef KARV_MIXER_FIND
+#define MIXER_FIND(name) found = found && library.Find("Mix_" #name, mix.name);
+  MIXER_FUNCTIONS(MIXER_FIND)
+#undef MIXER_FIND
   if (!found) {
     problem = library.Problem();
     return false;
