@@ -21,23 +21,23 @@ namespace {
 // libcurl and the TLS, authentication and directory libraries under it are loaded by the first
 // request, not before main: most runs never make one. OpenSSL's own functions are needed only to
 // trust extra authorities.
-#define KARV_CURL_FUNCTIONS(X)                                                                            \
+#define LOADED_CURL_FUNCTIONS(X)                                                                            \
   X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(slist_append) \
   X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle)             \
   X(multi_perform) X(multi_info_read) X(multi_poll)
-#define KARV_TLS_FUNCTIONS(X) X(SSL_CTX_get_cert_store)
-#define KARV_CRYPTO_FUNCTIONS(X) X(X509_STORE_add_cert) X(X509_free) X(PEM_read_X509) X(ERR_clear_error)
+#define LOADED_TLS_FUNCTIONS(X) X(SSL_CTX_get_cert_store)
+#define LOADED_CRYPTO_FUNCTIONS(X) X(X509_STORE_add_cert) X(X509_free) X(PEM_read_X509) X(ERR_clear_error)
 
 struct CurlFunctions {
-#define KARV_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
-  KARV_CURL_FUNCTIONS(KARV_CURL_MEMBER)
-#undef KARV_CURL_MEMBER
+#define LOADED_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+  LOADED_CURL_FUNCTIONS(LOADED_CURL_MEMBER)
+#undef LOADED_CURL_MEMBER
 };
 struct OpenSslFunctions {
-#define KARV_SSL_MEMBER(name) decltype(&::name) name = nullptr;
-  KARV_TLS_FUNCTIONS(KARV_SSL_MEMBER)
-  KARV_CRYPTO_FUNCTIONS(KARV_SSL_MEMBER)
-#undef KARV_SSL_MEMBER
+#define LOADED_SSL_MEMBER(name) decltype(&::name) name = nullptr;
+  LOADED_TLS_FUNCTIONS(LOADED_SSL_MEMBER)
+  LOADED_CRYPTO_FUNCTIONS(LOADED_SSL_MEMBER)
+#undef LOADED_SSL_MEMBER
 };
 
 // Filled once their libraries are loaded: curl's before any transfer exists, OpenSSL's before any
@@ -50,9 +50,9 @@ bool LoadCurl(std::string& problem) {
   static bool loaded = false;
   if (loaded) return true;
   bool found = library.Open({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
-#define KARV_FIND(name) found = found && library.Find("curl_" #name, curl.name);
-  KARV_CURL_FUNCTIONS(KARV_FIND)
-#undef KARV_FIND
+#define LOADED_FIND(name) found = found && library.Find("curl_" #name, curl.name);
+  LOADED_CURL_FUNCTIONS(LOADED_FIND)
+#undef LOADED_FIND
   if (!found) {
     problem = "the HTTP library cannot be loaded (" + library.Problem() + ")";
     return false;
@@ -67,13 +67,13 @@ bool LoadOpenSsl(std::string& problem) {
   static bool loaded = false;
   if (loaded) return true;
   bool found = tls.Open({"libssl.so.3", "libssl.so"});
-#define KARV_FIND(name) found = found && tls.Find(#name, ssl.name);
-  KARV_TLS_FUNCTIONS(KARV_FIND)
-#undef KARV_FIND
+#define LOADED_FIND(name) found = found && tls.Find(#name, ssl.name);
+  LOADED_TLS_FUNCTIONS(LOADED_FIND)
+#undef LOADED_FIND
   found = found && crypto.Open({"libcrypto.so.3", "libcrypto.so"});
-#define KARV_FIND(name) found = found && crypto.Find(#name, ssl.name);
-  KARV_CRYPTO_FUNCTIONS(KARV_FIND)
-#undef KARV_FIND
+#define LOADED_FIND(name) found = found && crypto.Find(#name, ssl.name);
+  LOADED_CRYPTO_FUNCTIONS(LOADED_FIND)
+#undef LOADED_FIND
   if (!found) {
     problem = "OpenSSL cannot be loaded (" + (tls.Problem().empty() ? crypto.Problem() : tls.Problem()) + ")";
     return false;
