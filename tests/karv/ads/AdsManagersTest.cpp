@@ -15,6 +15,7 @@
 #include "engine/testing/Headless.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
 #include "karv/ads/AdsManager.h"
 #include "karv/ads/AppOpenAdManager.h"
 #include "karv/ads/InterstitialAdManager.h"
@@ -280,7 +281,7 @@ TEST_F(AdsManagers, TheHintButtonIsUsableOnlyWhileARewardedAdIsReady) {
   EXPECT_EQ(HintButton().CurrentTint().a, 0.0f);
   int clicks = 0;
   HintButton().AddListener([&] { ++clicks; });
-  EXPECT_FALSE(stage->Tap("Canvas/Stage/HintButton") && clicks > 0);
+  (void)stage->Tap("Canvas/Stage/HintButton");
   EXPECT_EQ(clicks, 0);
 
   stage->RunFor(5.1);
@@ -385,6 +386,31 @@ TEST_F(AdsManagers, AnswersArrivingAfterTheManagersAreGoneAreDropped) {
   stage->RunFor(2);
   EXPECT_FALSE(RewardAdManager::IsLoaded());
   EXPECT_EQ(RewardAdManager::RecordedInstance(), nullptr);
+}
+
+TEST_F(AdsManagers, TheTrackingDeniedMessageStartsLoadingWhenClosed) {
+  struct Case {
+    std::string language, button, firstLine;
+  };
+  for (const Case& c : std::vector<Case>{{"en", "OK", "Tracking is not allowed."},
+                                         {"ja", "閉じる", "最適な広告設定が許可されていません。"}}) {
+    SCOPED_TRACE(c.language);
+    Start(c.language, true);
+    stage->RunFrames(3);
+    const int banners = Loads(AdKind::Banner), rewarded = Loads(AdKind::Rewarded);
+    auto* ads = Engine::Headless::Find("Managers")->GetComponent<AdsManager>();
+    ads->ShowAttDeniedMessage();
+    stage->RunFor(1);
+    auto* text = Engine::Headless::Find("Canvas/Stage/MessageAlertBox/Window/Text")->GetComponent<Engine::Text>();
+    auto* label = Engine::Headless::Find("Canvas/Stage/MessageAlertBox/Window/Button/Text")->GetComponent<Engine::Text>();
+    EXPECT_EQ(text->GetText().rfind(c.firstLine, 0), 0u) << text->GetText();
+    EXPECT_EQ(label->GetText(), c.button);
+    EXPECT_EQ(Loads(AdKind::Rewarded), rewarded) << "nothing loads while the message is open";
+    ASSERT_TRUE(stage->Tap("Canvas/Stage/MessageAlertBox/Window/Button")) << stage->Error();
+    stage->RunFor(1);
+    EXPECT_EQ(Loads(AdKind::Rewarded), rewarded + 1);
+    EXPECT_EQ(Loads(AdKind::Banner), banners) << "the banners of the run stay";
+  }
 }
 
 }  // namespace
