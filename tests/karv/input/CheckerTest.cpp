@@ -10,6 +10,7 @@
 #include "karv/input/InputChecker.h"
 #include "karv/input/SequenceInputChecker.h"
 #include "karv/input/SerialInputChecker.h"
+#include "karv/input/StateInputButton.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;
@@ -215,6 +216,39 @@ TEST_F(CheckerFixture, SerialFalseConditionStillCountsAndFailsTheAttempt) {
   EXPECT_TRUE(Unlocked());
   EXPECT_EQ(checker->unlockedCalls, 1);
   EXPECT_EQ(failed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StateButton, NextWrapsAtTheStateCountAndCountsUpWithout) {
+  struct Case {
+    int stateCount;
+    int steps;
+    int state;
+  };
+  for (const Case c : {Case{0, 5, 5}, Case{3, 3, 0}, Case{3, 4, 1}, Case{1, 2, 0}}) {
+    Engine::SceneObject object("Button");
+    auto* button = object.AddComponent<StateInputButton>();
+    Observable<int> unit(0);
+    button->Init(unit, c.stateCount);
+    for (int i = 0; i < c.steps; ++i) button->Next();
+    EXPECT_EQ(unit.GetValue(), c.state) << c.stateCount << " states, " << c.steps << " steps";
+  }
+}
+
+TEST(StateButton, SettersChainAndTheSubscriptionEndsWithTheButton) {
+  Observable<int> unit(0);
+  {
+    Engine::SceneObject object("Button");
+    auto* button = object.AddComponent<StateInputButton>();
+    button->Init(unit);
+    EXPECT_EQ(button->SetStateCount(4)->SetClickSound("Tick")->StateCount(), 4);
+    EXPECT_EQ(button->ClickSound(), "Tick");
+    EXPECT_EQ(unit.SubscriberCount(), 1u);
+  }
+  EXPECT_EQ(unit.SubscriberCount(), 0u);
 }
 
 }  // namespace

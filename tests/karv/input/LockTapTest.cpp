@@ -1,0 +1,182 @@
+// The test room's panel of locks played through taps: state tiles with an enter button and its
+// shake, number wheels, and a keypad with undo.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/Headless.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "karv/input/InputEnterButton.h"
+#include "karv/input/NumberUpDownChecker.h"
+#include "karv/input/SerialInputChecker.h"
+#include "karv/input/StateInputChecker.h"
+#include "karv/room/RoomModel.h"
+#include "karv/utils/SoundManager.h"
+#include "tests/karv/testroom/TestRoom.h"
+#include "tests/karv/testroom/TestRoomLocks.h"
+#include "tests/karv/testroom/TestRoomViews.h"
+
+using namespace Karv;
+using Engine::Headless;
+using TestRoom::Flags;
+
+namespace {
+
+constexpr const char* PANEL = "Canvas/Stage/InputView/PanelLock/";
+
+// The input window with the panel alone in it.
+const char* const LOCK_SCENE_XML = R"(<scene>
+<object name="Canvas"><CanvasScaler mode="fit" reference="720,1280"/><MainController/><TestRoomScope/>
+  <object name="Stage" anchor="stretch"><CanvasGroup/>
+    <object name="InputView" anchor="stretch"><WindowView/><InputView/>
+      <instance template="testroom/PanelLock.xml"/>
+    </object>
+    <object name="Curtain" anchor="stretch"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
+  </object>
+</object>
+<object name="Assets"><ObjectAssetManager/></object>
+</scene>)";
+
+struct PanelLock : ::testing::Test {
+  std::string previousAssets = Engine::Assets::Root();
+  Headless stage;
+  RoomModel* model = nullptr;
+  TestRoom::PanelLockContent* panel = nullptr;
+
+  void SetUp() override {
+    Engine::Assets::SetRoot(TestRoom::AssetFolder());
+    Engine::Scene* managers = TestRoom::LoadManagers();
+    Engine::SceneObject* root = managers->Roots().front().get();
+    root->GetComponent<SoundManager>()->SetClipList({"Get", "Click"});
+    Engine::SceneManager::DontDestroyOnLoad(root);
+    ASSERT_TRUE(stage.LoadXml(LOCK_SCENE_XML, "Main"));
+    auto* scope = Headless::Find("Canvas")->GetComponent<TestRoom::RoomScope>();
+    model = scope && scope->SceneContainer() ? scope->SceneContainer()->Resolve<RoomModel>() : nullptr;
+    ASSERT_NE(model, nullptr);
+    model->ShowInputView(TestRoom::PANEL_LOCK);
+    stage.RunFor(0.5);
+    panel = Headless::Find("Canvas/Stage/InputView/PanelLock")->GetComponent<TestRoom::PanelLockContent>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->tiles, nullptr);
+    Engine::Audio::ClearPlayed();
+  }
+  void TearDown() override { Engine::Assets::SetRoot(previousAssets); }
+
+  void Tap(const std::string& path, int times = 1) {
+    for (int i = 0; i < times; ++i) ASSERT_TRUE(stage.Tap(PANEL + path)) << path << ": " << stage.Error();
+  }
+  static std::string TextOf(const std::string& path) {
+    auto* text = Headless::Find(PANEL + path)->GetComponentInChildren<Engine::Text>(true);
+    return text ? text->GetText() : "(no text)";
+  }
+  static std::vector<std::string> Played() { return TestRoom::ManagersScope::Played(); }
+  int Unit(InputChecker* checker, int index) { return checker->GetStateObservable(index)->GetValue(); }
+};
+
+TEST_F(PanelLock, ContentAsksForTheHighFrameRate) { EXPECT_EQ(panel->IsHighFPS(), std::optional<bool>(true)); }
+
+TEST_F(PanelLock, TilesCycleThroughTheirStatesAndShowThem) {
+  struct Case {
+    const char* tile;
+    int taps;
+    int state;
+  };
+  // Four pictures tapped five times end at the second; the pick tile has two states.
+  for (const Case c : {Case{"Tiles/Tile0", 5, 1}, Case{"Tiles/Tile1", 4, 1}, Case{"Tiles/Tile2", 3, 1}}) {
+    const int index = c.tile[std::string(c.tile).size() - 1] - '0';
+    Tap(c.tile, c.taps);
+    EXPECT_EQ(Unit(panel->tiles, index), c.state) << c.tile;
+  }
+  auto* image = Headless::Find(std::string(PANEL) + "Tiles/Tile0")->GetComponent<Engine::Image>();
+  EXPECT_EQ(image->Sprite(), "art/demo_button.svg");
+  EXPECT_EQ(TextOf("Tiles/Tile1"), "B");
+  EXPECT_FALSE(Headless::Find(std::string(PANEL) + "Tiles/Tile2/State0")->ActiveSelf());
+  EXPECT_TRUE(Headless::Find(std::string(PANEL) + "Tiles/Tile2/State1")->ActiveSelf());
+  // Every tile tap plays the checker's sound, not the button's own click.
+  EXPECT_EQ(Played(), std::vector<std::string>(12, TestRoom::TILE_SOUND));
+}
+
+TEST_F(PanelLock, TilesShowTheirStateFromTheStartAndWhoeverChangesIt) {
+  EXPECT_EQ(TextOf("Tiles/Tile1"), "A");
+  EXPECT_TRUE(Headless::Find(std::string(PANEL) + "Tiles/Tile2/State0")->ActiveSelf());
+  panel->tiles->GetStateObservable(1)->SetValue(2);
+  EXPECT_EQ(TextOf("Tiles/Tile1"), "C");
+}
+
+TEST_F(PanelLock, EnterButtonOpensAMatchingRowAndShakesAWrongOne) {
+  auto* enter = Headless::Find(std::string(PANEL) + "Tiles/InputEnterButton");
+  const float home = enter->Rect().AnchoredPosition().x;
+  Tap("Tiles/InputEnterButton");
+  EXPECT_FALSE(model->GetFlag(Flags::DoorUnlocked));
+  EXPECT_EQ(Played(), std::vector<std::string>{"Click"}) << "the enter button's own sound";
+  stage.RunFor(0.1);
+  EXPECT_LT(enter->Rect().AnchoredPosition().x, home) << "shaken toward the left";
+  Tap("Tiles/InputEnterButton");  // during the shake: no second one on top
+  stage.RunFor(0.45);
+  EXPECT_FLOAT_EQ(enter->Rect().AnchoredPosition().x, home) << "one shake of 0.5 s, not restarted";
+  // A second wrong tap after the shake plays it again.
+  Tap("Tiles/InputEnterButton");
+  stage.RunFor(0.1);
+  EXPECT_LT(enter->Rect().AnchoredPosition().x, home);
+  stage.RunFor(0.5);
+
+  // Tile taps alone never open it, even with the row right.
+  Tap("Tiles/Tile0", TestRoom::TILES_KEY[0]);
+  Tap("Tiles/Tile1", TestRoom::TILES_KEY[1]);
+  Tap("Tiles/Tile2", TestRoom::TILES_KEY[2]);
+  EXPECT_FALSE(model->GetFlag(Flags::DoorUnlocked));
+  Tap("Tiles/InputEnterButton");
+  EXPECT_TRUE(model->GetFlag(Flags::DoorUnlocked));
+  stage.RunFor(0.1);
+  EXPECT_FLOAT_EQ(enter->Rect().AnchoredPosition().x, home) << "a matching row does not shake";
+}
+
+TEST_F(PanelLock, WheelsWrapBothWaysAndOpenAtTheTurnThatMatches) {
+  EXPECT_EQ(TextOf("Wheels/Unit0/NumberText"), "0");
+  Tap("Wheels/Unit0/NumberDownButton");
+  EXPECT_EQ(TextOf("Wheels/Unit0/NumberText"), "9");
+  Tap("Wheels/Unit0/NumberUpButton");
+  EXPECT_EQ(TextOf("Wheels/Unit0/NumberText"), "0");
+  Tap("Wheels/Unit0/NumberDownButton");
+  Tap("Wheels/Unit1/NumberUpButton", 2);
+  EXPECT_FALSE(model->GetFlag(Flags::LampMade));
+  Tap("Wheels/Unit1/NumberUpButton");
+  EXPECT_TRUE(model->GetFlag(Flags::LampMade)) << "9-3";
+  EXPECT_EQ(TextOf("Wheels/Unit1/NumberText"), "3");
+  EXPECT_EQ(Played(), std::vector<std::string>(6, "Click"));
+}
+
+TEST_F(PanelLock, KeypadTakesAttemptsWithUndoThroughTaps) {
+  int failed = 0;
+  panel->keypad->onFailed.Connect([&failed] { ++failed; });
+  Tap("Keypad/Key2");
+  Tap("Keypad/Key0");
+  Tap("Keypad/Undo");
+  EXPECT_EQ(panel->keypad->InputCount(), 1);
+  Tap("Keypad/Key0");
+  Tap("Keypad/Key1");
+  EXPECT_TRUE(model->GetFlag(Flags::DoorOpened));
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Played(), std::vector<std::string>(5, "Click"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelLock, ButtonBeyondTheKeyIsRefusedAndLeftUnbound) {
+  EXPECT_EQ(panel->tiles->AddButtonCount(), 3);
+  EXPECT_EQ(panel->tiles->AddButton("Tile0"), nullptr);
+  EXPECT_EQ(panel->tiles->AddButtonCount(), 3);
+  Tap("Tiles/Tile0");
+  EXPECT_EQ(Unit(panel->tiles, 0), 1) << "still one step per tap";
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "tests/karv/testroom/TestRoomLocks.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "karv/input/NumberUpDownChecker.h"
+#include "karv/input/SerialInputChecker.h"
+#include "karv/input/StateInputChecker.h"
+#include "tests/karv/testroom/TestRoom.h"
+
+namespace TestRoom {
+
+void PanelLockContent::Init(Karv::RoomModel& roomModel) {
+  InputViewContent::Init(roomModel);
+  tiles = Find<Karv::StateInputChecker>("Tiles");
+  if (tiles) {
+    tiles->Init(TILES_KEY, Flags::DoorUnlocked, roomModel);
+    tiles->AddButton("Tile0", 0, TILE_SOUND);
+    tiles->AddButton("Tile1", 0, TILE_SOUND);
+    tiles->AddButton("Tile2", 2, TILE_SOUND);
+    tiles->AddEnterButton();
+  }
+  wheels = Find<Karv::NumberUpDownChecker>("Wheels");
+  if (wheels) wheels->Init(WHEELS_KEY, WHEEL_STATES, Flags::LampMade, roomModel);
+  keypad = Find<Karv::SerialInputChecker>("Keypad");
+  if (keypad) {
+    keypad->Init(KEYPAD_KEY, Flags::DoorOpened, roomModel);
+    for (int symbol = 0; symbol < 3; ++symbol) keypad->AddButton("Key" + std::to_string(symbol), symbol);
+    keypad->AddUndoButton("Undo");
+  }
+}
+
+ENGINE_REGISTER_COMPONENT_AS(PanelLockContent, "TestRoomPanelLock");
+
+}  // namespace TestRoom

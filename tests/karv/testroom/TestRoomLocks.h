@@ -1,0 +1,39 @@
+// The test room's panel of small locks (testroom/PanelLock.xml), shown in the input window under the
+// name "PanelLock":
+//   Tiles:  a picture tile (4 states), a letter tile (A, B, C) and a pick tile (2 states); the enter
+//           button checks them against TILES_KEY and sets DoorUnlocked.
+//   Wheels: two ten-state number wheels, opened at WHEELS_KEY; they set LampMade.
+//   Keypad: keys 0, 1, 2 and an undo key, typed in attempts of KEYPAD_KEY's length; sets DoorOpened.
+#pragma once
+
+#include <vector>
+
+#include "karv/input/InputViewContent.h"
+
+namespace Karv {
+class NumberUpDownChecker;
+class SerialInputChecker;
+class StateInputChecker;
+}
+
+namespace TestRoom {
+
+constexpr const char* PANEL_LOCK = "PanelLock";
+inline const std::vector<int> TILES_KEY = {1, 2, 1};
+inline const std::vector<int> WHEELS_KEY = {9, 3};
+constexpr int WHEEL_STATES = 10;
+inline const std::vector<int> KEYPAD_KEY = {2, 0, 1};
+// The sound of a tile tap (the wheels always click).
+constexpr const char* TILE_SOUND = "Get";
+
+class PanelLockContent : public Karv::InputViewContent {
+ public:
+  using InputViewContent::Init;
+  void Init(Karv::RoomModel& roomModel) override;
+
+  Karv::StateInputChecker* tiles = nullptr;
+  Karv::NumberUpDownChecker* wheels = nullptr;
+  Karv::SerialInputChecker* keypad = nullptr;
+};
+
+}  // namespace TestRoom
