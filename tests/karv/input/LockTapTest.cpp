@@ -19,6 +19,7 @@
 #include "karv/input/StateInputChecker.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/SoundManager.h"
+#include "tests/karv/input/PanelLockFixture.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomLocks.h"
 #include "tests/karv/testroom/TestRoomViews.h"
@@ -28,57 +29,6 @@ using Engine::Headless;
 using TestRoom::Flags;
 
 namespace {
-
-constexpr const char* PANEL = "Canvas/Stage/InputView/PanelLock/";
-
-// The input window with the panel alone in it.
-const char* const LOCK_SCENE_XML = R"(<scene>
-<object name="Canvas"><CanvasScaler mode="fit" reference="720,1280"/><MainController/><TestRoomScope/>
-  <object name="Stage" anchor="stretch"><CanvasGroup/>
-    <object name="InputView" anchor="stretch"><WindowView/><InputView/>
-      <instance template="testroom/PanelLock.xml"/>
-    </object>
-    <object name="Curtain" anchor="stretch"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
-  </object>
-</object>
-<object name="Assets"><ObjectAssetManager/></object>
-</scene>)";
-
-struct PanelLock : ::testing::Test {
-  std::string previousAssets = Engine::Assets::Root();
-  Headless stage;
-  RoomModel* model = nullptr;
-  TestRoom::PanelLockContent* panel = nullptr;
-
-  void SetUp() override {
-    Engine::Assets::SetRoot(TestRoom::AssetFolder());
-    Engine::Scene* managers = TestRoom::LoadManagers();
-    Engine::SceneObject* root = managers->Roots().front().get();
-    root->GetComponent<SoundManager>()->SetClipList({"Get", "Click"});
-    Engine::SceneManager::DontDestroyOnLoad(root);
-    ASSERT_TRUE(stage.LoadXml(LOCK_SCENE_XML, "Main"));
-    auto* scope = Headless::Find("Canvas")->GetComponent<TestRoom::RoomScope>();
-    model = scope && scope->SceneContainer() ? scope->SceneContainer()->Resolve<RoomModel>() : nullptr;
-    ASSERT_NE(model, nullptr);
-    model->ShowInputView(TestRoom::PANEL_LOCK);
-    stage.RunFor(0.5);
-    panel = Headless::Find("Canvas/Stage/InputView/PanelLock")->GetComponent<TestRoom::PanelLockContent>();
-    ASSERT_NE(panel, nullptr);
-    ASSERT_NE(panel->tiles, nullptr);
-    Engine::Audio::ClearPlayed();
-  }
-  void TearDown() override { Engine::Assets::SetRoot(previousAssets); }
-
-  void Tap(const std::string& path, int times = 1) {
-    for (int i = 0; i < times; ++i) ASSERT_TRUE(stage.Tap(PANEL + path)) << path << ": " << stage.Error();
-  }
-  static std::string TextOf(const std::string& path) {
-    auto* text = Headless::Find(PANEL + path)->GetComponentInChildren<Engine::Text>(true);
-    return text ? text->GetText() : "(no text)";
-  }
-  static std::vector<std::string> Played() { return TestRoom::ManagersScope::Played(); }
-  int Unit(InputChecker* checker, int index) { return checker->GetStateObservable(index)->GetValue(); }
-};
 
 TEST_F(PanelLock, ContentAsksForTheHighFrameRate) { EXPECT_EQ(panel->IsHighFPS(), std::optional<bool>(true)); }
 
@@ -116,15 +66,13 @@ TEST_F(PanelLock, EnterButtonOpensAMatchingRowAndShakesAWrongOne) {
   Tap("Tiles/InputEnterButton");
   EXPECT_FALSE(model->GetFlag(Flags::DoorUnlocked));
   EXPECT_EQ(Played(), std::vector<std::string>{"Click"}) << "the enter button's own sound";
-  stage.RunFor(0.1);
-  EXPECT_LT(enter->Rect().AnchoredPosition().x, home) << "shaken toward the left";
+  EXPECT_LT(FirstMove(*enter, home), 0) << "shaken toward the left";
   Tap("Tiles/InputEnterButton");  // during the shake: no second one on top
   stage.RunFor(0.45);
   EXPECT_FLOAT_EQ(enter->Rect().AnchoredPosition().x, home) << "one shake of 0.5 s, not restarted";
   // A second wrong tap after the shake plays it again.
   Tap("Tiles/InputEnterButton");
-  stage.RunFor(0.1);
-  EXPECT_LT(enter->Rect().AnchoredPosition().x, home);
+  EXPECT_LT(FirstMove(*enter, home), 0);
   stage.RunFor(0.5);
 
   // Tile taps alone never open it, even with the row right.
@@ -134,8 +82,7 @@ TEST_F(PanelLock, EnterButtonOpensAMatchingRowAndShakesAWrongOne) {
   EXPECT_FALSE(model->GetFlag(Flags::DoorUnlocked));
   Tap("Tiles/InputEnterButton");
   EXPECT_TRUE(model->GetFlag(Flags::DoorUnlocked));
-  stage.RunFor(0.1);
-  EXPECT_FLOAT_EQ(enter->Rect().AnchoredPosition().x, home) << "a matching row does not shake";
+  EXPECT_EQ(FirstMove(*enter, home), 0) << "a matching row does not shake";
 }
 
 TEST_F(PanelLock, WheelsWrapBothWaysAndOpenAtTheTurnThatMatches) {

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "karv/input/NumberUpDownChecker.h"
 #include "karv/input/SerialInputChecker.h"
+#include "karv/input/SerialInputField.h"
 #include "karv/input/StateInputChecker.h"
 #include "tests/karv/testroom/TestRoom.h"
 
@@ -27,6 +28,7 @@ void PanelLockContent::Init(Karv::RoomModel& roomModel) {
     keypad->Init(KEYPAD_KEY, Flags::DoorOpened, roomModel);
     for (int symbol = 0; symbol < 3; ++symbol) keypad->AddButton("Key" + std::to_string(symbol), symbol);
     keypad->AddUndoButton("Undo");
+    if (auto* display = Find<Karv::InputCodeField>("Keypad/Display")) display->Init("Code", KEYPAD_SYMBOLS, *keypad);
   }
 }
 

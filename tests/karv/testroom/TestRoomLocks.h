@@ -4,8 +4,10 @@
 //           button checks them against TILES_KEY and sets DoorUnlocked.
 //   Wheels: two ten-state number wheels, opened at WHEELS_KEY; they set LampMade.
 //   Keypad: keys 0, 1, 2 and an undo key, typed in attempts of KEYPAD_KEY's length; sets DoorOpened.
+//           Its row Display shows the attempt as KEYPAD_SYMBOLS, shakes a wrong one and starts over.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "karv/input/InputViewContent.h"
@@ -23,6 +25,7 @@ inline const std::vector<int> TILES_KEY = {1, 2, 1};
 inline const std::vector<int> WHEELS_KEY = {9, 3};
 constexpr int WHEEL_STATES = 10;
 inline const std::vector<int> KEYPAD_KEY = {2, 0, 1};
+inline const std::vector<std::string> KEYPAD_SYMBOLS = {"a", "b", "c"};
 // The sound of a tile tap (the wheels always click).
 constexpr const char* TILE_SOUND = "Get";
 
