@@ -26,6 +26,7 @@ using TestRoom::Flags;
 namespace {
 
 constexpr int UNDO = -1;
+constexpr int RESET = -2;
 
 struct KeypadRow : PanelLock {
   // What each position shows, with a '*' after the one that blinks.
@@ -40,7 +41,10 @@ struct KeypadRow : PanelLock {
     return row;
   }
   void Press(const std::vector<int>& keys) {
-    for (const int key : keys) Tap(key == UNDO ? "Keypad/Undo" : "Keypad/Key" + std::to_string(key));
+    for (const int key : keys) {
+      if (key == RESET) panel->keypad->Reset();
+      else Tap(key == UNDO ? "Keypad/Undo" : "Keypad/Key" + std::to_string(key));
+    }
   }
 };
 
@@ -55,6 +59,7 @@ TEST_F(KeypadRow, ShowsTheAttemptAsItIsTyped) {
       {"two presses", {2, 0}, "c a _*"},
       {"an undo empties the second, which blinks", {2, 0, UNDO}, "c _* _"},
       {"undo back to the start", {2, UNDO}, "_* _ _"},
+      {"a reset with the middle blinking", {2, RESET}, "_* _ _"},
       {"a successful attempt: nothing blinks after its last symbol", {2, 0, 1}, "c a b"},
   };
   for (const auto& c : cases) {
