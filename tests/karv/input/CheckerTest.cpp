@@ -124,6 +124,16 @@ TEST_F(CheckerFixture, SequenceFalseConditionIgnoresOrRecordsThePress) {
   }
 }
 
+TEST_F(CheckerFixture, SequenceWithAnEmptyKeyIsReportedAndNeverOpens) {
+  auto* checker = lock->AddComponent<SerialInputChecker>();
+  checker->Init({}, Flags::DoorUnlocked, *model);
+  EXPECT_FALSE(checker->Input(0));
+  checker->Undo();
+  checker->Reset();
+  EXPECT_FALSE(Unlocked());
+  EXPECT_TRUE(checker->Values().empty());
+}
+
 // What a display sees of a serial checker, written as a line per event.
 struct EventLog {
   std::vector<std::string> lines;

@@ -53,6 +53,14 @@ TEST_F(PanelLock, TilesCycleThroughTheirStatesAndShowThem) {
   EXPECT_EQ(Played(), std::vector<std::string>(12, TestRoom::TILE_SOUND));
 }
 
+TEST_F(PanelLock, TileSoundPlaysAfterTheStateHasAdvanced) {
+  std::vector<std::size_t> playedAtChange;
+  panel->tiles->GetStateObservable(0)->Subscribe([&](const int&) { playedAtChange.push_back(Played().size()); }, false);
+  Tap("Tiles/Tile0", 2);
+  EXPECT_EQ(playedAtChange, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(Played().size(), 2u);
+}
+
 TEST_F(PanelLock, TilesShowTheirStateFromTheStartAndWhoeverChangesIt) {
   EXPECT_EQ(TextOf("Tiles/Tile1"), "A");
   EXPECT_TRUE(Headless::Find(std::string(PANEL) + "Tiles/Tile2/State0")->ActiveSelf());
