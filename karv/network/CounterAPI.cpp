@@ -115,18 +115,21 @@ void CounterAPI::Finish(const std::shared_ptr<Attempt>& attempt) {
 int CounterAPI::PendingCount() const { return static_cast<int>(attempts.size()); }
 
 void CounterAPI::StopAllRequests() {
-  CounterAPI* api = RecordedInstance();
-  if (!api) return;
-  auto stopping = std::move(api->attempts);
-  api->attempts.clear();
+  if (CounterAPI* api = RecordedInstance()) api->StopAll();
+}
+
+void CounterAPI::StopAll() {
+  auto stopping = std::move(attempts);
+  attempts.clear();
   for (auto& attempt : stopping) {
     if (attempt->request) attempt->request->Abort();
     attempt->timer.Cancel();
   }
 }
 
+// Every callback of a transfer refers to this component: none may outlive it.
 void CounterAPI::OnDestroy() {
-  if (RecordedInstance() == this) StopAllRequests();
+  StopAll();
   SingletonBehaviour::OnDestroy();
 }
 

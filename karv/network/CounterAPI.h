@@ -61,6 +61,7 @@ class CounterAPI : public SingletonBehaviour<CounterAPI> {
   static void Get(const char* pathAndKey, double firstInterval, BodyCallback success);
   static void WithStat(const std::string& body, const std::function<void(const Stat&)>& use);
   void Finish(const std::shared_ptr<Attempt>& attempt);
+  void StopAll();
 
   std::vector<std::shared_ptr<Attempt>> attempts;
 };

@@ -273,6 +273,21 @@ TEST_F(CounterAPITest, StopAllRequestsDropsAttemptsAndWaits) {
   EXPECT_LE(answering.Targets().size(), 1u);
 }
 
+TEST_F(CounterAPITest, AnswersAfterTheClientIsGoneAreDropped) {
+  FakeServer answering(200, "5");
+  SilentServer silent;
+  UseServer(answering.port);
+  bool called = false;
+  CounterAPI::RequestSendComplete([&](const std::string&) { called = true; });
+  UseServer(silent.port);
+  CounterAPI::RequestSendPlay();
+  Headless::Find("Managers")->Destroy();
+  RunUntil([] { return false; }, 15);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(CounterAPI::RecordedInstance(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Dump();
+}
+
 TEST_F(CounterAPITest, OneFailingRequestLeavesTheOtherAlone) {
   FakeServer answering(200, R"({"play":3,"complete":2})");
   SilentServer silent;
