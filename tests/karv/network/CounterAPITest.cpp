@@ -115,18 +115,19 @@ class CounterAPITest : public ::testing::Test {
     Karv::KarvSettingManager::SetSettings(settings);
   }
 
-  // Runs frames until `done` or `seconds` of virtual time; a short real wait per frame gives the
-  // transfers time to move without stretching the virtual clock.
-  template <class Done> bool RunUntil(Done done, double seconds) {
+  // Runs frames until `done` or `seconds` of virtual time. Before each frame the transfers get up to
+  // `waitMillis` of real time to move: longer than a frame where a server answers, so that a loaded
+  // machine does not run into the virtual time-outs; short where the server is meant to stay silent.
+  template <class Done> bool RunUntil(Done done, double seconds, int waitMillis = 50) {
     const double end = Time::RealTime() + seconds;
     while (!done() && Time::RealTime() < end) {
-      HttpClient::WaitForActivity(2);
+      HttpClient::WaitForActivity(waitMillis);
       stage.RunFrames(1);
     }
     return done();
   }
   // Runs `seconds` of virtual time and answers when lines holding `fragment` appeared.
-  std::vector<double> TimesOfLines(const std::string& fragment, double seconds) {
+  std::vector<double> TimesOfLines(const std::string& fragment, double seconds, int waitMillis) {
     std::vector<double> times;
     std::size_t seen = 0;
     RunUntil(
@@ -135,7 +136,7 @@ class CounterAPITest : public ::testing::Test {
             if (log.Lines()[seen].text.find(fragment) != std::string::npos) times.push_back(Time::RealTime());
           return false;
         },
-        seconds);
+        seconds, waitMillis);
     return times;
   }
 
@@ -227,7 +228,7 @@ TEST_F(CounterAPITest, SilentPlayIsGivenUpAfterTwentyTwoSeconds) {
   UseServer(server.port);
   const double start = Time::RealTime();
   CounterAPI::RequestSendPlay();
-  const auto timeouts = TimesOfLines("no answer in time", 30);
+  const auto timeouts = TimesOfLines("no answer in time", 30, 2);
   ASSERT_EQ(timeouts.size(), 5u) << log.Dump();
   const double due[] = {10, 13, 16, 19, 22};
   for (int i = 0; i < 5; ++i) {
@@ -241,7 +242,7 @@ TEST_F(CounterAPITest, RefusedStatIsTriedFiveTimesThreeSecondsApart) {
   UseServer(StatsTest::FreePort());
   bool called = false;
   CounterAPI::RequestGetPlayAndComplete([&](int, int) { called = true; });
-  const auto failures = TimesOfLines("/stat?id=paint", 30);
+  const auto failures = TimesOfLines("/stat?id=paint", 30, 50);
   ASSERT_EQ(failures.size(), 5u) << log.Dump();
   for (int i = 1; i < 5; ++i) {
     // Each refusal comes within a few frames of its attempt, which starts 3 s after the last refusal.
