@@ -22,6 +22,7 @@
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/MainController.h"
 #include "karv/ui/RoomView.h"
+#include "karv/network/CounterAPI.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/utils/ContainerConfiguration.h"
 #include "karv/utils/GameSettings.h"
@@ -112,6 +113,10 @@ TEST_F(RoomFrameScenario, TheLoadingScreenGivesWayToTheRoomBehindTheCurtainAndTh
   ASSERT_NE(dialogs, nullptr);
   EXPECT_EQ(dialogs->Object()->Path(), "ManagerMaster/AlertBoxManager");
   EXPECT_EQ(Karv::AlertBoxManager::GetRoomModel(), Model());
+  // So does the statistics client, which must outlive the room for the escape's answer.
+  Karv::CounterAPI* counter = Karv::CounterAPI::Instance();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->Object()->Path(), "ManagerMaster/CounterAPI");
   // The web layout's objects are gone; the lock panel went in before the window's close button.
   EXPECT_EQ(Headless::Find("Canvas/Stage/RoomWebUI"), nullptr);
   Engine::SceneObject* lock = Headless::Find("Canvas/Stage/InputView/DoorLock");
