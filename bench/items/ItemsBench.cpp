@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
 #include "karv/room/RoomModel.h"
+#include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
 namespace {
@@ -57,7 +58,7 @@ void CombineThroughTheSaveToTheFrame(benchmark::State& state) {
     state.PauseTiming();
     Engine::Preferences::DeleteAll();
     stage.Load();
-    Karv::RoomModel& model = *TestRoom::ItemRoomModel();
+    Karv::RoomModel& model = *TestRoom::LoadedModel();
     model.GetItem("Key", "GetItemKey", "");
     model.GetItem("Coin", "GetItemCoin", "");
     model.ShowItem("Key");

@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/karv/testroom/TestRoom.h"
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/MainController.h"
 #include "karv/ui/RoomView.h"
@@ -70,13 +71,7 @@ struct RoomFrameScenario : ::testing::Test {
     Engine::SceneObject* object = Headless::Find(path);
     return object && object->ActiveInHierarchy();
   }
-  static Karv::RoomModel* Model() {
-    for (const auto& scene : Engine::World::Scenes())
-      for (const auto& root : scene->Roots())
-        if (auto* scope = root->GetComponentInChildren<Karv::ContainerConfiguration>(true))
-          if (Engine::Container* c = scope->SceneContainer()) return c->TryResolve<Karv::RoomModel>();
-    return nullptr;
-  }
+  static Karv::RoomModel* Model() { return TestRoom::LoadedModel(); }
   static std::string Caption() {
     auto* text = Headless::Find("Canvas/Stage/MessageBox")->GetComponent<Engine::Text>();
     return text ? text->GetText() : "?";

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Headless.h"
+#include "tests/karv/testroom/TestRoom.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/ContainerConfiguration.h"
 #include "tests/karv/flow/FlowAssets.h"
@@ -45,13 +46,7 @@ struct FlowTest : ::testing::Test {
     while (Engine::Time::RealTime() - start < seconds - 1e-9) stage->RunFrames(1);
   }
 
-  static Karv::RoomModel* Model() {
-    for (const auto& scene : Engine::World::Scenes())
-      for (const auto& root : scene->Roots())
-        if (auto* scope = root->GetComponentInChildren<Karv::ContainerConfiguration>(true))
-          if (Engine::Container* c = scope->SceneContainer()) return c->TryResolve<Karv::RoomModel>();
-    return nullptr;
-  }
+  static Karv::RoomModel* Model() { return TestRoom::LoadedModel(); }
 };
 
 }  // namespace Flow

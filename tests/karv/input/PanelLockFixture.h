@@ -49,8 +49,7 @@ struct PanelLock : ::testing::Test {
     root->GetComponent<Karv::SoundManager>()->SetClipList({"Get", "Click"});
     Engine::SceneManager::DontDestroyOnLoad(root);
     ASSERT_TRUE(stage.LoadXml(LOCK_SCENE_XML, "Main"));
-    auto* scope = Engine::Headless::Find("Canvas")->GetComponent<TestRoom::RoomScope>();
-    model = scope && scope->SceneContainer() ? scope->SceneContainer()->Resolve<Karv::RoomModel>() : nullptr;
+    model = TestRoom::LoadedModel();
     ASSERT_NE(model, nullptr);
     model->ShowInputView(TestRoom::PANEL_LOCK);
     stage.RunFor(0.5);

@@ -39,7 +39,7 @@ void ItemStage::Reload(bool load) {
   Load();
 }
 
-Karv::RoomModel& ItemStage::Model() { return *ItemRoomModel(); }
+Karv::RoomModel& ItemStage::Model() { return *LoadedModel(); }
 
 void ItemStage::Tap(const std::string& path) {
   EXPECT_TRUE(stage.Tap("Canvas/Stage/" + path)) << path << ": " << stage.Error();

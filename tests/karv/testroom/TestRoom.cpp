@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/container/LifetimeScope.h"
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/SoundManager.h"
 #include "karv/utils/TextAssetManager.h"
@@ -113,6 +114,15 @@ std::vector<std::string> ManagersScope::Played() {
   std::vector<std::string> names;
   for (const auto& record : Engine::Audio::Played()) names.push_back(record.clip);
   return names;
+}
+
+Karv::RoomModel* LoadedModel() {
+  for (const auto& scene : Engine::World::Scenes())
+    for (const auto& root : scene->Roots())
+      for (auto* scope : root->GetComponentsInChildren<Engine::LifetimeScope>(true))
+        if (Engine::Container* c = scope->SceneContainer())
+          if (auto* model = c->TryResolve<Karv::RoomModel>()) return model;
+  return nullptr;
 }
 
 }  // namespace TestRoom

@@ -40,6 +40,10 @@ Karv::RoomConfiguration Configuration(bool rememberFaces = true);
 // (it sets Karv::GameSettings::load). The preferences store is whatever is open.
 std::unique_ptr<Karv::RoomModel> NewModel(bool load = false, bool rememberFaces = true);
 
+// The model of the room scene that is loaded: the first container of a loaded scene that holds one
+// (whichever scope built it); nullptr when no loaded scene has a room.
+Karv::RoomModel* LoadedModel();
+
 // The two faces' object trees (no components) below `parent`; answers the first face ("Front").
 // Objects are named as in the comment above and found by path: "Front/BoxOpened/Key".
 Engine::SceneObject* BuildFaces(Engine::SceneObject& parent);

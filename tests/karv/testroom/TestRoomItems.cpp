@@ -99,11 +99,4 @@ std::string ItemSceneXml(const std::string& body, const std::vector<Engine::Asse
          "\"/></object></scene>";
 }
 
-Karv::RoomModel* ItemRoomModel() {
-  Engine::SceneObject* canvas = Engine::World::FindPath("Canvas");
-  auto* scope = canvas ? canvas->GetComponent<ItemRoomScope>() : nullptr;
-  Engine::Container* container = scope ? scope->SceneContainer() : nullptr;
-  return container ? container->Resolve<Karv::RoomModel>() : nullptr;
-}
-
 }  // namespace TestRoom

@@ -41,7 +41,5 @@ class ItemRoomScope : public Engine::LifetimeScope {
 // The room scene "Canvas/Stage/" + `body` in a letterboxed 720 x 1280 canvas with the room's
 // container, and the object-asset manager with `icons` (IconPictures() when empty) and ZoomPictures().
 std::string ItemSceneXml(const std::string& body, const std::vector<Engine::AssetRef>& icons = {});
-// The model of the loaded item scene, or nullptr.
-Karv::RoomModel* ItemRoomModel();
 
 }  // namespace TestRoom

@@ -54,8 +54,7 @@ struct RoomOnScreen : ::testing::Test {
     stage.RunFor(UIEffect::FADE_SECONDS);  // the curtain opens
     roomView = Headless::Find("Canvas/Stage/RoomView")->GetComponent<RoomView>();
     ASSERT_NE(roomView, nullptr);
-    auto* scope = Headless::Find("Canvas")->GetComponent<TestRoom::RoomScope>();
-    model = scope && scope->SceneContainer() ? scope->SceneContainer()->Resolve<RoomModel>() : nullptr;
+    model = TestRoom::LoadedModel();
     ASSERT_NE(model, nullptr);
   }
   void TearDown() override { Engine::Assets::SetRoot(previousAssets); }
