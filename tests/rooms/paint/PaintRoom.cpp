@@ -1,0 +1,24 @@
+#include "tests/rooms/paint/PaintRoom.h"
+
+#include "engine/container/LifetimeScope.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "karv/room/RoomModel.h"
+
+namespace PaintTest {
+
+GameAssets::GameAssets() : previous(Engine::Assets::Root()) { Engine::Assets::SetRoot(GAME_ASSETS_DIR); }
+GameAssets::~GameAssets() { Engine::Assets::SetRoot(previous); }
+
+Karv::RoomModel* LoadedModel() {
+  for (const auto& scene : Engine::World::Scenes())
+    for (const auto& root : scene->Roots())
+      for (auto* scope : root->GetComponentsInChildren<Engine::LifetimeScope>(true))
+        if (Engine::Container* c = scope->SceneContainer())
+          if (auto* model = c->TryResolve<Karv::RoomModel>()) return model;
+  return nullptr;
+}
+
+}  // namespace PaintTest
