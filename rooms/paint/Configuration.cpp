@@ -10,8 +10,6 @@
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/Sounds.h"
 
-namespace Paint {
-
 namespace {
 
 using Karv::ItemData;
@@ -75,5 +73,3 @@ void Configuration::Configure(Engine::Container& builder) {
 }
 
 ENGINE_REGISTER_COMPONENT(Configuration);
-
-}  // namespace Paint

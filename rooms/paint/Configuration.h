@@ -6,8 +6,6 @@
 #include "engine/core/Math.h"
 #include "karv/room/RoomConfiguration.h"
 
-namespace Paint {
-
 // The room's tables as one record: item table, combination rules, flags, custom states.
 Karv::RoomConfiguration MakeRoomConfiguration();
 
@@ -19,5 +17,3 @@ class Configuration : public Engine::LifetimeScope {
   // The room's accent colour, handed to the framework's palette before any view is built.
   Engine::Color accsentColor{0.86f, 0.42f, 0.24f, 1};
 };
-
-}  // namespace Paint

@@ -1,4 +1,4 @@
-// objectpaths --out FILE --namespace NS [--assets DIR]... SCENE.xml...
+// objectpaths --out FILE [--namespace NS] [--assets DIR]... SCENE.xml...
 //
 // For every scene file (a template whose root object is a face or a close-up), writes a struct
 // "NM" + the root's name holding one string constant per distinct object name below the root, in
@@ -124,13 +124,13 @@ int main(int argc, char** argv) {
     else if (arg == "--assets") assetDirs.emplace_back(next());
     else scenes.emplace_back(arg);
   }
-  if (out.empty() || ns.empty()) {
-    std::cerr << "usage: objectpaths --out FILE --namespace NS [--assets DIR]... SCENE.xml...\n";
+  if (out.empty()) {
+    std::cerr << "usage: objectpaths --out FILE [--namespace NS] [--assets DIR]... SCENE.xml...\n";
     return 2;
   }
   std::ostringstream text;
-  text << "// Written by tools/objectpaths from the room's scene files: do not edit.\n#pragma once\n\nnamespace " << ns
-       << " {\n";
+  text << "// Written by tools/objectpaths from the room's scene files: do not edit.\n#pragma once\n";
+  if (!ns.empty()) text << "\nnamespace " << ns << " {\n";
   std::set<std::string> tableNames;
   for (const fs::path& scene : scenes) {
     pugi::xml_document doc;
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     if (table.paths.empty()) text << "nullptr";
     text << "};\n};\n";
   }
-  text << "\n}  // namespace " << ns << "\n";
+  if (!ns.empty()) text << "\n}  // namespace " << ns << "\n";
   if (failures) return 1;
   std::ifstream current(out);
   std::stringstream old;

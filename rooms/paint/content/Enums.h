@@ -5,8 +5,6 @@
 
 #include "karv/base/KarvName.h"
 
-namespace Paint {
-
 KARV_NAMED_ENUM(Flags,
     First, GetItemPalette, BucketInputUnlocked, GetItemRedPaint, DoorPaintedRed,
     GradationInputUnlocked, GetItemColorSample, ColorSampleInputUnlocked, GetItemPaletteWashed,
@@ -57,5 +55,3 @@ struct DoorPaintState {
   static constexpr int YELLOW = 4;
   static constexpr int GREEN = 5;
 };
-
-}  // namespace Paint

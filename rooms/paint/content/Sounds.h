@@ -2,27 +2,25 @@
 // sounds/ of the assets).
 #pragma once
 
-namespace Paint::Sounds {
-
-constexpr const char* Accept = "Accept";
-constexpr const char* AirConditioner = "AirConditioner";
-constexpr const char* Card = "Card";
-constexpr const char* Click = "Click";
-constexpr const char* Drawer = "Drawer";
-constexpr const char* EntranceDoor = "EntranceDoor";
-constexpr const char* Get = "Get";
-constexpr const char* OpenBox = "OpenBox";
-constexpr const char* OpenCover = "OpenCover";
-constexpr const char* PaintDoor = "PaintDoor";
-constexpr const char* Put = "Put";
-constexpr const char* PutHeavy = "PutHeavy";
-constexpr const char* PutLight = "PutLight";
-constexpr const char* Remote = "Remote";
-constexpr const char* Screw = "Screw";
-constexpr const char* Spray = "Spray";
-constexpr const char* Switch = "Switch";
-constexpr const char* Tube = "Tube";
-constexpr const char* Unlock = "Unlock";
-constexpr const char* Water = "Water";
-
-}  // namespace Paint::Sounds
+struct Sounds {
+  static constexpr const char* Accept = "Accept";
+  static constexpr const char* AirConditioner = "AirConditioner";
+  static constexpr const char* Card = "Card";
+  static constexpr const char* Click = "Click";
+  static constexpr const char* Drawer = "Drawer";
+  static constexpr const char* EntranceDoor = "EntranceDoor";
+  static constexpr const char* Get = "Get";
+  static constexpr const char* OpenBox = "OpenBox";
+  static constexpr const char* OpenCover = "OpenCover";
+  static constexpr const char* PaintDoor = "PaintDoor";
+  static constexpr const char* Put = "Put";
+  static constexpr const char* PutHeavy = "PutHeavy";
+  static constexpr const char* PutLight = "PutLight";
+  static constexpr const char* Remote = "Remote";
+  static constexpr const char* Screw = "Screw";
+  static constexpr const char* Spray = "Spray";
+  static constexpr const char* Switch = "Switch";
+  static constexpr const char* Tube = "Tube";
+  static constexpr const char* Unlock = "Unlock";
+  static constexpr const char* Water = "Water";
+};

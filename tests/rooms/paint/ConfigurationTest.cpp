@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace Paint;
-
 TEST(PaintConfiguration, TablesAsTheFrameworkReadsThem) {
   const Karv::RoomConfiguration c = MakeRoomConfiguration();
   ASSERT_EQ(c.stateKeyNames.size(), 52u);
