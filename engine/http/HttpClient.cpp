@@ -209,9 +209,11 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
     }
     if (!s.extraAuthorities.empty()) curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, AddAuthorities);
     const long totalMs = options.totalTimeoutSeconds < 0 ? s.totalTimeoutMs : ToMillis(options.totalTimeoutSeconds);
-    // libcurl reads a connect limit of 0 as its own default of 300 s, not as "none".
-    long connectMs = s.connectTimeoutMs;
+    // libcurl reads a connect limit of 0 as its own default of 300 s, not as "none": "none" is a day.
+    constexpr long NO_CONNECT_LIMIT_MS = 24L * 3600 * 1000;
+    long connectMs = options.connectTimeoutSeconds < 0 ? s.connectTimeoutMs : ToMillis(options.connectTimeoutSeconds);
     if (totalMs > 0 && (connectMs == 0 || connectMs > totalMs)) connectMs = totalMs;
+    if (connectMs == 0) connectMs = NO_CONNECT_LIMIT_MS;
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalMs);
     curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");

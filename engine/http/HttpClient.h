@@ -35,6 +35,10 @@ struct HttpRequestOptions {
   // (SetTotalTimeout), 0 none. The client's connect time-out never stretches it: reaching the server
   // is limited to the shorter of the two.
   double totalTimeoutSeconds = -1;
+  // The limit on reaching the server (TCP and TLS), in seconds of real time: below 0 the client's
+  // connect time-out (SetConnectTimeout), 0 none but the total limit. A caller that times its
+  // attempts on a clock of its own says 0 for both, so that no second limit races its own.
+  double connectTimeoutSeconds = -1;
 };
 
 // A request in flight. The client keeps it alive until it completes, so a caller that does not

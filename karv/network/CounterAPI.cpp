@@ -84,6 +84,7 @@ void CounterAPI::GetRequest(const std::string& url, BodyCallback success, int tr
 
   Engine::HttpRequestOptions options;
   options.totalTimeoutSeconds = 0;
+  options.connectTimeoutSeconds = 0;
   attempt->request = HttpClient::Get(
       url,
       [this, weak, retry, success, url, retryInterval](const HttpResponse& response) {

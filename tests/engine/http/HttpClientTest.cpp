@@ -292,6 +292,7 @@ TEST_F(HttpTest, ARequestsOwnTimeOutWinsOverTheClientsInBothDirections) {
     std::string url;
     double clientTotal, requestTotal;
     double atLeast, below;  // seconds the request takes to time out
+    double clientConnect = 10, requestConnect = -1;
   };
   const Case cases[] = {
       // A short attempt is not stretched by the client's 10 s connect limit nor its total one.
@@ -299,17 +300,23 @@ TEST_F(HttpTest, ARequestsOwnTimeOutWinsOverTheClientsInBothDirections) {
       {"slow answer, short attempt", Url("/slow"), 30, 0.4, 0.3, 3},
       // A longer attempt is not cut by a shorter client-wide limit.
       {"slow answer, longer attempt", Url("/slow"), 0.2, 0.8, 0.7, 5},
+      // A caller that times its attempts itself is not cut short by the client's connect limit.
+      {"silent server, no connect limit of its own", silentUrl, 30, 0.8, 0.7, 5, 0.2, 0},
+      {"silent server, the client's connect limit", silentUrl, 30, 0.8, 0.15, 0.6, 0.2, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HttpClient::SetConnectTimeout(10);
+    HttpClient::SetConnectTimeout(c.clientConnect);
     HttpClient::SetTotalTimeout(c.clientTotal);
     const auto start = std::chrono::steady_clock::now();
-    auto response = Fetch(&HttpClient::Get, c.url, nullptr, HttpRequestOptions{c.requestTotal});
+    auto response = Fetch(&HttpClient::Get, c.url, nullptr, HttpRequestOptions{c.requestTotal, c.requestConnect});
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(response.has_value());
     EXPECT_EQ(response->outcome, HttpOutcome::ConnectionError);
-    EXPECT_NE(response->error.find("imed out"), std::string::npos) << response->error;
+    // libcurl says "timed out", or "SSL connection timeout" when the handshake was under way.
+    EXPECT_TRUE(response->error.find("imed out") != std::string::npos ||
+                response->error.find("timeout") != std::string::npos)
+        << response->error;
     EXPECT_GE(took, c.atLeast);
     EXPECT_LT(took, c.below);
   }
