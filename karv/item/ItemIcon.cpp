@@ -29,10 +29,7 @@ void ItemIcon::Arrange(const std::string& name, const std::string& sprite, int c
     });
   else Engine::Log::Error("the item icon " + Object()->Path() + " has no button");
 
-  // The model's counts take no owner; the icon's token keeps a destroyed icon from being called.
-  model.SubscribeItemCount(itemName, [this, alive = Token()](const int& now, const int& before) {
-    if (!alive.expired()) UpdateIcon(now, before);
-  });
+  model.SubscribeItemCount(this, itemName, [this](const int& now, const int& before) { UpdateIcon(now, before); });
   model.itemSelected.Subscribe(
       this, [this](const std::string& now, const std::string& before) { OnSelectChanged(now, before); }, false);
 

@@ -270,8 +270,17 @@ int RoomModel::GetNumber(const std::string& name) const {
 }
 
 void RoomModel::SubscribeItemCount(const std::string& name, Observable<int>::Callback callback) {
+  NumberOrOrphan(name).Subscribe(std::move(callback), true);
+}
+
+Observable<int>& RoomModel::NumberOrOrphan(const std::string& name) {
   Observable<int>* count = FindNumber(name);
-  (count ? *count : Orphan(orphanNumbers)).Subscribe(std::move(callback), true);
+  return count ? *count : Orphan(orphanNumbers);
+}
+
+Observable<int>& RoomModel::CustomOrOrphan(const std::string& name) {
+  Observable<int>* state = FindCustom(name);
+  return state ? *state : Orphan(orphanNumbers);
 }
 
 bool RoomModel::IsItemSelectedWithTag(const std::string& tag) const {
@@ -300,14 +309,12 @@ void RoomModel::NotifyCustom(const std::string& name) {
 }
 
 void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::Callback callback, bool callOnChanged) {
-  Observable<int>* state = FindCustom(name);
-  (state ? *state : Orphan(orphanNumbers)).Subscribe(std::move(callback), callOnChanged);
+  CustomOrOrphan(name).Subscribe(std::move(callback), callOnChanged);
 }
 
 void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::SingleCallback callback,
                                 bool callOnChanged) {
-  Observable<int>* state = FindCustom(name);
-  (state ? *state : Orphan(orphanNumbers)).Subscribe(std::move(callback), callOnChanged);
+  CustomOrOrphan(name).Subscribe(std::move(callback), callOnChanged);
 }
 
 // ---- messages

@@ -42,6 +42,10 @@ class RoomModel {
   bool GetFlag(const std::string& name) const;
   // Called on every notification of the flag, whatever its value; not called at subscription.
   void SubscribeFlag(const std::string& name, std::function<void()> callback);
+  template <Engine::HasLifetimeToken Owner>
+  void SubscribeFlag(const Owner* owner, const std::string& name, std::function<void()> callback) {
+    if (callback) GetFlagObservable(name).Subscribe(owner, [callback = std::move(callback)](bool, bool) { callback(); }, false);
+  }
   Observable<bool>& GetFlagObservable(const std::string& name);
   void UpdateVisible(const std::string& name);
   // nullptr for a name that is not among the flags.
@@ -66,6 +70,11 @@ class RoomModel {
   bool IsItemPossessed(const std::string& name) const { return GetNumber(name) > 0; }
   // Called at once with (count, count), then on every change.
   void SubscribeItemCount(const std::string& name, Observable<int>::Callback callback);
+  // The same, ending when `owner` (a component or scene object) is destroyed.
+  template <Engine::HasLifetimeToken Owner>
+  void SubscribeItemCount(const Owner* owner, const std::string& name, Observable<int>::Callback callback) {
+    NumberOrOrphan(name).Subscribe(owner, std::move(callback), true);
+  }
   bool IsItemSelected(const std::string& item) const { return itemSelected.GetValue() == item; }
   bool IsItemSelectedWithTag(const std::string& tag) const;
   const std::string& SelectedItemName() const { return itemSelected.GetValue(); }
@@ -76,6 +85,10 @@ class RoomModel {
   void NotifyCustom(const std::string& name);
   void SubscribeCustom(const std::string& name, Observable<int>::Callback callback, bool callOnChanged = true);
   void SubscribeCustom(const std::string& name, Observable<int>::SingleCallback callback, bool callOnChanged = true);
+  template <Engine::HasLifetimeToken Owner, class F>
+  void SubscribeCustom(const Owner* owner, const std::string& name, F&& callback, bool callOnChanged = true) {
+    CustomOrOrphan(name).Subscribe(owner, std::forward<F>(callback), callOnChanged);
+  }
 
   // ---- navigation and messages
   void MoveFace(const std::string& face) { currentFace.SetValue(face); }
@@ -121,6 +134,18 @@ class RoomModel {
   template <NamedEnum E, class F> void SubscribeCustom(E name, F&& callback, bool callOnChanged = true) {
     SubscribeCustom(NameOf(name), std::forward<F>(callback), callOnChanged);
   }
+  template <Engine::HasLifetimeToken Owner, NamedEnum E>
+  void SubscribeFlag(const Owner* owner, E name, std::function<void()> callback) {
+    SubscribeFlag(owner, NameOf(name), std::move(callback));
+  }
+  template <Engine::HasLifetimeToken Owner, NamedEnum E, class F>
+  void SubscribeCustom(const Owner* owner, E name, F&& callback, bool callOnChanged = true) {
+    SubscribeCustom(owner, NameOf(name), std::forward<F>(callback), callOnChanged);
+  }
+  template <Engine::HasLifetimeToken Owner, NamedEnum E>
+  void SubscribeItemCount(const Owner* owner, E name, Observable<int>::Callback callback) {
+    SubscribeItemCount(owner, NameOf(name), std::move(callback));
+  }
   template <NamedEnum E> void MoveFace(E face) { MoveFace(NameOf(face)); }
   template <NamedEnum E> void ShowInputView(E inputView) { ShowInputView(NameOf(inputView)); }
   template <NamedEnum E> void ShowItem(E item) { ShowItem(NameOf(item)); }
@@ -161,6 +186,9 @@ class RoomModel {
   // Observables handed out for names the model does not hold, so that a content error costs a
   // log line rather than a crash; they belong to nothing and are never stored.
   template <class T> Observable<T>& Orphan(std::deque<Observable<T>>& pool) { return pool.emplace_back(); }
+  // A name the room does not hold is logged; its subscriber gets a value of its own that never moves.
+  Observable<int>& NumberOrOrphan(const std::string& name);
+  Observable<int>& CustomOrOrphan(const std::string& name);
 
   std::unordered_map<std::string, Observable<bool>> flagStates;
   std::unordered_map<std::string, Observable<int>> numberStates;

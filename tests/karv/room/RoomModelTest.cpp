@@ -196,6 +196,28 @@ TEST_F(RoomModelTest, SubscribeFlagWaitsWhileSubscribeItemCountCallsAtOnce) {
   EXPECT_EQ(counts.back(), (std::pair<int, int>{3, 2}));
 }
 
+TEST_F(RoomModelTest, OwnedSubscriptionsEndWithTheirOwner) {
+  int flagCalls = 0, countCalls = 0, customCalls = 0;
+  {
+    Engine::SceneObject owner("Face");
+    model->SubscribeFlag(&owner, Flags::GetItemKey, [&] { ++flagCalls; });
+    model->SubscribeItemCount(&owner, Items::Coin, [&](int, int) { ++countCalls; });
+    model->SubscribeCustom(&owner, CustomFlags::Dial, [&](int) { ++customCalls; }, false);
+    model->SetFlag(Flags::GetItemKey);
+    model->IncrementNumber("Coin");
+    model->SetCustom(CustomFlags::Dial, 2);
+    EXPECT_EQ(flagCalls, 1);
+    EXPECT_EQ(countCalls, 2) << "called at once, then on the change";
+    EXPECT_EQ(customCalls, 1);
+  }
+  model->SetFlag(Flags::GetItemKey);
+  model->IncrementNumber("Coin");
+  model->SetCustom(CustomFlags::Dial, 3);
+  EXPECT_EQ(flagCalls, 1);
+  EXPECT_EQ(countCalls, 2);
+  EXPECT_EQ(customCalls, 1);
+}
+
 TEST_F(RoomModelTest, CountsAreNotifiedThenWrittenAndFlushed) {
   struct Case {
     const char* what;
