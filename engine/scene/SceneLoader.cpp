@@ -160,7 +160,7 @@ class Builder {
     if (attrs.Has("active")) copy->SetActive(attrs.GetBool("active", copy->ActiveSelf()));
     ApplyLayout(*copy, attrs, el);
     BuildChildren(*copy, el, true);
-    ApplySpriteRect(*copy, attrs, el);
+    ApplySpriteRect(*copy, attrs, el, false);
     return copy;
   }
 
@@ -320,7 +320,10 @@ class Builder {
 
   // The rectangle of an element of an SVG document drawn at its parent's size: anchored at the
   // parent's top-left corner, with the document's y (down) turned into layout y (up).
-  void ApplySpriteRect(SceneObject& object, const Properties& attrs, const pugi::xml_node& el) const {
+  // `fromImage`: an object that sets no rectangle takes its picture's; an instance does not, as its
+  // template's root has placed itself already.
+  void ApplySpriteRect(SceneObject& object, const Properties& attrs, const pugi::xml_node& el,
+                       bool fromImage = true) const {
     std::string sprite = attrs.GetString("sprite-rect");
     bool explicitRect = !sprite.empty();
     if (SetsRect(attrs)) {
@@ -329,6 +332,7 @@ class Builder {
       return;
     }
     if (!explicitRect) {
+      if (!fromImage) return;
       // An object that only shows a picture takes that picture's place in its document.
       Image* image = object.GetComponent<Image>();
       if (!image || image->Sprite().empty()) return;

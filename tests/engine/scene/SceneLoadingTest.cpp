@@ -246,6 +246,25 @@ TEST_F(SceneFiles, SpriteBoundsGiveTheRectangleUnlessTheFileSetsOne) {
   ExpectRect(WorldRect("Face/Placed"), Rect(360, 550, 10, 10));
 }
 
+TEST_F(SceneFiles, AnInstanceKeepsItsTemplateRootsRectangleUnlessItSetsOne) {
+  Write("templates/Can.xml", R"(<object name="Can" pivot="0,0" pos="10,20" size="30,40"><Image sprite="art/door.svg#Can"/></object>)");
+  Write("templates/Bare.xml", R"(<object name="Bare"><Image sprite="art/door.svg#Can"/></object>)");
+  Write("scenes/Shelf.xml", R"(<scene>
+  <object name="Face" anchor="bottom-left" pivot="0,0" pos="0,100" size="720,900">
+    <instance template="templates/Can.xml"/>
+    <instance template="templates/Can.xml" name="Moved" pos="50,60"/>
+    <instance template="templates/Can.xml" name="Fitted" sprite-rect="art/door.svg#Can"/>
+    <instance template="templates/Bare.xml"/>
+  </object>
+</scene>)");
+  ASSERT_TRUE(SceneManager::LoadScene("Shelf"));
+  ExpectRect(WorldRect("Face/Can"), Rect(370, 570, 30, 40));
+  ExpectRect(WorldRect("Face/Moved"), Rect(410, 610, 30, 40));
+  ExpectRect(WorldRect("Face/Fitted"), Rect(40, 100 + 900 - 860, 120, 160));
+  // A template root without a rectangle of its own took its picture's when the template was read.
+  ExpectRect(WorldRect("Face/Bare"), Rect(40, 100 + 900 - 860, 120, 160));
+}
+
 // Every kind of damage is reported with the file and line, and the rest of the file is still built.
 TEST_F(SceneFiles, BadInputIsReportedWithFileAndLineAndTheRestIsBuilt) {
   struct Case {
