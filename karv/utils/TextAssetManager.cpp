@@ -30,23 +30,6 @@ void ForEachElement(const pugi::xml_node& root, const char* name, const std::fun
   }
 }
 
-// The concatenated text of every descendant, as a reader of the document sees it.
-std::string TextContent(const pugi::xml_node& element) {
-  std::string out;
-  pugi::xml_node n = element.first_child();
-  while (n) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && !n.next_sibling() && n != element) n = n.parent();
-    if (!n || n == element) break;
-    n = n.next_sibling();
-  }
-  return out;
-}
-
 // In a tree cut short by a syntax error, only elements that the parser got past are whole: those
 // with anything after them in document order.
 bool IsComplete(pugi::xml_node node) {
@@ -229,6 +212,22 @@ std::string TextAssetManager::TrimAndNewLine(const std::string& text) {
       continue;
     }
     out += text[i];
+  }
+  return out;
+}
+
+std::string TextAssetManager::TextContent(const pugi::xml_node& element) {
+  std::string out;
+  pugi::xml_node n = element.first_child();
+  while (n) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling() && n != element) n = n.parent();
+    if (!n || n == element) break;
+    n = n.next_sibling();
   }
   return out;
 }

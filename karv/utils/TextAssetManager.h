@@ -64,6 +64,8 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
   static std::string GetMessage(const std::string& key);
   // Trims white space at both ends, then turns every backslash-n pair into a line break.
   static std::string TrimAndNewLine(const std::string& text);
+  // The concatenated text of every descendant of `element`, as a reader of the document sees it.
+  static std::string TextContent(const pugi::xml_node& element);
   // Every `hint` element of the hint asset in document order (empty without an instance).
   static const std::vector<pugi::xml_node>& GetHintNodeList();
   // Every message key in the order of the asset.

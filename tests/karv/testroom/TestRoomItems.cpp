@@ -54,11 +54,12 @@ std::string Messages() {
 
 }  // namespace
 
-Engine::Scene* LoadItemManagers() {
+Engine::Scene* LoadItemManagers(const Karv::TextAsset& hints) {
   auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");
   Engine::SceneObject* managers = scene->CreateRoot("Managers");
-  managers->AddComponent<Karv::TextAssetManager>()->SetMessageAsset(
-      Karv::TextAsset::FromText("test-room-item-messages.xml", Messages()));
+  auto* texts = managers->AddComponent<Karv::TextAssetManager>();
+  texts->SetMessageAsset(Karv::TextAsset::FromText("test-room-item-messages.xml", Messages()));
+  if (hints.present) texts->SetHintAsset(hints);
   managers->AddComponent<Karv::SoundManager>()->SetClipList({"Get", "PaintDoor"});
   return Engine::World::AddScene(std::move(scene));
 }

@@ -9,6 +9,7 @@
 #include "engine/container/LifetimeScope.h"
 #include "engine/core/Fields.h"
 #include "karv/room/RoomConfiguration.h"
+#include "karv/utils/TextAssetManager.h"
 
 namespace Engine {
 class Scene;
@@ -27,9 +28,12 @@ std::vector<Engine::AssetRef> ZoomPictures();
 // test room's data over them.
 const std::string& JoinedAssetFolder();
 
-// The text manager (the room's messages and "get.item.lamp", "get.item.note") and the sound manager
-// ("Get", "PaintDoor") in a scene of their own; the caller unloads it.
-Engine::Scene* LoadItemManagers();
+// The test room's hint asset, below its asset folder.
+constexpr const char* HINTS_ASSET = "texts/hints.xml";
+
+// The text manager (the room's messages and "get.item.lamp", "get.item.note", and `hints` when it is
+// present) and the sound manager ("Get", "PaintDoor") in a scene of their own; the caller unloads it.
+Engine::Scene* LoadItemManagers(const Karv::TextAsset& hints = {});
 
 // The scene's container: `configuration` (TestRoom::Configuration() when unset) and the one model.
 class ItemRoomScope : public Engine::LifetimeScope {
