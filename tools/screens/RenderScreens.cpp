@@ -1,18 +1,21 @@
 // Renders the framework's screens, played on the test room's full room scene through real taps, to
 // PNG files in both languages: the loading screen, the tutorial, a face with its arrows, a close-up
 // with its back button, the inventory with an item held and selected and a caption, an item's
-// close-up, the quit dialog and the settings box.
+// close-up, the quit dialog, the settings box, and the hint window with its question (the key's long
+// entry: its top with the last button, and its end with the picture).
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
 
+#include "engine/ads/AdsStandIn.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
+#include "karv/ads/RewardAdManager.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/utils/GameSettings.h"
 #include "tests/karv/testroom/TestRoomItems.h"
@@ -25,7 +28,7 @@ class Session {
  public:
   Session(fs::path folder, const std::string& suffix) : folder(std::move(folder)), suffix(suffix) {
     Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
-    Engine::Scene* managers = TestRoom::LoadItemManagers();
+    Engine::Scene* managers = TestRoom::LoadItemManagers(Karv::TextAsset::Load(TestRoom::HINTS_ASSET));
     Engine::SceneManager::DontDestroyOnLoad(managers->Roots().front().get());
   }
 
@@ -73,6 +76,24 @@ bool Render(const fs::path& folder, Karv::LanguageType language, const std::stri
   s.Tap("RoomButtons/BackButton");
 
   s.Tap("RoomView/Front/Box");
+  // The hint for the opened box (the key inside), paid for with the house card.
+  Karv::RewardAdManager::Instance()->StartLoading();
+  Engine::AdsStandIn::SetRewardCountdown(0.5);
+  s.stage.RunFrames(3);
+  s.Tap("TopBar/HintButtonPlace/HintButton");
+  s.stage.RunFor(0.3);
+  s.Shot("hint_dialog");
+  s.Tap("DialogBox/Window/Mob/Choice1");
+  s.stage.RunFor(0.7);
+  if (Engine::SceneObject* card = Engine::AdsStandIn::ShownCard()) {
+    if (!s.stage.Tap(card->Name() + "/Card/Close")) s.ok = false;
+  }
+  s.stage.RunFor(0.3);
+  s.Shot("hint");
+  s.Tap("Hint/Window/HintContent/LastButton");  // to the end of the entry, where its picture is
+  s.stage.RunFor(0.1);
+  s.Shot("hint_end");
+  s.Tap("Hint/Window/HintContent/CloseButton");
   s.Tap("RoomView/Front/BoxOpened/Key");
   s.Tap("RoomButtons/LeftButton");
   s.Tap("RoomView/Back/Coin");
