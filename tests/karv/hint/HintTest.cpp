@@ -170,6 +170,16 @@ TEST_F(HintWindow, TheBodyIsTrimmedLineByLineUnderItsHeadingWhichIsKeptAsWritten
   EXPECT_EQ(Body(), "<size=20><b> The box </b></size>\nOpen\nthe lid.\nthen look");
 }
 
+TEST_F(HintWindow, ALanguageSwitchReSetsTheOpenEntry) {
+  SkipAds();
+  Window().HintClick();
+  ASSERT_TRUE(Window().IsShown());
+  GameSettings::language = LanguageType::Ja;
+  Window().UpdateLanguage();
+  EXPECT_EQ(Body(), "<size=20><b>箱</b></size>\n部屋の左にある箱を調べてみよう。\nふたはタップすると開きます。");
+  EXPECT_EQ(Part("Window/HintContent/Title")->GetComponent<Engine::Text>()->GetText(), "ヒント");
+}
+
 TEST_F(HintWindow, ContentErrorsAreReportedWithTheirLineAndGiveNoHint) {
   struct Case {
     const char* entry;
