@@ -216,6 +216,17 @@ TEST_F(HintWindow, ContentErrorsAreReportedWithTheirLineAndGiveNoHint) {
   }
 }
 
+TEST_F(HintWindow, AMissingHintAssetIsReportedAndTheButtonShowsNothing) {
+  const TextAsset missing = TextAsset::Load("texts/no-such-hints.xml");
+  Open(&missing);
+  EXPECT_TRUE(log.Contains("texts/no-such-hints.xml")) << log.Dump();
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the hint asset holds no hint entry"));
+  SkipAds();
+  Window().HintClick();
+  EXPECT_FALSE(Window().IsShown());
+  EXPECT_FALSE(Shown("Canvas/Stage/DialogBox"));
+}
+
 TEST_F(HintWindow, ClosingRestoresTheRateFromBeforeTheWindowWasFirstShown) {
   Engine::Time::SetTargetFrameRate(30);
   Window().Show();
