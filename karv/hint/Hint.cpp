@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/PointerTrigger.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
@@ -315,7 +316,11 @@ void Hint::Update() {
       HideLastButton();
       Engine::Log::Info("HideLastButton");
     }
-  } else if (IsScrollable() && shouldShowLastButton) {
+  } else if (shouldShowLastButton) {
+    // The entry set in this frame is laid out before drawing, later than this check: measured with
+    // the sizes of the entry before, a short entry after a long one would get the button.
+    Engine::Layout::Settle();
+    if (!IsScrollable()) return;
     lastButton->Object()->SetActive(true);
     Engine::Log::Info("ShowLastButton");
   }

@@ -263,12 +263,11 @@ TEST_F(HintScenario, ADamagedHintAssetIsReportedAndKeepsTheEntriesBeforeTheDamag
   const Karv::TextAsset damaged = Karv::TextAsset::FromText("texts/damaged-hints.xml", R"(<hints>
   <hint name="BoxOpened"><title><en>The box</en></title><content><en>Open the box.</en></content></hint>
   <hint name="GetItemKey"><title><en>The key</en></title><content><en>Take the)");
+  Karv::KarvSettings settings;
+  settings.skipAdMode = true;  // so that no advertisement is needed
+  Karv::KarvSettingManager::SetSettings(settings);
   Enter(false, Karv::LanguageType::En, &damaged);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "texts/damaged-hints.xml:3: the text asset is not well-formed XML")) << log.Dump();
-  HintButton().SetInteractable(true);
-  Karv::KarvSettings settings;
-  settings.skipAdMode = true;
-  Karv::KarvSettingManager::SetSettings(settings);
 
   TapHintButton();
   ASSERT_TRUE(Shown(WINDOW));

@@ -273,6 +273,21 @@ TEST_F(HintWindow, DraggingALongEntryShowsTheHandleAndHidesTheLastButtonForGood)
   EXPECT_FALSE(last->ActiveSelf()) << "it does not come back for this entry";
 }
 
+TEST_F(HintWindow, AShortEntryAfterALongOneHasNoLastButton) {
+  SkipAds();
+  model->SetFlag(Flags::BoxOpened);
+  Window().HintClick();  // the key's long entry
+  stage->RunFrames(2);
+  ASSERT_TRUE(Part("Window/HintContent/LastButton")->ActiveSelf());
+  Window().Close();
+  model->SetFlag(Flags::GetItemKey);
+  Window().HintClick();  // the floor's short entry
+  stage->RunFrames(3);
+  EXPECT_EQ(Window().CurrentIndex(), 3);
+  EXPECT_FALSE(Window().IsScrollable());
+  EXPECT_FALSE(Part("Window/HintContent/LastButton")->ActiveSelf());
+}
+
 TEST_F(HintWindow, TheWebLayoutRemovesItselfOnThePhone) {
   Engine::SceneObject* web = Headless::Find("Canvas/Stage/WebHint");
   ASSERT_NE(web, nullptr);
