@@ -1,0 +1,11 @@
+// The shelf wall, right of the door: the bucket on the floor, the box shelf with two lock boxes and
+// the panel at the door's corner.
+#pragma once
+
+#include "karv/room/RoomFace.h"
+
+class FaceShelf : public Karv::RoomFace {
+ public:
+  using RoomFace::Init;
+  void Init(Karv::RoomModel& roomModel) override;
+};

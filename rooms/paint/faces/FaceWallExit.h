@@ -1,0 +1,11 @@
+// The exit wall, left of the door: the pictogram sign screwed to it and the colour panel beside the
+// door's corner.
+#pragma once
+
+#include "karv/room/RoomFace.h"
+
+class FaceWallExit : public Karv::RoomFace {
+ public:
+  using RoomFace::Init;
+  void Init(Karv::RoomModel& roomModel) override;
+};
