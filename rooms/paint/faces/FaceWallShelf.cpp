@@ -56,7 +56,10 @@ void FaceWallShelf::AddLock(const Box& box, InputViews lock, Flags unlocked, std
   model->SubscribeFlag(this, unlocked, [this, unlocked, clues = std::move(clues), open = std::move(open)] {
     // Notified whatever the value: only the opening of the lock is news.
     if (!model->GetFlag(unlocked)) return;
-    for (Items item : clues) model->UseItem(item);
+    // A clue that was never picked up (the stencil hint can be skipped) is not taken away: using it
+    // would leave its count at -1 and lose the one picked up later.
+    for (Items item : clues)
+      if (model->IsItemPossessed(Karv::NameOf(item))) model->UseItem(item);
     PlayInputViewAccepted(open, *model, Sounds::Accept);
   });
 }

@@ -268,6 +268,18 @@ TEST_F(Walls, EachLockUsesUpItsCluesAndOnlyItsBoxStandsOpen) {
   EXPECT_EQ(model->GetItemCount(Items::TemperaturePaint), 1);
 }
 
+TEST_F(Walls, AClueNeverPickedUpIsNotTakenAway) {
+  // The stencil lock can be solved from the sprayed paper without the stencil hint in hand.
+  model->GetItem(Items::Stencil, Flags::GetItemStencil, "", true);
+  Show(Faces::WallShelf);
+  TapOn(Faces::WallShelf, NMWallShelf::stencilInputRect);
+  model->SetFlag(Flags::StencilInputUnlocked);
+  stage.RunFor(1.05);
+  EXPECT_EQ(model->GetItemCount(Items::Stencil), 0);
+  EXPECT_EQ(model->GetItemCount(Items::StencilHint), 0);
+  EXPECT_TRUE(Active(Faces::WallShelf, NMWallShelf::stencilInputOpened));
+}
+
 TEST_F(Walls, TheInnerBoxOfTheBrushBoxWaitsForTheStainedKey) {
   model->SetFlag(Flags::BrushInputUnlocked, true, false);
   Show(Faces::WallShelf);
