@@ -11,8 +11,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "karv/room/RoomModel.h"
+#include "karv/utils/DisplayManager.h"
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/TextAssetManager.h"
 #include "rooms/paint/content/Enums.h"
@@ -98,11 +100,15 @@ TEST_F(Walls, TheArrowsTurnRoundTheRingOfWalls) {
       EXPECT_EQ(Face(), Karv::NameOf(expected));
     }
   }
-  // The walls are no close-ups: no back button on any of them.
+  // The walls are no close-ups: no back button on any of them. Only the desk, whose air conditioner
+  // animates, asks for the high frame rate.
   for (Faces wall : {Faces::WallExit, Faces::Closet, Faces::Desk, Faces::Shelf}) {
     Show(wall);
     Shot("face_" + Karv::NameOf(wall));
     EXPECT_FALSE(Engine::Headless::Find(BUTTONS + "BackButton")->ActiveInHierarchy()) << Karv::NameOf(wall);
+    EXPECT_EQ(Engine::Time::TargetFrameRate(), wall == Faces::Desk ? Karv::DisplayManager::HIGH_FRAME_RATE
+                                                                    : Karv::DisplayManager::LOW_FRAME_RATE)
+        << Karv::NameOf(wall);
   }
 }
 
