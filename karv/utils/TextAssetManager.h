@@ -73,6 +73,7 @@ class TextAssetManager : public SingletonBehaviour<TextAssetManager> {
 
   // nullptr when the key is not loaded; no logging.
   const MessageData* FindMessage(const std::string& key) const;
+  const std::string& MessageAssetName() const { return message.name; }
   const std::string& HintAssetName() const { return hint.name; }
   // The line of `node` in the hint asset (0 when unknown), for messages about a hint entry.
   int HintLine(const pugi::xml_node& node) const;

@@ -42,8 +42,9 @@ void LinkTree(const fs::path& from, const fs::path& to) {
   }
 }
 
-// The test room's messages and the ones its item tests add.
-std::string Messages() {
+}  // namespace
+
+std::string ItemMessages() {
   std::string xml = MESSAGES_XML;
   xml.replace(xml.rfind("</messages>"), std::string("</messages>").size(), R"(
   <message key="get.item.lamp"><ja>ランプができた。</ja><en>You made a lamp.</en></message>
@@ -52,13 +53,11 @@ std::string Messages() {
   return xml;
 }
 
-}  // namespace
-
 Engine::Scene* LoadItemManagers(const Karv::TextAsset& hints) {
   auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");
   Engine::SceneObject* managers = scene->CreateRoot("Managers");
   auto* texts = managers->AddComponent<Karv::TextAssetManager>();
-  texts->SetMessageAsset(Karv::TextAsset::FromText("test-room-item-messages.xml", Messages()));
+  texts->SetMessageAsset(Karv::TextAsset::FromText(ITEM_MESSAGES_NAME, ItemMessages()));
   if (hints.present) texts->SetHintAsset(hints);
   managers->AddComponent<Karv::SoundManager>()->SetClipList({"Get", "PaintDoor"});
   return Engine::World::AddScene(std::move(scene));

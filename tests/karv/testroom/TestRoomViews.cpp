@@ -14,7 +14,7 @@ void FrontFace::Init(Karv::RoomModel& roomModel) {
   Bind("Box", Karv::FlagNode::Not(Flags::BoxOpened), roomModel);
   Bind("BoxOpened", Flags::BoxOpened, roomModel);
   AddOnClick("Box", [model] { model->SetFlag(Flags::BoxOpened); });
-  RegisterAsItem("BoxOpened/Key", Items::Key, Flags::GetItemKey, roomModel);
+  RegisterAsItem("BoxOpened/Key", Items::Key, Flags::GetItemKey, roomModel, nullptr, "", KEY_EXTENT);
   AddOnClick("Door", [model] { model->ShowInputView(InputViews::DoorLock); });
 }
 

@@ -2,8 +2,8 @@
 // builds its model, and a scene that puts them together with the room view, the framework's four
 // navigation buttons (templates/RoomButtons.xml) and the input view. Framework tests of the views load it through a headless stage.
 //
-//   Front: Box (its lid drawn over it) opens into BoxOpened, whose Key is picked up; Door opens the
-//          lock DoorLock. Left and right lead to Back, up to the close-up BoxZoom.
+//   Front: Box (its lid drawn over it) opens into BoxOpened, whose Key is picked up (within 24 units
+//          around it); Door opens the lock DoorLock. Left and right lead to Back, up to the close-up BoxZoom.
 //   Back:  Coin (picked up within 20 units around it); left and right lead to Front, up to BoxZoom.
 //   BoxZoom: a close-up reachable from both; back returns to where the player came from, a tap on
 //          its background shows "box.locked".
@@ -21,6 +21,8 @@ namespace TestRoom {
 
 constexpr const char* BOX_ZOOM = "BoxZoom";
 constexpr float COIN_EXTENT = 20;
+// The key's picture is 80 x 40: its region reaches the smallest tap target a finger hits (88).
+constexpr float KEY_EXTENT = 24;
 
 class FrontFace : public Karv::RoomFace {
  public:

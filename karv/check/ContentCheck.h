@@ -1,0 +1,88 @@
+// The content check a game maker runs on a room before it ships: it loads the room scene on a
+// headless stage and shows every face and every input view, in Japanese and in English, and reports
+// what play would trip over: an object-path table entry the scene lacks, a navigation button leading
+// to something that is not a face, a message key the message asset lacks in either language, a tap
+// target smaller than MIN_TAP_SIDE design units on a side, and a text that does not fit its box.
+// The framework knows no room: the room hands in its tables.
+//
+// The room's hook: a function that describes the room, registered once in the room's library.
+//
+//   Karv::ContentCheckRoom PaintContent() {
+//     Karv::ContentCheckRoom room;
+//     room.messages = Karv::TextAsset::Load("texts/messages.xml");
+//     room.messageKeys = MessageKey::ALL;                      // the room's message-key table
+//     room.objectPathTables = {{"NMDoor", "Door", NMDoor::ALL}, {"NMRemote", "Remote", NMRemote::ALL}};
+//     room.faces = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
+//     room.inputViews = Karv::NamesOf(InputViews::BucketInput, InputViews::CrayonInput);
+//     return room;
+//   }
+//   const Karv::ContentCheckRegistration contentCheck(PaintContent);
+//
+// `paint_escape --check-content` then runs it (ContentCheck::RunRegistered).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "karv/utils/TextAssetManager.h"
+
+namespace Karv {
+
+// The object paths a face, an input view or an item close-up relies on (a generated NM table).
+struct ObjectPathTable {
+  std::string name;  // "NMDoor", for the findings
+  std::string unit;  // the unit the paths start from: a face, input view or close-up name ("Door")
+  std::vector<std::string> paths;
+};
+
+// What a room hands the check.
+struct ContentCheckRoom {
+  std::string scene = "Main";  // the room scene
+  std::string assetFolder;     // "" keeps the asset folder in use
+  // The message asset; when absent, the one the scene's text manager loads.
+  TextAsset messages;
+  std::vector<ObjectPathTable> objectPathTables;
+  // The message keys the room's code uses (its message-key table).
+  std::vector<std::string> messageKeys;
+  // Editor fields whose values are message keys, on any component of the scene.
+  std::vector<std::string> messageKeyFields{"message-key"};
+  // The room's declared faces and input views: each must be a unit of its view ("" lists: unchecked).
+  std::vector<std::string> faces, inputViews;
+};
+
+struct ContentFinding {
+  std::string where;  // the file and line, the object's path, or the table
+  std::string what;
+  std::string why;
+  std::string Line() const;  // "where: what: why"
+};
+
+struct ContentCheckResult {
+  std::vector<ContentFinding> findings;  // each once, in the order found
+  int faces = 0, inputViews = 0;         // how many were shown
+};
+
+class ContentCheck {
+ public:
+  static constexpr float MIN_TAP_SIDE = 88;  // design units
+  static constexpr int DESIGN_WIDTH = 720, DESIGN_HEIGHT = 1280;
+
+  // Checks the room. Resets the engine (Engine::ResetAll) before each language and at the end, so
+  // it runs on a world of its own: no window, no sound, an in-memory store, the virtual clock.
+  static ContentCheckResult Run(const ContentCheckRoom& room);
+  // Runs the check and writes one line per finding, or a one-line summary when there is none.
+  // Answers the exit status: 0 nothing found, 1 something found.
+  static int Report(const ContentCheckRoom& room, std::ostream& out);
+  // Report on the room the build registered; without one, says so and answers 2.
+  static int RunRegistered(std::ostream& out, std::ostream& err);
+};
+
+// The room's registration, made by a static initialiser in the room's library (see above).
+class ContentCheckRegistration {
+ public:
+  explicit ContentCheckRegistration(std::function<ContentCheckRoom()> describe);
+};
+
+}  // namespace Karv
