@@ -29,6 +29,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/window/Window.h"
 #include "engine/http/HttpClient.h"
+#include "karv/check/ContentCheck.h"
 #include "karv/utils/KarvSettingManager.h"
 
 using namespace Engine;
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
   Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
   if (Assets::Root().empty()) return Fail("no assets folder (use --assets DIR)");
+  // On a world of its own (in-memory store, virtual clock): the player's saved game is not touched.
+  if (options.checkContent) return Karv::ContentCheck::RunRegistered(std::cout, std::cerr);
 
   if (!options.statsHost.empty()) {
     Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();

@@ -68,6 +68,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
       options.headless = true;
     } else if (arg == "--drive") {
       options.drive = true;
+    } else if (arg == "--check-content") {
+      options.checkContent = true;
     } else if (arg == "--script") {
       if (!value(options.scriptFile)) return false;
     } else if (arg == "--size") {
@@ -106,6 +108,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
   std::error_code ec;
   if (!options.scriptFile.empty() && std::filesystem::is_directory(options.scriptFile, ec)) {
     problem = "--script wants a file of driver commands, not the folder " + options.scriptFile;
+    return false;
+  }
+  if (options.checkContent && (options.drive || !options.scriptFile.empty())) {
+    problem = "--check-content plays nothing: it takes no --script or --drive";
     return false;
   }
   if (options.drive && !options.scriptFile.empty()) {
