@@ -32,6 +32,7 @@
 #include "karv/ui/PickView.h"
 #include "karv/ui/RoomView.h"
 #include "karv/utils/GameSettings.h"
+#include "karv/utils/ObjectAssetManager.h"
 
 namespace Karv {
 
@@ -159,6 +160,7 @@ class Pass {
       return;
     }
     Engine::FrameLoop::RunFrames(1);  // Start: the container initialises every view
+    regionTemplate = ObjectAssetManager::GetRoomRectTemplate().Path();
     ReportLogged(log, "loading the scene");
     RoomModel* model = SceneModel();
     auto roomViews = ComponentsInScenes<RoomView>();
@@ -297,8 +299,12 @@ class Pass {
     for (const auto& component : object.Components()) taps = taps || TakesTaps(*component);
     if (!taps) return;
     const Engine::Vector2 size = DesignSize(object);
-    if (size.x < ContentCheck::MIN_TAP_SIDE || size.y < ContentCheck::MIN_TAP_SIDE)
-      Add(Where(object), "tap target " + Size(size.x, size.y),
+    if (size.x >= ContentCheck::MIN_TAP_SIDE && size.y >= ContentCheck::MIN_TAP_SIDE) return;
+    // A clip's tap region comes from the framework's template: the room's fault is the object it
+    // was put on, which is where the maker looks.
+    const bool region = object.Parent() && !object.Components().empty() &&
+                        object.Components().front()->EditorValues().File() == regionTemplate;
+    Add(region ? Where(*object.Parent()) + " (its tap region)" : Where(object), "tap target " + Size(size.x, size.y),
           "smaller than " + Number(ContentCheck::MIN_TAP_SIDE) + " design units on a side");
   }
 
@@ -320,6 +326,7 @@ class Pass {
   const Language& language;
   const bool structure;  // the checks that do not depend on the language run in the first pass only
   ContentCheckResult& result;
+  std::string regionTemplate;  // the file the clips' tap regions are made from
 };
 
 }  // namespace

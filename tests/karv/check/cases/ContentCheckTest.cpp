@@ -29,13 +29,14 @@ class FixtureFace : public Karv::RoomFace {
     up = upTo;
     back = backTo;
     if (!label.empty()) Karv::BehaviourExtension::SetText(*this, label, labelJa, labelEn);
+    if (!tap.empty()) AddOnClick(tap, [] {});
   }
   void DescribeFields(Engine::Fields& f) override {
     RoomFace::DescribeFields(f);
     f.Add("left", leftTo).Add("right", rightTo).Add("up", upTo).Add("back", backTo);
-    f.Add("label", label).Add("label-ja", labelJa).Add("label-en", labelEn);
+    f.Add("label", label).Add("label-ja", labelJa).Add("label-en", labelEn).Add("tap", tap);
   }
-  std::string leftTo, rightTo, upTo, backTo, label, labelJa, labelEn;
+  std::string leftTo, rightTo, upTo, backTo, label, labelJa, labelEn, tap;
 };
 ENGINE_REGISTER_COMPONENT_AS(FixtureFace, "CheckFixtureFace");
 
@@ -111,6 +112,11 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
             <object name="Knob" size="60,120"><Image color="#000000"/><Button/></object></object>)",
        "", none, "Canvas/Stage/RoomView/Small/Knob", "tap target 60 x 120",
        "smaller than 88 design units on a side"},
+      {"a picture too small for the tap region the face puts on it",
+       R"(<object name="Picked" anchor="stretch"><CheckFixtureFace tap="Pin"/>
+            <object name="Pin" size="50,50"><Image color="#000000"/></object></object>)",
+       "", none, "scenes/CheckFixture.xml:13 Canvas/Stage/RoomView/Picked/Pin (its tap region)", "tap target 50 x 50",
+       "smaller than 88"},
       {"a 60-unit key in an input view", "",
        R"(<object name="TinyLock" size="500,500"><RoomClip/><Image color="#ffffff"/>
             <object name="Key" size="200,60"><Image color="#000000"/><Button/></object></object>)",
