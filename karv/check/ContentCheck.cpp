@@ -2,11 +2,11 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <ostream>
-#include <algorithm>
 
 #include "engine/container/Container.h"
 #include "engine/container/LifetimeScope.h"
@@ -258,7 +258,7 @@ class Pass {
   }
 
   void CheckMessageKeys() {
-    TextAssetManager* texts = TextAssetManager::Instance();
+    TextAssetManager* texts = TextAssetManager::RecordedInstance();
     if (!texts) {
       Add("scene " + room.scene, "no text manager", "message keys cannot be looked up");
       return;
@@ -287,7 +287,7 @@ class Pass {
   }
 
   void CheckUnit(SceneObject& unit, Engine::LogCapture& log, const std::string& during) {
-    ReportLogged(log, during + " in " + language.name);
+    ReportLogged(log, during);
     unit.Visit([&](SceneObject& object) {
       if (structure) CheckTapTarget(object);
       if (auto* text = object.GetComponent<Engine::Text>()) CheckText(*text);
@@ -308,7 +308,8 @@ class Pass {
           "smaller than " + Number(ContentCheck::MIN_TAP_SIDE) + " design units on a side");
   }
 
-  // Laid out at one pixel per layout unit, as the design is drawn.
+  // Laid out at one pixel per layout unit, as the design is drawn. A text that overflows alike in
+  // both languages (one written in the scene) is one finding that names both.
   void CheckText(const Engine::Text& text) {
     if (text.GetText().empty()) return;
     PangoLayout* layout = Engine::TextLayouts::Instance().Layout(text, 1, 1);
@@ -316,10 +317,17 @@ class Pass {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     const Engine::Rect box = text.Object()->Rect().GetRect();
-    if (logical.width > box.width + OVERFLOW_TOLERANCE || logical.height > box.height + OVERFLOW_TOLERANCE)
-      Add(Where(*text.Object()), std::string(language.name) + " text " + Quoted(text.GetText()),
-          "needs " + Size(static_cast<float>(logical.width), static_cast<float>(logical.height)) +
-              " design units, its box is " + Size(box.width, box.height));
+    if (logical.width <= box.width + OVERFLOW_TOLERANCE && logical.height <= box.height + OVERFLOW_TOLERANCE) return;
+    const std::string where = Where(*text.Object());
+    const std::string what = "text " + Quoted(text.GetText()) + " in ";
+    const std::string why = "needs " + Size(static_cast<float>(logical.width), static_cast<float>(logical.height)) +
+                            " design units, its box is " + Size(box.width, box.height);
+    for (ContentFinding& known : result.findings)
+      if (known.where == where && known.why == why && known.what.starts_with(what)) {
+        known.what += std::string(" and ") + language.name;
+        return;
+      }
+    Add(where, what + language.name, why);
   }
 
   const ContentCheckRoom& room;

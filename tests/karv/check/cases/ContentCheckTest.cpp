@@ -124,8 +124,13 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
       {"an English label that overflows its box",
        R"(<object name="Signed" anchor="stretch"><CheckFixtureFace label="Sign" label-ja="出口" label-en="This way out, past the shelf"/>
             <object name="Sign" size="200,50"><Text size="32"/></object></object>)",
-       "", none, "Canvas/Stage/RoomView/Signed/Sign", "English text \"This way out, past the s...\"",
+       "", none, "Canvas/Stage/RoomView/Signed/Sign", "text \"This way out, past the s...\" in English",
        "its box is 200 x 50"},
+      {"a scene's text that overflows in both languages", "",
+       R"(<object name="Notice" size="500,500"><RoomClip/><Image color="#ffffff"/>
+            <object name="Rule" size="120,40"><Text size="30" wrap="false">Mind the step</Text></object></object>)",
+       none, "scenes/CheckFixture.xml:16 Canvas/Stage/InputView/Notice/Rule",
+       "text \"Mind the step\" in Japanese and English", "design units, its box is 120 x 40"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
