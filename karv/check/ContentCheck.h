@@ -11,7 +11,7 @@
 //     Karv::ContentCheckRoom room;
 //     room.messages = Karv::TextAsset::Load("texts/messages.xml");
 //     room.messageKeys = MessageKey::ALL;                      // the room's message-key table
-//     room.objectPathTables = {{"NMDoor", "Door", NMDoor::ALL}, {"NMRemote", "Remote", NMRemote::ALL}};
+//     room.objectPathTables = {KARV_OBJECT_PATHS(NMDoor), KARV_OBJECT_PATHS(NMRemote)};
 //     room.faces = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
 //     room.inputViews = Karv::NamesOf(InputViews::BucketInput, InputViews::CrayonInput);
 //     return room;
@@ -21,6 +21,7 @@
 // `paint_escape --check-content` then runs it (ContentCheck::RunRegistered).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -35,7 +36,14 @@ struct ObjectPathTable {
   std::string name;  // "NMDoor", for the findings
   std::string unit;  // the unit the paths start from: a face, input view or close-up name ("Door")
   std::vector<std::string> paths;
+
+  // A generated table: `name` is "NM" + the unit's name, `all` its list of every path.
+  template <std::size_t N> static ObjectPathTable Of(const std::string& name, const char* const (&all)[N]) {
+    return {name, name.starts_with("NM") ? name.substr(2) : name, std::vector<std::string>(all, all + N)};
+  }
 };
+// KARV_OBJECT_PATHS(NMDoor): the generated table NMDoor, checked below the unit "Door".
+#define KARV_OBJECT_PATHS(Table) ::Karv::ObjectPathTable::Of(#Table, Table::ALL)
 
 // What a room hands the check.
 struct ContentCheckRoom {
