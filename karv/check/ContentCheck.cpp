@@ -160,7 +160,9 @@ class Pass {
       return;
     }
     Engine::FrameLoop::RunFrames(1);  // Start: the container initialises every view
-    regionTemplate = ObjectAssetManager::GetRoomRectTemplate().Path();
+    // Asked only of a manager the scene has: the check itself logs nothing.
+    regionTemplate = ObjectAssetManager::RecordedInstance() ? ObjectAssetManager::GetRoomRectTemplate().Path()
+                                                            : ObjectAssetManager::DEFAULT_ROOM_RECT;
     ReportLogged(log, "loading the scene");
     RoomModel* model = SceneModel();
     auto roomViews = ComponentsInScenes<RoomView>();
