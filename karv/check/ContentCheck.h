@@ -7,18 +7,19 @@
 //
 // The room's hook: a function that describes the room, registered once in the room's library.
 //
-//   Karv::ContentCheckRoom PaintContent() {
+//   Karv::ContentCheckRoom RoomContent() {
 //     Karv::ContentCheckRoom room;
 //     room.messages = Karv::TextAsset::Load("texts/messages.xml");
-//     room.messageKeys = MessageKey::ALL;                      // the room's message-key table
+//     room.messageKeys = {"door.locked", "subroom.painted"};   // the room's message-key table
 //     room.objectPathTables = {KARV_OBJECT_PATHS(NMDoor), KARV_OBJECT_PATHS(NMRemote)};
 //     room.faces = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
 //     room.inputViews = Karv::NamesOf(InputViews::BucketInput, InputViews::CrayonInput);
 //     return room;
 //   }
-//   const Karv::ContentCheckRegistration contentCheck(PaintContent);
+//   const Karv::ContentCheckRegistration contentCheck(RoomContent);
 //
-// `paint_escape --check-content` then runs it (ContentCheck::RunRegistered).
+// The game's --check-content option then runs it (ContentCheck::RunRegistered). A build registers one
+// room; a second registration replaces the first.
 #pragma once
 
 #include <cstddef>
