@@ -112,6 +112,10 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
             <object name="Knob" size="60,120"><Image color="#000000"/><Button/></object></object>)",
        "", none, "Canvas/Stage/RoomView/Small/Knob", "tap target 60 x 120",
        "smaller than 88 design units on a side"},
+      {"a button drawn large in a group scaled down, turned a quarter",
+       R"(<object name="Shrunk" anchor="stretch"><CheckFixtureFace/>
+            <object name="Group" scale="0.5,0.5" rotation="90"><object name="Dial" size="300,120"><Image color="#000000"/><Button/></object></object></object>)",
+       "", none, "Canvas/Stage/RoomView/Shrunk/Group/Dial", "tap target 150 x 60", "smaller than 88"},
       {"a picture too small for the tap region the face puts on it",
        R"(<object name="Picked" anchor="stretch"><CheckFixtureFace tap="Pin"/>
             <object name="Pin" size="50,50"><Image color="#000000"/></object></object>)",
