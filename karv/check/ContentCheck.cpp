@@ -29,6 +29,7 @@
 #include "karv/room/RoomFace.h"
 #include "karv/room/RoomModel.h"
 #include "karv/ui/InputView.h"
+#include "karv/ui/ItemView.h"
 #include "karv/ui/PickView.h"
 #include "karv/ui/RoomView.h"
 #include "karv/utils/GameSettings.h"
@@ -167,12 +168,14 @@ class Pass {
     RoomModel* model = SceneModel();
     auto roomViews = ComponentsInScenes<RoomView>();
     auto inputViews = ComponentsInScenes<InputView>();
+    auto itemViews = ComponentsInScenes<ItemView>();
     if (!model || roomViews.empty()) {
       Add("scene " + room.scene, "no room", "it holds no room view with a room model (is the room's scope in it?)");
       return;
     }
     RoomView& roomView = *roomViews.front();
     InputView* inputView = inputViews.empty() ? nullptr : inputViews.front();
+    ItemView* itemView = itemViews.empty() ? nullptr : itemViews.front();
     if (structure) {
       CheckDeclared(room.faces, roomView, "face", "room view");
       if (inputView) CheckDeclared(room.inputViews, *inputView, "input view", "input view");
@@ -180,24 +183,33 @@ class Pass {
       CheckMessageKeys();
     }
     for (const auto& [name, unit] : roomView.Units()) {
-      model->currentFace.SetValue(name);
-      Engine::FrameLoop::RunFrames(1);
+      Show(model->currentFace, name);
       if (structure) CheckNavigation(roomView, *unit);
       CheckUnit(*unit, log, "showing the face " + name);
     }
-    if (inputView) {
-      for (const auto& [name, unit] : inputView->Units()) {
-        model->inputViewed.SetValue(name);
-        Engine::FrameLoop::RunFrames(1);
-        CheckUnit(*unit, log, "showing the input view " + name);
-        model->inputViewed.SetValue("");
-      }
-    }
+    if (inputView) ShowEachWindowUnit(*inputView, model->inputViewed, log, "input view");
+    if (itemView) ShowEachWindowUnit(*itemView, model->itemViewed, log, "close-up");
     result.faces = static_cast<int>(roomView.Units().size());
     result.inputViews = inputView ? static_cast<int>(inputView->Units().size()) : 0;
+    result.closeUps = itemView ? static_cast<int>(itemView->Units().size()) : 0;
   }
 
  private:
+  static void Show(Observable<std::string>& unitName, const std::string& name) {
+    unitName.SetValue(name);
+    Engine::FrameLoop::RunFrames(1);
+  }
+
+  // Opens the window on each of its units in turn, and closes it again.
+  void ShowEachWindowUnit(const PickView& window, Observable<std::string>& unitName, Engine::LogCapture& log,
+                          const std::string& kind) {
+    for (const auto& [name, unit] : window.Units()) {
+      Show(unitName, name);
+      CheckUnit(*unit, log, "showing the " + kind + " " + name);
+      Show(unitName, "");
+    }
+  }
+
   // Each finding once, whichever pass or unit meets it again.
   void Add(std::string where, std::string what, std::string why) {
     ContentFinding finding{std::move(where), std::move(what), std::move(why)};
@@ -360,8 +372,9 @@ int ContentCheck::Report(const ContentCheckRoom& room, std::ostream& out) {
   for (const ContentFinding& finding : result.findings) out << finding.Line() << "\n";
   if (!result.findings.empty()) return 1;
   auto count = [](int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-  out << "content check of " << room.scene << ": " << count(result.faces, "face") << " and "
-      << count(result.inputViews, "input view") << " in Japanese and English, nothing found\n";
+  out << "content check of " << room.scene << ": " << count(result.faces, "face") << ", "
+      << count(result.inputViews, "input view") << " and " << count(result.closeUps, "close-up")
+      << " in Japanese and English, nothing found\n";
   return 0;
 }
 

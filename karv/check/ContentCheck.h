@@ -1,6 +1,6 @@
 // The content check a game maker runs on a room before it ships: it loads the room scene on a
-// headless stage and shows every face and every input view, in Japanese and in English, and reports
-// what play would trip over: an object-path table entry the scene lacks, a navigation button leading
+// headless stage, shows every face, input view and item close-up in Japanese and in English, and
+// reports what play would trip over: an object-path table entry the scene lacks, a navigation button leading
 // to something that is not a face, a message key the message asset lacks in either language, a tap
 // target smaller than MIN_TAP_SIDE design units on a side, and a text that does not fit its box.
 // The framework knows no room: the room hands in its tables.
@@ -70,7 +70,7 @@ struct ContentFinding {
 
 struct ContentCheckResult {
   std::vector<ContentFinding> findings;  // each once, in the order found
-  int faces = 0, inputViews = 0;         // how many were shown
+  int faces = 0, inputViews = 0, closeUps = 0;  // how many were shown
 };
 
 class ContentCheck {

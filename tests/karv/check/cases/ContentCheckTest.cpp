@@ -42,15 +42,17 @@ ENGINE_REGISTER_COMPONENT_AS(FixtureFace, "CheckFixtureFace");
 
 constexpr const char* FIXTURE_SCENE = "CheckFixture";
 
-// The test room's scene with `faces` added to the room view and `locks` to the input view.
-void WriteFixtureScene(const std::string& faces, const std::string& locks) {
+// The test room's scene with `faces` added to the room view, `locks` to the input view and `lamp`
+// into the lamp's close-up.
+void WriteFixtureScene(const std::string& faces, const std::string& locks, const std::string& lamp = "") {
   const std::string folder = TestRoom::JoinedAssetFolder() + "/scenes/";
   std::ifstream in(folder + "Main.xml");
   std::stringstream main;
   main << in.rdbuf();
   std::string xml = main.str();
   for (const auto& [after, extra] : {std::pair<std::string, std::string>{"testroom/BoxZoom.xml\"/>", faces},
-                                     std::pair<std::string, std::string>{"testroom/DoorLock.xml\"/>", locks}}) {
+                                     std::pair<std::string, std::string>{"testroom/DoorLock.xml\"/>", locks},
+                                     std::pair<std::string, std::string>{"<ItemZoom/>", lamp}}) {
     const std::size_t at = xml.find(after);
     ASSERT_NE(at, std::string::npos) << after;
     xml.insert(at + after.size(), extra);
@@ -67,7 +69,7 @@ std::string Lines(const Karv::ContentCheckResult& result) {
 TEST(ContentCheck, TheTestRoomPassesWithASummaryLine) {
   std::ostringstream out, err;
   EXPECT_EQ(Karv::ContentCheck::RunRegistered(out, err), 0) << out.str();
-  EXPECT_EQ(out.str(), "content check of Main: 3 faces and 1 input view in Japanese and English, nothing found\n");
+  EXPECT_EQ(out.str(), "content check of Main: 3 faces, 1 input view and 3 close-ups in Japanese and English, nothing found\n");
 }
 
 struct BrokenCase {
@@ -75,6 +77,7 @@ struct BrokenCase {
   std::string faces, locks;                        // added to the scene
   std::function<void(Karv::ContentCheckRoom&)> change;  // of what the room hands in
   std::string where, what, why;                    // fragments of the one finding
+  std::string lamp = "";                           // added to the lamp's close-up
 };
 
 TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
@@ -125,6 +128,9 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
        R"(<object name="TinyLock" size="500,500"><RoomClip/><Image color="#ffffff"/>
             <object name="Key" size="200,60"><Image color="#000000"/><Button/></object></object>)",
        none, "Canvas/Stage/InputView/TinyLock/Key", "tap target 200 x 60", "smaller than 88"},
+      {"a small switch on an item's own close-up", "", "", none, "Canvas/Stage/ItemView/Lamp/Switch",
+       "tap target 40 x 80", "smaller than 88",
+       R"(<object name="Switch" size="40,80"><Image color="#000000"/><Button/></object>)"},
       {"an English label that overflows its box",
        R"(<object name="Signed" anchor="stretch"><CheckFixtureFace label="Sign" label-ja="出口" label-en="This way out, past the shelf"/>
             <object name="Sign" size="200,50"><Text size="32"/></object></object>)",
@@ -138,7 +144,7 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFixtureScene(c.faces, c.locks);
+    WriteFixtureScene(c.faces, c.locks, c.lamp);
     Karv::ContentCheckRoom room = TestRoom::Content();
     room.scene = FIXTURE_SCENE;
     c.change(room);
