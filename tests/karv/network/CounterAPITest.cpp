@@ -51,8 +51,10 @@ class FakeServer {
       response.set_content(body, "text/plain");
     });
     // One request per connection, so that stopping does not wait for an idle keep-alive to time out.
+    // The read limit is generous: a loaded machine may take a while to send the request, and a
+    // connection dropped before it is read would count as a failed attempt that never arrived.
     server.set_keep_alive_max_count(1);
-    server.set_read_timeout(0, 200000);
+    server.set_read_timeout(5, 0);
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -115,19 +117,26 @@ class CounterAPITest : public ::testing::Test {
     Karv::KarvSettingManager::SetSettings(settings);
   }
 
-  // Runs frames until `done` or `seconds` of virtual time. Before each frame the transfers get up to
-  // `waitMillis` of real time to move: longer than a frame where a server answers, so that a loaded
-  // machine does not run into the virtual time-outs; short where the server is meant to stay silent.
-  template <class Done> bool RunUntil(Done done, double seconds, int waitMillis = 50) {
+  // Runs frames until `done` or `seconds` of virtual time. While a transfer to a server that is meant
+  // to answer is under way (`paced`), every frame lasts at least its own length in real time: a
+  // loaded machine may slow the virtual clock, but never run it past an answer that is on its way.
+  // Silent servers are left unpaced, so that their time-outs come in a moment.
+  template <class Done> bool RunUntil(Done done, double seconds, bool paced = true) {
     const double end = Time::RealTime() + seconds;
     while (!done() && Time::RealTime() < end) {
-      HttpClient::WaitForActivity(waitMillis);
+      if (paced && HttpClient::PendingCount() > 0) {
+        const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(33334);
+        HttpClient::WaitForActivity(34);
+        std::this_thread::sleep_until(frameEnd);
+      } else {
+        HttpClient::WaitForActivity(2);
+      }
       stage.RunFrames(1);
     }
     return done();
   }
   // Runs `seconds` of virtual time and answers when lines holding `fragment` appeared.
-  std::vector<double> TimesOfLines(const std::string& fragment, double seconds, int waitMillis) {
+  std::vector<double> TimesOfLines(const std::string& fragment, double seconds, bool paced) {
     std::vector<double> times;
     std::size_t seen = 0;
     RunUntil(
@@ -136,7 +145,7 @@ class CounterAPITest : public ::testing::Test {
             if (log.Lines()[seen].text.find(fragment) != std::string::npos) times.push_back(Time::RealTime());
           return false;
         },
-        seconds, waitMillis);
+        seconds, paced);
     return times;
   }
 
@@ -228,7 +237,7 @@ TEST_F(CounterAPITest, SilentPlayIsGivenUpAfterTwentyTwoSeconds) {
   UseServer(server.port);
   const double start = Time::RealTime();
   CounterAPI::RequestSendPlay();
-  const auto timeouts = TimesOfLines("no answer in time", 30, 2);
+  const auto timeouts = TimesOfLines("no answer in time", 30, false);
   ASSERT_EQ(timeouts.size(), 5u) << log.Dump();
   const double due[] = {10, 13, 16, 19, 22};
   for (int i = 0; i < 5; ++i) {
@@ -242,7 +251,7 @@ TEST_F(CounterAPITest, RefusedStatIsTriedFiveTimesThreeSecondsApart) {
   UseServer(StatsTest::FreePort());
   bool called = false;
   CounterAPI::RequestGetPlayAndComplete([&](int, int) { called = true; });
-  const auto failures = TimesOfLines("/stat?id=paint", 30, 50);
+  const auto failures = TimesOfLines("/stat?id=paint", 30, true);
   ASSERT_EQ(failures.size(), 5u) << log.Dump();
   for (int i = 1; i < 5; ++i) {
     // Each refusal comes within a few frames of its attempt, which starts 3 s after the last refusal.
