@@ -1,0 +1,39 @@
+#include "rooms/paint/items/ItemZoomColorSample.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "karv/BehaviourExtension.h"
+#include "karv/room/RoomModel.h"
+#include "rooms/paint/content/ObjectPaths.h"
+#include "rooms/paint/items/ColorSampleSortView.h"
+
+using Karv::BehaviourExtension;
+
+namespace {
+constexpr const char* DESCRIPTION_KEY = "zoom.item.color_sample";
+constexpr const char* HINT_KEY = "zoom.item.color_sample.hint";
+}  // namespace
+
+void ItemZoomColorSample::Init(Karv::RoomModel& roomModel) {
+  if (auto* sortView = Find<ColorSampleSortView>(NMColorSample::colorSampleSortView)) sortView->Init();
+  // The cards turn under the finger.
+  highFPS = true;
+  Karv::RoomModel* model = &roomModel;
+  AddOnClick(NMColorSample::base, [this, model] {
+    model->ShowMessage(DESCRIPTION_KEY);
+    isSortView = true;
+    UpdateVisible();
+  });
+}
+
+void ItemZoomColorSample::OnShow() {
+  BehaviourExtension::SetText(*this, NMColorSample::hintText, HINT_KEY);
+  UpdateVisible();
+}
+
+void ItemZoomColorSample::UpdateVisible() {
+  BehaviourExtension::SetVisible(*this, NMColorSample::base, !isSortView);
+  BehaviourExtension::SetVisible(*this, NMColorSample::colorSampleSortView, isSortView);
+  BehaviourExtension::SetVisible(*this, NMColorSample::hintText, isSortView);
+}
+
+ENGINE_REGISTER_COMPONENT(ItemZoomColorSample);
