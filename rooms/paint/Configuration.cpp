@@ -8,7 +8,7 @@
 #include "karv/room/RoomModel.h"
 #include "karv/utils/PaletteUtils.h"
 #include "rooms/paint/content/Enums.h"
-#include "rooms/paint/content/Sounds.h"
+#include "rooms/paint/content/Sounds.h"  // generated
 
 namespace {
 

@@ -1,5 +1,5 @@
-// An asset folder for the scene-flow tests and benchmarks: the game's own art, templates, sounds and
-// settings and its "Loading" scene, with, when asked, the test room's "Main" scene of
+// An asset folder for the scene-flow tests and benchmarks: the game's own art, templates, sounds,
+// settings, texts and its "Loading" scene, with, when asked, the test room's "Main" scene of
 // tests/karv/flow/data. Without a "Main", the loading scene stays and its dots keep counting.
 #pragma once
 
@@ -19,7 +19,7 @@ class AssetFolder {
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     // Copies, not links: the asset reader refuses a link that leads out of its folder.
-    for (const char* folder : {"art", "templates", "sounds", "settings"})
+    for (const char* folder : {"art", "templates", "sounds", "settings", "texts"})
       if (fs::exists(source / "assets" / folder)) fs::copy(source / "assets" / folder, root / folder, fs::copy_options::recursive);
     fs::copy_file(source / "assets/scenes/Loading.xml", root / "scenes/Loading.xml");
     if (withMain) fs::copy_file(source / "tests/karv/flow/data/Main.xml", root / "scenes/Main.xml");
