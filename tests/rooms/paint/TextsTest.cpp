@@ -1,0 +1,177 @@
+// The room's texts as the game reads them: every message in both languages, found through the
+// manager set of the room scene; the sounds the room names; and hints that cover the whole game.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "karv/utils/GameSettings.h"
+#include "karv/utils/TextAssetManager.h"
+#include "rooms/paint/Configuration.h"
+#include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/MessageKey.h"
+#include "rooms/paint/content/Sounds.h"
+#include "tests/rooms/paint/PaintRoom.h"
+
+namespace {
+
+// The room's messages, grouped as the room uses them.
+const std::vector<std::string> ROOM_KEYS = {
+    "first", "locked1", "locked2", "sub_room_white.hint", "fluorescent_hint", "subroom.painted",
+    "door.paint", "door.light_off", "door.light_hint", "door.wall_pictogram", "door.pictogram_painted", "door.opened",
+    "water_vessel.vessel", "water_vessel.washed", "water_vessel.red_water_hint", "water_vessel.red_water_note",
+    "water_vessel.blue_water_hint", "water_vessel.blue_water_note",
+    "desk.air_conditioner_on", "desk.air_conditioner_high", "desk.air_conditioner_middle", "desk.air_conditioner_low",
+    "desk_stencil.reset", "desk_stencil.spray", "desk_stencil.select_rotation", "desk.spray", "desk_spray.screw",
+    "desk_drawer.key_stained",
+    "tablet.circles", "tablet.no_response", "tablet.draw", "light_switch.none", "light_switch.put", "wall_pictogram.screw",
+    "get.item.palette", "get.item.red_paint", "get.item.color_sample", "get.item.paint_tube", "get.item.battery",
+    "get.item.temperature_paint", "get.item.tablet_pen", "get.item.light_switch", "get.item.blue_paint",
+    "get.item.yellow_paint", "get.item.green_paint", "get.item.brush_hint", "get.item.drawer_key_stained",
+    "get.item.stencil", "get.item.stencil_hint", "get.item.crayon_box", "get.item.crayons", "get.item.screwdriver",
+    "get.item.white_spray", "get.item.pictogram_stencil",
+    "zoom.item.palette", "zoom.item.red_paint", "zoom.item.color_sample", "zoom.item.color_sample.hint",
+    "zoom.item.palette_washed", "zoom.item.paint_tube_squeeze", "zoom.item.battery", "zoom.item.temperature_paint",
+    "zoom.item.temperature_paint.touch", "zoom.item.temperature_paint.high", "zoom.item.remote.no_battery",
+    "zoom.item.remote.one_battery", "zoom.item.remote.put_battery", "zoom.item.tablet_pen", "zoom.item.tablet_pen.button",
+    "zoom.item.light_switch", "zoom.item.blue_paint", "zoom.item.yellow_paint", "zoom.item.green_paint",
+    "zoom.item.brush_hint", "zoom.item.drawer_key_stained", "zoom.item.drawer_key", "zoom.item.stencil",
+    "zoom.item.stencil_hint", "zoom.item.crayon_box.empty", "zoom.item.crayon_box.put", "zoom.item.crayon_box.rotate",
+    "zoom.item.crayons", "zoom.item.screwdriver", "zoom.item.white_spray", "zoom.item.pictogram_stencil"};
+
+TEST(PaintTexts, MessageKeysAreExactlyTheRoomsMessages) {
+  ASSERT_EQ(ROOM_KEYS.size(), 85u);
+  EXPECT_EQ(std::vector<std::string>(std::begin(MessageKey::ALL), std::end(MessageKey::ALL)), ROOM_KEYS);
+  EXPECT_STREQ(MessageKey::sub_room_white_hint, "sub_room_white.hint");
+  EXPECT_STREQ(MessageKey::zoom_item_color_sample_hint, "zoom.item.color_sample.hint");
+}
+
+TEST(PaintTexts, EveryItemDescriptionAndPickupHasItsMessage) {
+  const std::set<std::string> keys(std::begin(MessageKey::ALL), std::end(MessageKey::ALL));
+  // The three items whose close-ups speak for themselves have no description of their own.
+  const std::set<std::string> gadgets{"zoom.item.paint_tube", "zoom.item.remote", "zoom.item.crayon_box"};
+  for (const Karv::ItemData& item : MakeRoomConfiguration().itemData) {
+    if (gadgets.count(item.descriptionKey)) {
+      EXPECT_EQ(keys.count(item.descriptionKey), 0u) << item.name;
+    } else {
+      EXPECT_EQ(keys.count(item.descriptionKey), 1u) << item.name;
+    }
+  }
+}
+
+TEST(PaintTexts, TheRoomSceneFindsEveryMessageInBothLanguages) {
+  PaintTest::GameAssets assets;
+  Engine::Headless stage;
+  Engine::LogCapture log;
+  Karv::GameSettings::load = false;
+  ASSERT_TRUE(stage.LoadScene("Main"));
+  stage.RunFrames(1);
+  const Karv::LanguageType before = Karv::GameSettings::language;
+  std::map<std::string, std::string> japanese;
+  for (Karv::LanguageType language : {Karv::LanguageType::Ja, Karv::LanguageType::En}) {
+    Karv::GameSettings::language = language;
+    for (const char* key : MessageKey::ALL) {
+      const std::string text = Karv::TextAssetManager::GetMessage(key);
+      EXPECT_FALSE(text.empty()) << key;
+      if (language == Karv::LanguageType::Ja) {
+        japanese[key] = text;
+      } else {
+        EXPECT_NE(text, japanese[key]) << key << ": the same text in both languages";
+        EXPECT_EQ(text.find("\\n"), std::string::npos) << key;
+      }
+    }
+  }
+  Karv::GameSettings::language = before;
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "unknown message key"));
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "text asset"));
+}
+
+TEST(PaintTexts, EverySoundTheRoomPlaysIsAClipOfTheGame) {
+  const std::vector<std::string> room = {"Accept", "AirConditioner", "Card", "Click", "Drawer", "EntranceDoor", "Get",
+                                         "OpenBox", "OpenCover", "PaintDoor", "Put", "PutHeavy", "PutLight", "Remote",
+                                         "Screw", "Spray", "Switch", "Tube", "Unlock", "Water"};
+  const std::set<std::string> sounds(std::begin(Sounds::ALL), std::end(Sounds::ALL));
+  for (const std::string& name : room) {
+    EXPECT_EQ(sounds.count(name), 1u) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(GAME_ASSETS_DIR) + "/sounds/" + name + ".wav")) << name;
+  }
+  EXPECT_STREQ(Sounds::PaintDoor, "PaintDoor");
+}
+
+// The hint window's choice: the first entry whose flag is unset and whose condition holds.
+const pugi::xml_node* ApplyingHint(const std::vector<pugi::xml_node>& hints, const std::set<std::string>& set,
+                                   const std::map<std::string, int>& custom) {
+  for (const pugi::xml_node& hint : hints) {
+    const pugi::xml_node neq = hint.child("condition").child("neq");
+    if (neq && custom.at(neq.attribute("key").value()) == neq.attribute("value").as_int()) continue;
+    if (!set.count(hint.attribute("name").value())) return &hint;
+  }
+  return nullptr;
+}
+
+TEST(PaintHints, SomeHintAppliesAtEveryStepFromTheFirstTapToTheEscape) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_file((std::string(GAME_ASSETS_DIR) + "/texts/hints.xml").c_str()));
+  std::vector<pugi::xml_node> hints;
+  for (const pugi::xpath_node& n : doc.select_nodes("//hint")) hints.push_back(n.node());
+  ASSERT_FALSE(hints.empty());
+
+  const auto flags = Karv::NamesOf(Flags::First, Flags::DoorOpened);
+  const std::set<std::string> flagSet(flags.begin(), flags.end());
+  const std::set<std::string> customs{"AirConditionerTemperature", "DoorPaintState"};
+  std::set<std::string> covered;
+  for (const pugi::xml_node& hint : hints) {
+    const std::string name = hint.attribute("name").value();
+    SCOPED_TRACE(name);
+    EXPECT_EQ(flagSet.count(name), 1u) << "not a flag of the room";
+    covered.insert(name);
+    for (const char* part : {"title", "content"})
+      for (const char* language : {"ja", "en"}) EXPECT_STRNE(hint.child(part).child_value(language), "") << part << " " << language;
+    if (pugi::xml_node neq = hint.child("condition").child("neq")) {
+      EXPECT_EQ(customs.count(neq.attribute("key").value()), 1u);
+      const std::string value = neq.attribute("value").value();
+      EXPECT_TRUE(!value.empty() && std::all_of(value.begin(), value.end(), ::isdigit)) << value;
+    }
+  }
+  // Every flag is some entry's, so no step of any order of play is left without a hint.
+  EXPECT_EQ(covered, flagSet);
+
+  // The solution path, with the temperature at each of its settings along the way.
+  const std::vector<Flags> path = {
+      Flags::First, Flags::GetItemPalette, Flags::BucketInputUnlocked, Flags::GetItemRedPaint, Flags::DoorPaintedRed,
+      Flags::GradationInputUnlocked, Flags::GetItemColorSample, Flags::ColorSampleInputUnlocked,
+      Flags::GetItemPaletteWashed, Flags::ColorWaterInput1Unlocked, Flags::GetItemPaintTube, Flags::PaletteInputUnlocked,
+      Flags::GetItemTemperaturePaint, Flags::PaintTubeHintShown, Flags::PaintTubeInputUnlocked,
+      Flags::GetItemBatteryCloset, Flags::DoorPaintedTemperature, Flags::HistoryInputUnlocked,
+      Flags::GetItemBatteryBoxShelf, Flags::PutBatteries, Flags::AirConditionerPowerOn, Flags::GetItemBrushHint,
+      Flags::BrushInputUnlocked, Flags::GetItemDrawerKeyStained, Flags::GetItemTabletPen, Flags::TabletPenInputUnlocked,
+      Flags::GetItemLightSwitch, Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked, Flags::GetItemBluePaint,
+      Flags::DoorPaintedBlue, Flags::PictogramInputUnlocked, Flags::GetItemYellowPaint, Flags::DoorPaintedYellow,
+      Flags::GetItemCrayonBox, Flags::GetItemGreenPaint, Flags::GetItemDrawerKey, Flags::DeskDrawerRightUnlocked,
+      Flags::GetItemStencil, Flags::ColorWaterInput2Unlocked, Flags::GetItemStencilHint, Flags::StencilHintShown,
+      Flags::StencilInputUnlocked, Flags::GetItemCrayons, Flags::PutItemCrayons, Flags::DoorPaintedGreen,
+      Flags::CrayonInputUnlocked, Flags::GetItemScrewdriver, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil,
+      Flags::DoorPaintedPictogram, Flags::DoorOpened};
+  ASSERT_EQ(path.size(), flags.size());
+  std::set<std::string> set;
+  for (Flags next : path) {
+    for (int temperature : {AirConditionerTemperature::LOW, AirConditionerTemperature::MIDDLE, AirConditionerTemperature::HIGH}) {
+      const std::map<std::string, int> custom{{"AirConditionerTemperature", temperature}, {"DoorPaintState", 0}};
+      const pugi::xml_node* hint = ApplyingHint(hints, set, custom);
+      ASSERT_NE(hint, nullptr) << "no hint before " << Karv::NameOf(next) << " at temperature " << temperature;
+      // The hint is about the next step, not one already done or one further on.
+      EXPECT_EQ(std::string(hint->attribute("name").value()), Karv::NameOf(next)) << "at temperature " << temperature;
+    }
+    set.insert(Karv::NameOf(next));
+  }
+  EXPECT_EQ(ApplyingHint(hints, set, {{"AirConditionerTemperature", 1}, {"DoorPaintState", 0}}), nullptr);
+}
+
+}  // namespace
