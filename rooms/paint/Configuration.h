@@ -15,5 +15,5 @@ class Configuration : public Engine::LifetimeScope {
   void Configure(Engine::Container& builder) override;
 
   // The room's accent colour, handed to the framework's palette before any view is built.
-  Engine::Color accsentColor{0.86f, 0.42f, 0.24f, 1};
+  Engine::Color accsentColor{0.878f, 0.439f, 0.227f, 1};  // #e0703a
 };

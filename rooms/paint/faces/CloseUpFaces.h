@@ -1,0 +1,40 @@
+// The close-ups of the room whose content is still to come: each leads back to the face it is seen
+// from (or, for those reached from several, to whichever face was shown before), so that none is a
+// dead end. A face that gets its content moves to a file pair of its own and keeps its name.
+#pragma once
+
+#include "karv/room/RoomFace.h"
+#include "karv/ui/RoomView.h"
+#include "rooms/paint/content/Enums.h"
+
+// A close-up with a back button only.
+class BackOnlyFace : public Karv::RoomFace {
+ protected:
+  explicit BackOnlyFace(Karv::FaceTarget backTo) { back = std::move(backTo); }
+};
+
+#define PAINT_BACK_ONLY_FACE(Name, backTo)         \
+  class Name : public BackOnlyFace {               \
+   public:                                         \
+    Name() : BackOnlyFace(backTo) {}               \
+  }
+
+PAINT_BACK_ONLY_FACE(FaceDeskZoom, Faces::Desk);
+PAINT_BACK_ONLY_FACE(FaceDeskStencil, Faces::DeskZoom);
+PAINT_BACK_ONLY_FACE(FaceDeskSpray, Faces::DeskStencil);
+PAINT_BACK_ONLY_FACE(FaceSubRoomLightBlue, Faces::Door);
+PAINT_BACK_ONLY_FACE(FaceSubRoomOrange, Faces::Door);
+PAINT_BACK_ONLY_FACE(FaceSubRoomYellow, Faces::Door);
+PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
+PAINT_BACK_ONLY_FACE(FaceSubRoomBlue, Faces::Door);
+PAINT_BACK_ONLY_FACE(FaceColorSampleInput, Faces::Closet);
+PAINT_BACK_ONLY_FACE(FaceClosetOpened, Faces::Closet);
+PAINT_BACK_ONLY_FACE(FaceWaterVessel, Faces::ClosetOpened);
+PAINT_BACK_ONLY_FACE(FaceTablet, Faces::SubRoomLightBlue);
+PAINT_BACK_ONLY_FACE(FaceBoxShelf, Faces::Shelf);
+PAINT_BACK_ONLY_FACE(FaceLightSwitch, Faces::Door);
+PAINT_BACK_ONLY_FACE(FaceWallPictogram, Faces::WallExit);
+PAINT_BACK_ONLY_FACE(FaceColorPanel, Karv::PrimitiveFaces::PreviousFace);
+PAINT_BACK_ONLY_FACE(FaceDoorPanel, Karv::PrimitiveFaces::PreviousFace);
+
+#undef PAINT_BACK_ONLY_FACE
