@@ -11,7 +11,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/Headless.h"
 #include "karv/room/RoomModel.h"
-#include "karv/utils/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
@@ -21,13 +20,8 @@ struct Stage {
   Stage() {
     Engine::Log::SetEcho(false);
     Engine::Assets::SetRoot(GAME_ASSETS_DIR);
-    Karv::GameSettings::load = false;
   }
-  bool Load() {
-    if (!headless.LoadScene("Main")) return false;
-    headless.RunFrames(1);
-    return true;
-  }
+  bool Load() { return PaintTest::LoadRoomScene(headless); }
   Engine::Headless headless{720, 1280};
 };
 

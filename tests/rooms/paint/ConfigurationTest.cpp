@@ -5,7 +5,6 @@
 
 #include "engine/core/World.h"
 #include "karv/room/RoomModel.h"
-#include "karv/utils/GameSettings.h"
 #include "rooms/paint/Configuration.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"
@@ -68,9 +67,7 @@ TEST(PaintConfiguration, TablesAsTheFrameworkReadsThem) {
 TEST(PaintRoomScene, EveryFaceAndCodeLockIsInTheScene) {
   PaintTest::GameAssets assets;
   Engine::Headless stage;
-  Karv::GameSettings::load = false;
-  ASSERT_TRUE(stage.LoadScene("Main"));
-  stage.RunFrames(2);
+  ASSERT_TRUE(PaintTest::LoadRoomScene(stage));
   Karv::RoomModel* model = PaintTest::LoadedModel();
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->GetCustom("DoorPaintState"), DoorPaintState::NONE);

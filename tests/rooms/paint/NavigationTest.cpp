@@ -9,7 +9,6 @@
 #include "engine/core/SceneObject.h"
 #include "karv/room/RoomFace.h"
 #include "karv/ui/RoomView.h"
-#include "karv/utils/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
@@ -25,9 +24,7 @@ Karv::RoomFace* FaceOf(Faces face) {
 class PaintNavigation : public ::testing::Test {
  protected:
   void SetUp() override {
-    Karv::GameSettings::load = false;
-    ASSERT_TRUE(stage.LoadScene("Main"));
-    stage.RunFrames(2);
+    ASSERT_TRUE(PaintTest::LoadRoomScene(stage));
   }
   PaintTest::GameAssets assets;
   Engine::Headless stage;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "karv/room/RoomModel.h"
+#include "karv/utils/GameSettings.h"
 
 namespace PaintTest {
 
@@ -19,6 +20,13 @@ Karv::RoomModel* LoadedModel() {
         if (Engine::Container* c = scope->SceneContainer())
           if (auto* model = c->TryResolve<Karv::RoomModel>()) return model;
   return nullptr;
+}
+
+bool LoadRoomScene(Engine::Headless& stage, bool load) {
+  Karv::GameSettings::load = load;
+  if (!stage.LoadScene("Main")) return false;
+  stage.RunFrames(2);
+  return true;
 }
 
 }  // namespace PaintTest

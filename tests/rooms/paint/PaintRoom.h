@@ -26,4 +26,8 @@ class GameAssets {
 // The room model of the loaded room scene, or nullptr.
 Karv::RoomModel* LoadedModel();
 
+// Loads the room scene "Main" as a new game, or as a continued one (`load`), and runs its first
+// frames; false when it did not load.
+bool LoadRoomScene(Engine::Headless& stage, bool load = false);
+
 }  // namespace PaintTest

@@ -40,9 +40,7 @@ class PaintSave : public ::testing::Test {
   // The room scene on a fresh stage (which starts on an empty store), new or continued.
   Karv::RoomModel& Start(Engine::Headless& stage, bool load) {
     OpenStore();
-    Karv::GameSettings::load = load;
-    EXPECT_TRUE(stage.LoadScene("Main"));
-    stage.RunFrames(2);
+    EXPECT_TRUE(PaintTest::LoadRoomScene(stage, load));
     Karv::RoomModel* model = PaintTest::LoadedModel();
     EXPECT_NE(model, nullptr);
     return *model;

@@ -70,9 +70,7 @@ TEST(PaintTexts, TheRoomSceneFindsEveryMessageInBothLanguages) {
   PaintTest::GameAssets assets;
   Engine::Headless stage;
   Engine::LogCapture log;
-  Karv::GameSettings::load = false;
-  ASSERT_TRUE(stage.LoadScene("Main"));
-  stage.RunFrames(1);
+  ASSERT_TRUE(PaintTest::LoadRoomScene(stage));
   const Karv::LanguageType before = Karv::GameSettings::language;
   std::map<std::string, std::string> japanese;
   for (Karv::LanguageType language : {Karv::LanguageType::Ja, Karv::LanguageType::En}) {
