@@ -84,6 +84,7 @@ TEST_F(Tools, ObjectPathsWritesOneTablePerSceneWithFirstPathsAndTemplatesExpande
            "\"DrawerRect/Image\"",
            "struct NMBox {",
            "static constexpr const char* _2Dots = \"2Dots\";",
+           "#define OBJECT_PATH_TABLES(X) X(NMShelf) X(NMBox)",
        })
     EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
   EXPECT_EQ(header.find("image_ ="), std::string::npos) << header;

@@ -5,7 +5,8 @@
 // hierarchy order: the constant is the object's own name in lower camel case, its value the path from
 // the root ("HistoryInputRect/Image" is `image`). A name seen again keeps its first path. Instances
 // of templates are expanded from the asset folders (the last folder given wins, as the game's
-// assembled folder does). `ALL` lists every path of the struct, for checks that walk the tables.
+// assembled folder does). `ALL` lists every path of the struct, for checks that walk the tables, and
+// the X-macro OBJECT_PATH_TABLES(X) names every struct, so that such a check lists them once.
 //
 // The output is rewritten only when it changes, so the room's code is not rebuilt for nothing.
 #include <pugixml.hpp>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   text << "// Written by tools/objectpaths from the room's scene files: do not edit.\n#pragma once\n";
   if (!ns.empty()) text << "\nnamespace " << ns << " {\n";
   std::set<std::string> tableNames;
+  std::vector<std::string> tableOrder;
   for (const fs::path& scene : scenes) {
     pugi::xml_document doc;
     if (!doc.load_file(scene.c_str())) {
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
       Fail(scene.string() + ": the root must be an <object> with a name of its own");
       continue;
     }
+    tableOrder.push_back(table.name);
     Walk(root, "", table, 0);
     text << "\nstruct " << table.name << " {\n";
     for (const auto& [constant, path] : table.constants)
@@ -155,6 +158,9 @@ int main(int argc, char** argv) {
     text << "};\n};\n";
   }
   if (!ns.empty()) text << "\n}  // namespace " << ns << "\n";
+  text << "\n#define OBJECT_PATH_TABLES(X)";
+  for (const std::string& name : tableOrder) text << " X(" << (ns.empty() ? "" : ns + "::") << name << ")";
+  text << "\n";
   if (failures) return 1;
   std::ifstream current(out);
   std::stringstream old;
