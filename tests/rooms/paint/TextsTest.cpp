@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "karv/hint/Hint.h"
+#include "karv/room/RoomModel.h"
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/TextAssetManager.h"
 #include "rooms/paint/Configuration.h"
@@ -103,18 +106,7 @@ TEST(PaintTexts, EverySoundTheRoomPlaysIsAClipOfTheGame) {
   EXPECT_STREQ(Sounds::PaintDoor, "PaintDoor");
 }
 
-// The hint window's choice: the first entry whose flag is unset and whose condition holds.
-const pugi::xml_node* ApplyingHint(const std::vector<pugi::xml_node>& hints, const std::set<std::string>& set,
-                                   const std::map<std::string, int>& custom) {
-  for (const pugi::xml_node& hint : hints) {
-    const pugi::xml_node neq = hint.child("condition").child("neq");
-    if (neq && custom.at(neq.attribute("key").value()) == neq.attribute("value").as_int()) continue;
-    if (!set.count(hint.attribute("name").value())) return &hint;
-  }
-  return nullptr;
-}
-
-TEST(PaintHints, SomeHintAppliesAtEveryStepFromTheFirstTapToTheEscape) {
+TEST(PaintHints, TheHintWindowHasTheNextStepAtEveryStepFromTheFirstTapToTheEscape) {
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_file((std::string(GAME_ASSETS_DIR) + "/texts/hints.xml").c_str()));
   std::vector<pugi::xml_node> hints;
@@ -158,18 +150,28 @@ TEST(PaintHints, SomeHintAppliesAtEveryStepFromTheFirstTapToTheEscape) {
       Flags::CrayonInputUnlocked, Flags::GetItemScrewdriver, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil,
       Flags::DoorPaintedPictogram, Flags::DoorOpened};
   ASSERT_EQ(path.size(), flags.size());
-  std::set<std::string> set;
+
+  // The room's own hint window chooses, on the room's model, as the flags are set one by one.
+  PaintTest::GameAssets assets;
+  Engine::Headless stage;
+  Engine::LogCapture log;
+  ASSERT_TRUE(PaintTest::LoadRoomScene(stage));
+  Karv::RoomModel* model = PaintTest::LoadedModel();
+  ASSERT_NE(model, nullptr);
+  Engine::SceneObject* canvas = Engine::Headless::Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  Karv::Hint* window = canvas->GetComponentInChildren<Karv::Hint>(true);
+  ASSERT_NE(window, nullptr);
   for (Flags next : path) {
     for (int temperature : {AirConditionerTemperature::LOW, AirConditionerTemperature::MIDDLE, AirConditionerTemperature::HIGH}) {
-      const std::map<std::string, int> custom{{"AirConditionerTemperature", temperature}, {"DoorPaintState", 0}};
-      const pugi::xml_node* hint = ApplyingHint(hints, set, custom);
-      ASSERT_NE(hint, nullptr) << "no hint before " << Karv::NameOf(next) << " at temperature " << temperature;
+      model->SetCustom(CustomFlags::AirConditionerTemperature, temperature);
       // The hint is about the next step, not one already done or one further on.
-      EXPECT_EQ(std::string(hint->attribute("name").value()), Karv::NameOf(next)) << "at temperature " << temperature;
+      EXPECT_EQ(window->GetHint().name, Karv::NameOf(next)) << "at temperature " << temperature;
     }
-    set.insert(Karv::NameOf(next));
+    model->SetFlag(next);
   }
-  EXPECT_EQ(ApplyingHint(hints, set, {{"AirConditionerTemperature", 1}, {"DoorPaintState", 0}}), nullptr);
+  EXPECT_TRUE(window->GetHint().Empty());
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "hint"));
 }
 
 }  // namespace
