@@ -12,6 +12,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/Image.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
@@ -46,13 +47,16 @@ class PaintSave : public ::testing::Test {
     return *model;
   }
 
-  static bool IconShown(Items item) {
-    const std::string name = Karv::NameOf(item);
+  static Engine::SceneObject* Icon(Items item) {
     for (int slot = 0; slot < 5; ++slot)
-      if (Engine::SceneObject* icon =
-              Engine::Headless::Find("Canvas/Stage/InventoryBar/ItemBox/ItemSlot" + std::to_string(slot) + "/" + name))
-        return icon->ActiveInHierarchy();
-    return false;
+      if (Engine::SceneObject* icon = Engine::Headless::Find("Canvas/Stage/InventoryBar/ItemBox/ItemSlot" +
+                                                             std::to_string(slot) + "/" + Karv::NameOf(item)))
+        return icon;
+    return nullptr;
+  }
+  static bool IconShown(Items item) {
+    Engine::SceneObject* icon = Icon(item);
+    return icon && icon->ActiveInHierarchy();
   }
 
   PaintTest::GameAssets assets;
@@ -115,6 +119,12 @@ TEST_F(PaintSave, TheStoreHoldsExactlyTheProgressAndContinueRestoresIt) {
     EXPECT_FALSE(model.GetFlag(Flags::GradationInputUnlocked));
     EXPECT_TRUE(IconShown(Items::Palette));
     EXPECT_FALSE(IconShown(Items::RedPaint));
+    // In its slot, with its own picture.
+    ASSERT_NE(Icon(Items::Palette), nullptr);
+    EXPECT_EQ(Icon(Items::Palette)->Parent()->Name(), "ItemSlot0");
+    const Engine::Image* picture = Icon(Items::Palette)->GetComponentInChildren<Engine::Image>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Sprite(), "art/paint/items/items.svg#Palette");
   }
 
   // A new game forgets it all.
