@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "karv/hint/Hint.h"
 #include "karv/room/RoomModel.h"
+#include "karv/room/RoomZoomFace.h"
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/TextAssetManager.h"
 #include "rooms/paint/Configuration.h"
@@ -49,11 +50,29 @@ const std::vector<std::string> ROOM_KEYS = {
     "zoom.item.stencil_hint", "zoom.item.crayon_box.empty", "zoom.item.crayon_box.put", "zoom.item.crayon_box.rotate",
     "zoom.item.crayons", "zoom.item.screwdriver", "zoom.item.white_spray", "zoom.item.pictogram_stencil"};
 
-TEST(PaintTexts, MessageKeysAreExactlyTheRoomsMessages) {
+// The room's messages are MessageKey's constants; besides them the asset holds only the messages of
+// the generic close-up faces, which their scenes name.
+TEST(PaintTexts, MessageKeysAreTheRoomsMessagesAndThoseItsZoomFacesName) {
   ASSERT_EQ(ROOM_KEYS.size(), 85u);
-  EXPECT_EQ(std::vector<std::string>(std::begin(MessageKey::ALL), std::end(MessageKey::ALL)), ROOM_KEYS);
+  const std::set<std::string> room(ROOM_KEYS.begin(), ROOM_KEYS.end());
+  std::set<std::string> extra;
+  for (const char* key : MessageKey::ALL)
+    if (!room.count(key)) extra.insert(key);
+  std::vector<std::string> keys(std::begin(MessageKey::ALL), std::end(MessageKey::ALL));
+  std::erase_if(keys, [&](const std::string& key) { return extra.count(key) > 0; });
+  EXPECT_EQ(keys, ROOM_KEYS) << "every message of the room, once, in the asset's order";
   EXPECT_STREQ(MessageKey::sub_room_white_hint, "sub_room_white.hint");
   EXPECT_STREQ(MessageKey::zoom_item_color_sample_hint, "zoom.item.color_sample.hint");
+
+  PaintTest::GameAssets assets;
+  Engine::Headless stage;
+  ASSERT_TRUE(PaintTest::LoadRoomScene(stage));
+  std::set<std::string> named;
+  for (Faces face : {Faces::Bucket, Faces::BrushStand})
+    if (Engine::SceneObject* object = Engine::Headless::Find("Canvas/Stage/RoomView/" + Karv::NameOf(face)))
+      if (auto* zoom = object->GetComponent<Karv::RoomZoomFace>(); zoom && !zoom->messageKey.empty())
+        named.insert(zoom->messageKey);
+  EXPECT_EQ(extra, named);
 }
 
 TEST(PaintTexts, EveryItemDescriptionAndPickupHasItsMessage) {
