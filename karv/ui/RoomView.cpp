@@ -14,6 +14,7 @@
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/MainController.h"
 #include "karv/scenes/SceneController.h"
+#include "karv/screens/EndController.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/ui/OverlayRoomObject.h"
 #include "karv/utils/PrefsManager.h"
@@ -133,6 +134,7 @@ void RoomView::Escape(RoomModel& model) {
   PrefsManager::SaveComplete();
   SceneController::Freeze();
   if (completionSender) completionSender();
+  else EndController::SendComplete();
   Engine::Tweens::DelayedCall(
       ESCAPE_DELAY_SECONDS, [] { MainController::FadeOut([] { Engine::SceneManager::LoadScene(END_SCENE); }); }, true);
 }

@@ -62,8 +62,8 @@ class RoomView : public PickView {
   // loads "End".
   void Escape(RoomModel& roomModel);
 
-  // The statistics client's seam: what Escape calls to report the completion (nothing until one is
-  // installed). Cleared with the other module state.
+  // What Escape calls to report the completion instead of the statistics client (whose answer the
+  // end screen shows). Cleared with the other module state.
   static void SetCompletionSender(std::function<void()> sender);
 
   Engine::SceneObject* leftButton = nullptr;

@@ -42,6 +42,7 @@ struct RoomFrameScenario : ::testing::Test {
   Headless stage;
 
   void SetUp() override {
+    TestRoom::PassTheTitle();
     Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
     // The room's messages and sounds, kept across scene changes like the manager set they stand in for.
     Engine::Scene* managers = TestRoom::LoadItemManagers();

@@ -18,6 +18,7 @@
 #include "karv/ads/RewardAdManager.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/utils/GameSettings.h"
+#include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,7 @@ namespace {
 class Session {
  public:
   Session(fs::path folder, const std::string& suffix) : folder(std::move(folder)), suffix(suffix) {
+    TestRoom::PassTheTitle(suffix);
     Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
     Engine::Scene* managers = TestRoom::LoadItemManagers(Karv::TextAsset::Load(TestRoom::HINTS_ASSET));
     Engine::SceneManager::DontDestroyOnLoad(managers->Roots().front().get());

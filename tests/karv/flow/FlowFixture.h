@@ -39,6 +39,7 @@ struct FlowTest : ::testing::Test {
     stage = std::make_unique<Engine::Headless>();
     assets = std::make_unique<AssetFolder>(withMain);
     Engine::Assets::SetRoot(assets->Path());
+    TestRoom::PassTheTitle();
     return *stage;
   }
   // Runs frames until `seconds` of real time have passed since `start`.

@@ -1,0 +1,90 @@
+#include "karv/screens/TitleController.h"
+
+#include "engine/core/Actions.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "karv/BehaviourExtension.h"
+#include "karv/ads/InterstitialAdManager.h"
+#include "karv/network/CounterAPI.h"
+#include "karv/screens/CounterGraph.h"
+#include "karv/ui/UIEffect.h"
+#include "karv/ui/alert_box/AlertBoxManager.h"
+#include "karv/ui/alert_box/BoxLinks.h"
+#include "karv/ui/alert_box/DialogBox.h"
+#include "karv/utils/GameSettings.h"
+#include "karv/utils/PrefsManager.h"
+
+namespace Karv {
+
+void TitleController::DescribeFields(Engine::Fields& f) { f.Add("title", title); }
+
+void TitleController::Awake() {
+  SceneController::Awake();
+  if (IsDuplicate()) return;
+  if (Engine::SceneObject* web = Object()->Find(WEB_UI_PATH)) BehaviourExtension::DisableAndDestroy(web);
+}
+
+void TitleController::Start() {
+  GameSettings::SetToSystemLanguage();
+  UpdateLanguage();
+  Engine::SceneObject* object = BehaviourExtension::FindIncludesInactive(*this, "Continue");
+  if (auto* button = object ? object->GetComponent<Engine::Button>() : nullptr)
+    button->SetInteractable(PrefsManager::SaveDataExists());
+}
+
+void TitleController::UpdateLanguage() {
+  BehaviourExtension::SetText(*this, "New", "はじめから", "New");
+  BehaviourExtension::SetText(*this, "Continue", "つづきから", "Continue");
+  BehaviourExtension::SetText(*this, "GameTitle", "<size=25>脱出ゲーム</size>\n" + title,
+                              "<size=25>Escape Game</size>\n" + title);
+  if (Engine::SceneObject* counter = Engine::World::FindByName("Counter"))
+    if (auto* graph = counter->GetComponent<CounterGraph>()) graph->UpdateLanguage();
+}
+
+void TitleController::NewClick() {
+  GameSettings::load = false;
+  if (!PrefsManager::SaveDataExists()) return StartNewGame();
+  DialogBox* box = AlertBoxManager::CreateDialogBox();
+  if (!box) return;
+  box->Show("セーブデータは削除されます。\nよろしいですか？", "The saved data will be deleted.", "はい", "OK", "いいえ",
+            "Cancel", [this] { StartNewGame(); }, [] {});
+}
+
+void TitleController::StartNewGame() {
+  // A second tap during the fade must not count a second play.
+  if (leaving) return;
+  reportPlay = true;
+  StartLoading();
+}
+
+void TitleController::ContinueClick() {
+  if (leaving) return;
+  GameSettings::load = true;
+  StartLoading();
+  InterstitialAdManager::Show();
+}
+
+void TitleController::PolicyClick() { OpenPrivacyPolicy(); }
+
+void TitleController::StartLoading() {
+  leaving = true;
+  // The play is reported once the title's own requests are stopped: sent before, it would be
+  // dropped with them whenever the server takes longer than the fade to read it, and the count
+  // would be lost. The manager set carries it on into the room.
+  auto leave = [report = reportPlay] {
+    CounterAPI::StopAllRequests();
+    if (report) CounterAPI::RequestSendPlay();
+    Engine::SceneManager::LoadScene(NEXT_SCENE);
+  };
+  if (auto* effect = GetComponent<UIEffect>()) effect->FadeOut(leave);
+  else leave();
+}
+
+ENGINE_REGISTER_COMPONENT(TitleController);
+ENGINE_REGISTER_ACTION(TitleController, NewClick);
+ENGINE_REGISTER_ACTION(TitleController, ContinueClick);
+ENGINE_REGISTER_ACTION(TitleController, PolicyClick);
+
+}  // namespace Karv
