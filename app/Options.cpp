@@ -120,7 +120,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
   }
   if (options.firstScene.empty() || options.firstScene.find_first_of("/\\") != std::string::npos ||
       options.firstScene.find("..") != std::string::npos) {
-    problem = "--scene wants a scene name such as Demo, not " + options.firstScene;
+    problem = "--scene wants a scene name such as Title, not " + options.firstScene;
     return false;
   }
   // A window without a size opens at the stage's shape, fitted to the display.

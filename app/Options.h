@@ -11,7 +11,7 @@ struct AppOptions {
   int width = 0, height = 0;  // 0: 720x1280 headless, fitted to the display in a window
   std::string dataDir;        // folder of the preferences ("" = the user's data folder)
   std::string assetsDir;      // "" = found next to the executable
-  std::string firstScene = "Demo";
+  std::string firstScene = "Title";
   std::string statsHost;      // HOST[:PORT] of the statistics server ("" = the settings record's)
   std::string statsCaFile;    // a certificate to trust for it, besides the system's
 };
@@ -26,7 +26,7 @@ inline constexpr const char* USAGE =
     "  --size WxH      the window or stage size in pixels\n"
     "  --data-dir DIR  where the saved game is kept\n"
     "  --assets DIR    the game's asset folder\n"
-    "  --scene NAME    the first scene (default Demo)\n"
+    "  --scene NAME    the first scene (default Title)\n"
     "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
     "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n"
     "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n";

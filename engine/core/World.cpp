@@ -100,6 +100,8 @@ Scene* World::OverlayScene() {
   return s.overlay;
 }
 
+bool World::IsOverlay(const Scene* scene) { return scene && scene == State().overlay; }
+
 void World::DontDestroyOnLoad(SceneObject* object) {
   if (!object) return;
   SceneObject* root = object->Root();

@@ -29,6 +29,8 @@ class World {
   // on first use and kept last in Scenes() while other scenes load; scene flow leaves it loaded, like
   // the persistent scene.
   static Scene* OverlayScene();
+  // Whether `scene` is the overlay scene (without making one).
+  static bool IsOverlay(const Scene* scene);
   // Moves the root of `object` into the persistent scene.
   static void DontDestroyOnLoad(SceneObject* object);
 

@@ -47,8 +47,9 @@ std::unique_ptr<Scene> Build(const std::string& name, const std::string& xml, co
   return scene;
 }
 
-// Adds `scene`; a single load first unloads every scene but the persistent one. World::AddScene
-// wakes the scene up and has its container set up.
+// Adds `scene`; a single load first unloads every scene but the persistent and the overlay ones (the
+// banners and a card being shown stay across the change). World::AddScene wakes the scene up and has
+// its container set up.
 void Switch(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
   ManagerState& s = State();
   s.switching = true;
@@ -56,7 +57,7 @@ void Switch(std::unique_ptr<Scene> scene, LoadSceneMode mode) {
     Scene* persistent = World::PersistentScene();
     std::vector<Scene*> old;
     for (auto& loaded : World::Scenes())
-      if (loaded.get() != persistent) old.push_back(loaded.get());
+      if (loaded.get() != persistent && !World::IsOverlay(loaded.get())) old.push_back(loaded.get());
     for (Scene* o : old) {
       std::string name = o->Name();
       World::UnloadScene(o);

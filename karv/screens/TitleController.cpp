@@ -39,6 +39,7 @@ void TitleController::UpdateLanguage() {
   BehaviourExtension::SetText(*this, "Continue", "つづきから", "Continue");
   BehaviourExtension::SetText(*this, "GameTitle", "<size=25>脱出ゲーム</size>\n" + title,
                               "<size=25>Escape Game</size>\n" + title);
+  BehaviourExtension::SetText(*this, "PolicyText", "プライバシーポリシー", "Privacy Policy");
   if (Engine::SceneObject* counter = Engine::World::FindByName("Counter"))
     if (auto* graph = counter->GetComponent<CounterGraph>()) graph->UpdateLanguage();
 }

@@ -31,8 +31,8 @@ struct Scenario : ::testing::Test {
     return p.string();
   }
   ProcessResult Play(const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", Script(script), "--data-dir",
-                                     (dir / "data").string(), "--assets", KARV_ASSETS_DIR};
+    std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--scene", "Demo", "--script", Script(script),
+                                     "--data-dir", (dir / "data").string(), "--assets", KARV_ASSETS_DIR};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return RunProcess(argv, {LSAN});
   }

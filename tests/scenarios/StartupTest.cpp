@@ -22,7 +22,8 @@ struct StartupDir {
   ~StartupDir() { fs::remove_all(dir); }
   std::vector<std::string> Args(std::vector<std::string> args) const {
     args.insert(args.begin(), PAINT_ESCAPE_EXE);
-    for (const char* a : {"--data-dir", "", "--assets", KARV_ASSETS_DIR}) args.push_back(a);
+    // The demo scene: the title asks the statistics server at once, which loads the HTTP stack.
+    for (const char* a : {"--scene", "Demo", "--data-dir", "", "--assets", KARV_ASSETS_DIR}) args.push_back(a);
     args[args.size() - 3] = (dir / "data").string();
     return args;
   }

@@ -27,7 +27,7 @@ TEST(Window, TheWindowedGameDrawsTheDemoAndATapRepaintsTheDoor) {
   std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
   std::ofstream(dir / "script.txt") << "shot " << before << "\ntap Stage/PaintButton\nwait 0.2\nshot " << after
                                     << "\nquit\n";
-  ProcessResult r = RunProcess({PAINT_ESCAPE_EXE, "--script", (dir / "script.txt").string(), "--size", "360x640",
+  ProcessResult r = RunProcess({PAINT_ESCAPE_EXE, "--scene", "Demo", "--script", (dir / "script.txt").string(), "--size", "360x640",
                                 "--data-dir", (dir / "data").string(), "--assets", KARV_ASSETS_DIR},
                                {"DISPLAY=:" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                 // the X, GL and D-Bus client libraries keep allocations to the end

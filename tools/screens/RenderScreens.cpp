@@ -2,7 +2,8 @@
 // PNG files in both languages: the loading screen, the tutorial, a face with its arrows, a close-up
 // with its back button, the inventory with an item held and selected and a caption, an item's
 // close-up, the quit dialog, the settings box, and the hint window with its question (the key's long
-// entry: its top with the last button, and its end with the picture).
+// entry: its top with the last button, and its end with the picture); then the title screen (with
+// the consent box of an English first start) and the end screen.
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -15,8 +16,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
+#include "engine/ads/AdsStandIn.h"
+#include "engine/core/World.h"
 #include "karv/ads/RewardAdManager.h"
+#include "karv/screens/CounterGraph.h"
+#include "karv/screens/EndController.h"
 #include "karv/ui/alert_box/AlertBoxManager.h"
+#include "karv/utils/PrefsManager.h"
 #include "karv/utils/GameSettings.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
@@ -122,6 +128,42 @@ bool Render(const fs::path& folder, Karv::LanguageType language, const std::stri
   return s.ok;
 }
 
+// The title screen waiting for its counts, with them (as a server answering 25 escapes of 200 plays
+// would leave it), the consent box of a first start, and the end screen with the rank line of the
+// third escaper. The advertising service starts here, so the banners show as on a phone.
+bool RenderTitleAndEnd(const fs::path& folder, const std::string& suffix) {
+  Session s(folder, suffix);
+  Engine::AdsStandIn::SetInitializeDelay(0);
+  if (!s.stage.LoadScene("Title")) return false;
+  s.stage.RunFor(0.6);
+  s.Shot("title_waiting");
+  if (auto* graph = Engine::World::FindByName("Counter")->GetComponent<Karv::CounterGraph>()) graph->OnCounts(200, 25);
+  s.stage.RunFrames(1);
+  s.Shot("title");
+  s.Tap("New");  // no saved game: no question
+  s.stage.RunFor(0.3);
+  // The loading screen, or already the room behind it.
+  if (Engine::SceneManager::ActiveSceneName() == "Title") {
+    std::cerr << "render-screens: New did not leave the title screen\n";
+    s.ok = false;
+  }
+
+  Karv::EndController::SetResponse("3");
+  if (!Engine::SceneManager::LoadScene("End")) return false;
+  s.stage.RunFor(0.6);
+  s.Shot("end");
+  return s.ok;
+}
+
+bool RenderConsent(const fs::path& folder, const std::string& suffix) {
+  Session s(folder, suffix);
+  Karv::PrefsManager::SavePolicyCancel();
+  if (!s.stage.LoadScene("Title")) return false;
+  s.stage.RunFor(0.6);
+  s.Shot("title_consent");
+  return s.ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,5 +180,8 @@ int main(int argc, char** argv) {
   }
   bool ok = Render(folder, Karv::LanguageType::Ja, "ja");
   ok = Render(folder, Karv::LanguageType::En, "en") && ok;
+  ok = RenderTitleAndEnd(folder, "ja") && ok;
+  ok = RenderTitleAndEnd(folder, "en") && ok;
+  ok = RenderConsent(folder, "en") && ok;
   return ok ? 0 : 1;
 }
