@@ -23,7 +23,7 @@ class TitleController : public SceneController {
   void Awake() override;
   // The device's language, the texts, and Continue only while a resumable game exists.
   void Start() override;
-  // "New", "Continue", "GameTitle" and the graph's heading in the language now set.
+  // "New", "Continue", "GameTitle", the policy link and the graph's heading in the language now set.
   void UpdateLanguage() override;
 
   // A new game: at once without a saved one, else after the player confirms losing it.

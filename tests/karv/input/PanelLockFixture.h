@@ -23,19 +23,6 @@
 
 inline constexpr const char* PANEL = "Canvas/Stage/InputView/PanelLock/";
 
-// The input window with the panel alone in it.
-inline const char* const LOCK_SCENE_XML = R"(<scene>
-<object name="Canvas"><CanvasScaler mode="fit" reference="720,1280"/><MainController/><TestRoomScope/>
-  <object name="Stage" anchor="stretch"><CanvasGroup/>
-    <object name="InputView" anchor="stretch"><WindowView/><InputView/>
-      <instance template="testroom/PanelLock.xml"/>
-    </object>
-    <object name="Curtain" anchor="stretch"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
-  </object>
-</object>
-<object name="Assets"><ObjectAssetManager/></object>
-</scene>)";
-
 struct PanelLock : ::testing::Test {
   std::string previousAssets = Engine::Assets::Root();
   Engine::Headless stage;
@@ -48,7 +35,7 @@ struct PanelLock : ::testing::Test {
     Engine::SceneObject* root = managers->Roots().front().get();
     root->GetComponent<Karv::SoundManager>()->SetClipList({"Get", "Click"});
     Engine::SceneManager::DontDestroyOnLoad(root);
-    ASSERT_TRUE(stage.LoadXml(LOCK_SCENE_XML, "Main"));
+    ASSERT_TRUE(stage.LoadXml(TestRoom::LOCK_SCENE_XML, "Main"));
     model = TestRoom::LoadedModel();
     ASSERT_NE(model, nullptr);
     model->ShowInputView(TestRoom::PANEL_LOCK);

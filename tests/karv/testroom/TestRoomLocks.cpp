@@ -32,6 +32,18 @@ void PanelLockContent::Init(Karv::RoomModel& roomModel) {
   }
 }
 
+const char* const LOCK_SCENE_XML = R"(<scene>
+<object name="Canvas"><CanvasScaler mode="fit" reference="720,1280"/><MainController/><TestRoomScope/>
+  <object name="Stage" anchor="stretch"><CanvasGroup/>
+    <object name="InputView" anchor="stretch"><WindowView/><InputView/>
+      <instance template="testroom/PanelLock.xml"/>
+    </object>
+    <object name="Curtain" anchor="stretch"><CanvasGroup alpha="0"/><Image color="#000000" raycast="true"/><UIEffect/></object>
+  </object>
+</object>
+<object name="Assets"><ObjectAssetManager/></object>
+</scene>)";
+
 ENGINE_REGISTER_COMPONENT_AS(PanelLockContent, "TestRoomPanelLock");
 
 }  // namespace TestRoom

@@ -29,6 +29,10 @@ inline const std::vector<std::string> KEYPAD_SYMBOLS = {"a", "b", "c"};
 // The sound of a tile tap (the wheels always click).
 constexpr const char* TILE_SOUND = "Get";
 
+// A room scene with the panel alone in the input window ("Canvas/Stage/InputView/PanelLock"), under
+// the test room's scope, with an object-asset manager and a curtain.
+extern const char* const LOCK_SCENE_XML;
+
 class PanelLockContent : public Karv::InputViewContent {
  public:
   using InputViewContent::Init;
