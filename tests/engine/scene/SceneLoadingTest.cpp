@@ -323,6 +323,20 @@ TEST_F(SceneFiles, AMissingSceneFileLeavesTheCurrentSceneInPlace) {
   EXPECT_NE(World::FindPath("Stay"), nullptr);
 }
 
+TEST_F(SceneFiles, ASceneChangeKeepsThePersistentAndTheOverlayScenes) {
+  Write("scenes/First.xml", "<scene><object name=\"FirstRoot\"/></scene>");
+  Write("scenes/Second.xml", "<scene><object name=\"SecondRoot\"/></scene>");
+  ASSERT_TRUE(SceneManager::LoadScene("First"));
+  World::OverlayScene()->CreateRoot("Banner");
+  World::DontDestroyOnLoad(World::PersistentScene()->CreateRoot("Managers"));
+  ASSERT_TRUE(SceneManager::LoadScene("Second"));
+  EXPECT_EQ(World::FindPath("FirstRoot"), nullptr);
+  EXPECT_NE(World::FindPath("SecondRoot"), nullptr);
+  EXPECT_NE(World::FindPath("Managers"), nullptr);
+  ASSERT_NE(World::FindPath("Banner"), nullptr) << "what the overlay shows outlives the scene";
+  EXPECT_EQ(World::Scenes().back().get(), World::OverlayScene()) << "and is still drawn over the new scene";
+}
+
 TEST_F(SceneFiles, ATemplateThatIncludesItselfIsRefused) {
   Write("templates/Loop.xml", "<object name=\"L\">\n<instance template=\"templates/Loop.xml\"/>\n</object>");
   LogCapture log;
