@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/karv/testing/PastTheTitle.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/MainController.h"
@@ -42,7 +43,7 @@ struct RoomFrameScenario : ::testing::Test {
   Headless stage;
 
   void SetUp() override {
-    TestRoom::PassTheTitle();
+    KarvTest::PassTheTitle();
     Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
     // The room's messages and sounds, kept across scene changes like the manager set they stand in for.
     Engine::Scene* managers = TestRoom::LoadItemManagers();

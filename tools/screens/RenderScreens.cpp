@@ -24,6 +24,7 @@
 #include "karv/ui/alert_box/AlertBoxManager.h"
 #include "karv/utils/PrefsManager.h"
 #include "karv/utils/GameSettings.h"
+#include "tests/karv/testing/PastTheTitle.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
@@ -34,7 +35,7 @@ namespace {
 class Session {
  public:
   Session(fs::path folder, const std::string& suffix) : folder(std::move(folder)), suffix(suffix) {
-    TestRoom::PassTheTitle(suffix);
+    KarvTest::PassTheTitle(suffix);
     Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
     Engine::Scene* managers = TestRoom::LoadItemManagers(Karv::TextAsset::Load(TestRoom::HINTS_ASSET));
     Engine::SceneManager::DontDestroyOnLoad(managers->Roots().front().get());

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Headless.h"
+#include "tests/karv/testing/PastTheTitle.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/ContainerConfiguration.h"
@@ -39,7 +40,7 @@ struct FlowTest : ::testing::Test {
     stage = std::make_unique<Engine::Headless>();
     assets = std::make_unique<AssetFolder>(withMain);
     Engine::Assets::SetRoot(assets->Path());
-    TestRoom::PassTheTitle();
+    KarvTest::PassTheTitle();
     return *stage;
   }
   // Runs frames until `seconds` of real time have passed since `start`.

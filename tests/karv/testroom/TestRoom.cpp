@@ -5,16 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/ads/AdsStandIn.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/device/Device.h"
 #include "engine/container/LifetimeScope.h"
 #include "karv/utils/GameSettings.h"
-#include "karv/utils/PrefsManager.h"
 #include "karv/utils/SoundManager.h"
 #include "karv/utils/TextAssetManager.h"
 #include "engine/core/Reset.h"
@@ -60,15 +57,6 @@ Engine::SceneObject* BuildFaces(Engine::SceneObject& parent) {
   back->AddChild("Coin");
   back->AddChild("Shelf")->AddChild("Lamp");
   return front;
-}
-
-void PassTheTitle(const std::string& language) {
-  auto device = std::make_unique<Engine::RecordingDevice>();
-  device->language = language;
-  Engine::Device::Set(std::move(device));
-  Karv::PrefsManager::SavePolicyAccepted();
-  constexpr double NEVER = 1e9;
-  Engine::AdsStandIn::SetInitializeDelay(NEVER);
 }
 
 const char* const MESSAGES_XML = R"(<messages>

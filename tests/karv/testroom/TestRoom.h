@@ -48,13 +48,6 @@ Karv::RoomModel* LoadedModel();
 // Objects are named as in the comment above and found by path: "Front/BoxOpened/Key".
 Engine::SceneObject* BuildFaces(Engine::SceneObject& parent);
 
-// For tests that start a run past the title screen (on the loading or the room scene, whose
-// manager set then starts advertising): a device speaking `language` (which the advertising
-// start-up makes the game's), consent given on an earlier run, and an ads service that never
-// finishes starting, so that no consent box, banner or card gets in their way. Call it on a fresh
-// stage; Engine::ResetAll undoes it.
-void PassTheTitle(const std::string& language = "ja");
-
 // The room's message asset (keys "get.item.key", "get.item.coin", "zoom.item.key",
 // "zoom.item.coin_shiny", "zoom.item.lamp", "box.locked", "dial.turned" = "Dial at {0}.").
 extern const char* const MESSAGES_XML;

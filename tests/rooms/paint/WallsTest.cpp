@@ -20,6 +20,7 @@
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/FaceDesk.h"
+#include "tests/karv/testing/PastTheTitle.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
 namespace {
@@ -30,6 +31,7 @@ const std::string BUTTONS = "Canvas/Stage/RoomButtons/";
 class Walls : public ::testing::Test {
  protected:
   void SetUp() override {
+    KarvTest::PassTheTitle();
     Karv::GameSettings::load = false;
     ASSERT_TRUE(stage.LoadScene("Main"));
     stage.RunFrames(2);
