@@ -20,6 +20,7 @@
 #include "rooms/paint/inputs/buttons/BucketInputButton.h"
 #include "rooms/paint/items/ColorSampleCard.h"
 #include "rooms/paint/items/ColorSampleSortView.h"
+#include "tests/karv/testing/PastTheTitle.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
 using Engine::Headless;
@@ -38,6 +39,7 @@ struct PaintLocks : ::testing::Test {
   Karv::RoomModel* model = nullptr;
 
   void SetUp() override {
+    KarvTest::PassTheTitle();
     Karv::GameSettings::load = false;
     ASSERT_TRUE(stage.LoadScene("Main"));
     stage.RunFrames(2);
