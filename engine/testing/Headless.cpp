@@ -1,5 +1,11 @@
 #include "engine/testing/Headless.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Time.h"
+#include "engine/http/HttpClient.h"
+
 #include "engine/core/Reset.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -45,6 +51,22 @@ bool Headless::TapAt(Vector2 windowPixel) {
 
 void Headless::RunFrames(int frames) { FrameLoop::RunFrames(frames); }
 void Headless::RunFor(double seconds) { FrameLoop::RunFor(seconds); }
+
+bool Headless::RunUntil(const std::function<bool()>& done, double seconds, bool pacedTransfers) {
+  const double end = Time::RealTime() + seconds;
+  const auto frame = std::chrono::nanoseconds(Time::FrameStepNanos());
+  while (!done() && Time::RealTime() < end) {
+    if (pacedTransfers && HttpClient::PendingCount() > 0) {
+      const auto frameEnd = std::chrono::steady_clock::now() + frame;
+      HttpClient::WaitForActivity(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame).count()) + 1);
+      std::this_thread::sleep_until(frameEnd);
+    } else {
+      HttpClient::WaitForActivity(2);
+    }
+    FrameLoop::RunFrames(1);
+  }
+  return done();
+}
 
 SceneObject* Headless::Find(const std::string& path) { return World::FindPath(path); }
 

@@ -16,6 +16,7 @@
 //   stage.RunFor(0.2);                         // at least 0.2 s of virtual time
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -47,6 +48,12 @@ class Headless {
 
   void RunFrames(int frames);
   void RunFor(double seconds);
+  // Runs frames until `done` answers true or `seconds` of virtual time have passed; answers done().
+  // While an HTTP transfer is under way and `pacedTransfers`, every frame lasts at least its own
+  // length in real time: a loaded machine may slow the virtual clock, but never run it past an
+  // answer that is on its way. Unpaced (for servers meant to stay silent), transfers get a moment of
+  // real time before each frame and their time-outs come quickly.
+  bool RunUntil(const std::function<bool()>& done, double seconds, bool pacedTransfers = true);
 
   // The object at a path from a root (World::FindPath); nullptr when missing.
   static SceneObject* Find(const std::string& path);

@@ -98,16 +98,7 @@ struct TitleEndScenario : ::testing::Test {
     Engine::Preferences::SetInt("BoxOpened", 1);
   }
 
-  // Frames until `done` or `seconds` of virtual time; before each frame the transfers get a little
-  // real time, so that the server's answers are not outrun by the virtual clock.
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double end = Engine::Time::RealTime() + seconds;
-    while (!done() && Engine::Time::RealTime() < end) {
-      Engine::HttpClient::WaitForActivity(20);
-      stage.RunFrames(1);
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, double seconds) { return stage.RunUntil(done, seconds); }
   bool RunUntilScene(const std::string& name, double seconds = 5) {
     return RunUntil([&] { return Engine::SceneManager::ActiveSceneName() == name; }, seconds);
   }

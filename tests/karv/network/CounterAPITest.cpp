@@ -117,23 +117,8 @@ class CounterAPITest : public ::testing::Test {
     Karv::KarvSettingManager::SetSettings(settings);
   }
 
-  // Runs frames until `done` or `seconds` of virtual time. While a transfer to a server that is meant
-  // to answer is under way (`paced`), every frame lasts at least its own length in real time: a
-  // loaded machine may slow the virtual clock, but never run it past an answer that is on its way.
-  // Silent servers are left unpaced, so that their time-outs come in a moment.
   template <class Done> bool RunUntil(Done done, double seconds, bool paced = true) {
-    const double end = Time::RealTime() + seconds;
-    while (!done() && Time::RealTime() < end) {
-      if (paced && HttpClient::PendingCount() > 0) {
-        const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::microseconds(33334);
-        HttpClient::WaitForActivity(34);
-        std::this_thread::sleep_until(frameEnd);
-      } else {
-        HttpClient::WaitForActivity(2);
-      }
-      stage.RunFrames(1);
-    }
-    return done();
+    return stage.RunUntil(done, seconds, paced);
   }
   // Runs `seconds` of virtual time and answers when lines holding `fragment` appeared.
   std::vector<double> TimesOfLines(const std::string& fragment, double seconds, bool paced) {
