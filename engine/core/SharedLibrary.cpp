@@ -4,11 +4,13 @@
 
 namespace Engine {
 
-bool SharedLibrary::Open(std::initializer_list<const char*> names) {
+bool SharedLibrary::Open(const std::vector<const char*>& names) {
   if (handle != nullptr) return true;
   problem.clear();
   for (const char* candidate : names) {
-    handle = dlopen(candidate, RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound, as the libraries linked before main are: binding every function of a stack
+    // such as librsvg's up front costs milliseconds for functions that are never called.
+    handle = dlopen(candidate, RTLD_LAZY | RTLD_LOCAL);
     if (handle != nullptr) {
       name = candidate;
       return true;

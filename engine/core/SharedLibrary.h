@@ -4,8 +4,8 @@
 // until then.
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -13,7 +13,7 @@ class SharedLibrary {
  public:
   // Opens the first of `names` that loads (sonames, tried in order). False, with the loader's reason
   // in Problem(), when none does.
-  bool Open(std::initializer_list<const char*> names);
+  bool Open(const std::vector<const char*>& names);
   bool IsOpen() const { return handle != nullptr; }
   const std::string& Name() const { return name; }
   const std::string& Problem() const { return problem; }

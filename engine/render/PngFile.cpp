@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/DrawingLibraries.h"
+
 namespace Engine {
 
 namespace {
@@ -97,6 +99,9 @@ bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& pr
     problem = "no picture to write";
     return false;
   }
+  // Checked before the file is made, so that no empty picture is left behind.
+  problem = DrawingLibraries::Problem({DrawingLibraries::Library::Png});
+  if (!problem.empty()) return false;
   cairo_surface_flush(surface);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {

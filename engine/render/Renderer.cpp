@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/CairoHelpers.h"
+#include "engine/render/DrawingLibraries.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
@@ -92,8 +93,17 @@ bool Renderer::RenderIfChanged() {
   return true;
 }
 
+namespace {
+// Without Cairo every frame stays empty (said once): the game still runs, and taps still land.
+bool CanDraw() {
+  using DrawingLibraries::Library;
+  return DrawingLibraries::Ready({Library::Cairo}, "Nothing can be drawn");
+}
+}  // namespace
+
 void Renderer::Render() {
   Layout::Settle();  // what is drawn is what taps will find
+  if (!CanDraw()) return;
   std::uint64_t version = World::ChangeVersion();
   EnsureSurface();
   cairo_identity_matrix(cr);
@@ -121,6 +131,10 @@ void Renderer::Render() {
 bool Renderer::SavePng(const std::string& path) {
   RenderIfChanged();
   std::string problem;
+  if (!CanDraw()) {
+    Log::Error("Could not write the picture " + path + ": nothing can be drawn without Cairo");
+    return false;
+  }
   if (!WritePng(surface, path, problem)) {
     Log::Error("Could not write the picture " + path + ": " + problem);
     return false;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawingLibraries.h"
 #include "engine/render/SvgCheck.h"
 
 namespace Engine {
@@ -122,6 +123,10 @@ SvgLibrary::Document* SvgLibrary::Load(const std::string& file, const std::strin
 
 bool SvgLibrary::Lookup(const std::string& sprite, SpriteRef& ref) {
   if (sprite.empty()) return false;
+  using DrawingLibraries::Library;
+  if (!DrawingLibraries::Ready({Library::GLib, Library::GObject, Library::Gio, Library::Cairo, Library::Rsvg},
+                               "No picture can be shown"))
+    return false;
   size_t hash = sprite.find('#');
   std::string file = sprite.substr(0, hash);
   std::string id = hash == std::string::npos ? "" : sprite.substr(hash + 1);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/DrawingLibraries.h"
 #include "engine/render/RichText.h"
 
 namespace Engine {
@@ -24,6 +25,14 @@ constexpr int LONG_WORD = 200;
 const char ZERO_WIDTH_SPACE[] = "\xE2\x80\x8B";
 // Marks a layout whose text holds such spaces (they are not counted in line offsets).
 const char INSERTED_BREAKS[] = "engine-inserted-breaks";
+
+// The character after the one at `p` in text Pango holds (always valid UTF-8). GLib's own stepping
+// reads a table of GLib's, which would load GLib before main just for this.
+const char* NextChar(const char* p) {
+  ++p;
+  while ((static_cast<unsigned char>(*p) & 0xC0) == 0x80) ++p;
+  return p;
+}
 
 bool IsBreakingSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -110,6 +119,14 @@ std::string JapaneseFamily(const char* query) {
   FcPatternDestroy(pattern);
   return result;
 }
+
+// Without these no text is laid out (said once): texts then have one empty line and no height.
+bool CanLayOut() {
+  using DrawingLibraries::Library;
+  return DrawingLibraries::Ready({Library::GLib, Library::GObject, Library::Fontconfig, Library::Cairo, Library::Pango,
+                                  Library::PangoCairo},
+                                 "No text can be shown");
+}
 }  // namespace
 
 TextLayouts& TextLayouts::Instance() {
@@ -118,6 +135,7 @@ TextLayouts& TextLayouts::Instance() {
 }
 
 TextLayouts::TextLayouts() {
+  if (!CanLayOut()) return;
   // The family is resolved before the font map exists: a new font map starts fontconfig on a
   // thread of its own, and a query racing it would read every configuration file and font cache a
   // second time. Resolved first, the one configuration is shared.
@@ -166,7 +184,7 @@ const std::string& TextLayouts::FontFamily() {
 }
 
 PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY, std::string* keyOut) {
-  if (text.GetText().empty() || !(scaleX > 0) || !(scaleY > 0)) return nullptr;
+  if (text.GetText().empty() || !(scaleX > 0) || !(scaleY > 0) || !context) return nullptr;
   double fontPx = text.FontSize() * scaleY;
   if (!(fontPx > 0.05)) return nullptr;
   fontPx = std::min(fontPx, 4000.0);
@@ -262,7 +280,7 @@ std::vector<TextLineInfo> TextLayouts::Lines(const Text& text) {
   for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
     auto* line = static_cast<PangoLayoutLine*>(l->data);
     const char* start = content + line->start_index;
-    for (; counted < start; counted = g_utf8_next_char(counted))
+    for (; counted < start; counted = NextChar(counted))
       if (!inserted || std::strncmp(counted, ZERO_WIDTH_SPACE, 3) != 0) ++offset;
     lines.push_back({offset});
   }

@@ -2,56 +2,25 @@
 
 #include <SDL.h>
 
-#include <mutex>
-#include <string>
-
-#include "engine/core/SharedLibrary.h"
+#include "engine/core/OnDemandLibrary.h"
 
 namespace Engine::SdlOnDemand {
 
 namespace {
-
-struct Library {
-  SharedLibrary library;
-  bool opened = false;
-  std::string problem;
-};
-
-// Opened once, from whichever thread calls first, and never closed (the library's threads and
-// callbacks may run to the end of the process).
-Library& Sdl() {
-  static Library* sdl = [] {
-    auto* l = new Library();
-    l->opened = l->library.Open({"libSDL2-2.0.so.0", "libSDL2.so"});
-    if (!l->opened) l->problem = "SDL2 cannot be loaded (" + l->library.Problem() + ")";
-    return l;
-  }();
+// Never destroyed: the library's threads and callbacks may run to the end of the process.
+OnDemandLibrary& Sdl() {
+  static auto* sdl = new OnDemandLibrary("SDL2", {"libSDL2-2.0.so.0", "libSDL2.so"});
   return *sdl;
 }
-
-template <typename F>
-F Find(F, const char* name) {
-  F function = nullptr;
-  if (Sdl().opened) Sdl().library.Find(name, function);
-  return function;
-}
-
 }  // namespace
 
-bool Loaded() { return Sdl().opened; }
+bool Loaded() { return Sdl().Load(); }
 
 }  // namespace Engine::SdlOnDemand
 
-using Engine::SdlOnDemand::Find;
-
-// One definition per function: found on its first call, then called straight on. `fallback` is what
-// the call answers without SDL.
-#define ON_DEMAND_SDL(result, name, params, args, fallback)              \
-  extern "C" result SDLCALL name params {                           \
-    static const auto function = Find(&::name, #name);              \
-    using Result = result;                                          \
-    return function != nullptr ? function args : Result(fallback);  \
-  }
+// One definition per function; `fallback` is what the call answers without SDL.
+#define ON_DEMAND_SDL(result, name, params, args, fallback) \
+  ON_DEMAND_FUNCTION(Engine::SdlOnDemand::Sdl(), result, name, params, args, fallback)
 
 ON_DEMAND_SDL(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 ON_DEMAND_SDL(void, SDL_QuitSubSystem, (Uint32 flags), (flags), )
@@ -90,6 +59,6 @@ ON_DEMAND_SDL(SDL_AudioSpec*, SDL_LoadWAV_RW,
 ON_DEMAND_SDL(void, SDL_FreeWAV, (Uint8 * buffer), (buffer), )
 
 extern "C" const char* SDLCALL SDL_GetError(void) {
-  static const auto function = Find(&::SDL_GetError, "SDL_GetError");
-  return function != nullptr ? function() : Engine::SdlOnDemand::Sdl().problem.c_str();
+  static const auto function = Engine::SdlOnDemand::Sdl().Find<decltype(&::SDL_GetError)>("SDL_GetError");
+  return function != nullptr ? function() : Engine::SdlOnDemand::Sdl().Problem().c_str();
 }

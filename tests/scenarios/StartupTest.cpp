@@ -46,11 +46,73 @@ TEST(Startup, NeitherHelpNorAHeadlessRunLoadsTheWindowSoundOrHttpStacks) {
   for (const auto& run : runs) {
     ProcessResult r = RunProcess(d.Args(run), {"LD_DEBUG=files"});
     ASSERT_EQ(r.exitCode, 0) << run[0] << "\n" << r.errors;
-    // The loader does report what it opens: the rendering stack is linked.
-    EXPECT_TRUE(Loaded(r, "libcairo.so.2")) << run.back();
+    // The loader does report what it opens.
+    EXPECT_TRUE(Loaded(r, "libstdc++.so.6")) << run.back();
     for (const char* soname : {"libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0", "libcurl.so.4", "libssl.so.3"}) {
       EXPECT_FALSE(Loaded(r, soname)) << run.back() << " loaded " << soname;
     }
+  }
+}
+
+// The drawing stack comes when something is drawn: not for the usage text nor an argument error,
+// and all of it for a screenshot.
+TEST(Startup, TheDrawingStackIsLoadedForTheFirstPictureOnly) {
+  StartupDir d;
+  const char* drawing[] = {"libcairo.so.2", "libpango-1.0.so.0", "libpangocairo-1.0.so.0", "librsvg-2.so.2",
+                           "libglib-2.0.so.0", "libfontconfig.so.1", "libpng16.so.16"};
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    bool draws;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, false},
+      {{"--size", "wide"}, 2, false},
+      {{"--headless", "--script", (d.dir / "shot.txt").string()}, 0, true},
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = RunProcess(d.Args(c.args), {"LD_DEBUG=files"});
+    ASSERT_EQ(r.exitCode, c.exitCode) << c.args[0] << "\n" << r.errors;
+    for (const char* soname : drawing) EXPECT_EQ(Loaded(r, soname), c.draws) << c.args.back() << ": " << soname;
+  }
+}
+
+// A drawing library that is there but cannot be loaded (here: a broken file the loader finds first)
+// is named once, by what it takes away, and the game plays on without it.
+TEST(Startup, ADrawingLibraryThatCannotBeLoadedIsSaidOnceAndNothingCrashes) {
+  StartupDir d;
+  std::ofstream(d.dir / "twoshots.txt") << "shot " << (d.dir / "a.png").string() << "\nwait 0.5\nshot "
+                                        << (d.dir / "b.png").string() << "\nquit\n";
+  struct Case {
+    const char* soname;
+    const char* script;
+    int exitCode;            // 1: a shot failed
+    const char* said;        // the one error naming what is missing
+    bool pictureWritten;
+  };
+  const Case cases[] = {
+      {"libcairo.so.2", "twoshots.txt", 1, "Nothing can be drawn: Cairo cannot be loaded (", false},
+      {"librsvg-2.so.2", "twoshots.txt", 0, "No picture can be shown: librsvg cannot be loaded (", true},
+      {"librsvg-2.so.2", "quit.txt", 0, "No picture can be shown: librsvg cannot be loaded (", false},
+      {"libpango-1.0.so.0", "twoshots.txt", 0, "No text can be shown: Pango cannot be loaded (", true},
+      // Cairo itself needs libpng.
+      {"libpng16.so.16", "twoshots.txt", 1, "Nothing can be drawn: Cairo cannot be loaded (", false},
+  };
+  for (const Case& c : cases) {
+    const fs::path libs = d.dir / "libs";
+    fs::remove_all(libs);
+    fs::remove(d.dir / "a.png");
+    fs::create_directories(libs);
+    std::ofstream(libs / c.soname) << "not a library\n";
+    ProcessResult r = RunProcess(d.Args({"--headless", "--script", (d.dir / c.script).string()}),
+                                 {"LD_LIBRARY_PATH=" + libs.string()});
+    const std::string what = std::string(c.soname) + " with " + c.script;
+    EXPECT_EQ(r.exitCode, c.exitCode) << what << "\n" << r.errors;
+    const std::size_t at = r.errors.find(c.said);
+    ASSERT_NE(at, std::string::npos) << what << "\n" << r.errors;
+    EXPECT_EQ(r.errors.find(c.said, at + 1), std::string::npos) << what << " said twice\n" << r.errors;
+    EXPECT_NE(r.errors.find(c.soname), std::string::npos) << what << "\n" << r.errors;
+    EXPECT_EQ(fs::exists(d.dir / "a.png"), c.pictureWritten) << what;
   }
 }
 
