@@ -8,6 +8,8 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DurableReplace.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/DrawingLibraries.h"
 #include "engine/render/SvgCheck.h"
 
@@ -37,6 +39,7 @@ void SvgLibrary::Clear() {
   hitRasters.clear();
   documents.clear();
   reported.clear();
+  boundsCache.Clear();
 }
 
 float SvgLibrary::AlphaAt(const std::string& sprite, Vector2 fraction) {
@@ -167,9 +170,13 @@ bool SvgLibrary::Lookup(const std::string& sprite, SpriteRef& ref) {
 }
 
 bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
+  // Kept with the saved game, where there is one on disk.
+  boundsCache.Use(Preferences::IsPersistent() ? Store::FolderOf(Preferences::Path()) + "/sprite-bounds.cache" : "");
+  if (boundsCache.Find(sprite, bounds)) return true;
   SpriteRef ref;
   if (!Lookup(sprite, ref)) return false;
   bounds = ref.bounds;
+  boundsCache.Store(sprite, bounds);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteBoundsCache.h"
 
 typedef struct _RsvgHandle RsvgHandle;
 
@@ -21,7 +22,9 @@ class SvgLibrary {
   static SvgLibrary& Instance();
 
   // The sprite's bounds in document units, y down from the document's top-left: the element's
-  // painted extent (strokes included) for "#Id", the document's size for a whole file.
+  // painted extent (strokes included) for "#Id", the document's size for a whole file. Bounds once
+  // measured are kept beside the saved game (SpriteBoundsCache), so that later runs lay out scenes
+  // without loading the SVG library.
   bool Bounds(const std::string& sprite, Rect& bounds);
   // A new ARGB32 surface of exactly width x height pixels with the sprite stretched into it, or
   // nullptr (logged once) when the sprite is unknown. The caller owns the surface.
@@ -53,6 +56,7 @@ class SvgLibrary {
 
   std::map<std::string, std::unique_ptr<Document>> documents;  // nullptr: failed to load
   std::set<std::string> reported;
+  SpriteBoundsCache boundsCache;
   struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
   };

@@ -102,6 +102,7 @@ TEST(Startup, ADrawingLibraryThatCannotBeLoadedIsSaidOnceAndNothingCrashes) {
     const fs::path libs = d.dir / "libs";
     fs::remove_all(libs);
     fs::remove(d.dir / "a.png");
+    fs::remove_all(d.dir / "data");  // no sprite bounds kept from an earlier case
     fs::create_directories(libs);
     std::ofstream(libs / c.soname) << "not a library\n";
     ProcessResult r = RunProcess(d.Args({"--headless", "--script", (d.dir / c.script).string()}),
@@ -148,4 +149,20 @@ TEST(Startup, AWindowPlaysSoundWhereADeviceExistsAndStartsAndQuitsWithoutOne) {
     EXPECT_FALSE(Loaded(r, "libcurl.so.4")) << c.audio[0];
   }
 #endif
+}
+
+// Sprite bounds measured once are kept with the saved game: a later headless run lays the scene out
+// the same without loading the SVG library at all.
+TEST(Startup, ALaterHeadlessRunLaysTheSceneOutAlikeWithoutTheSvgLibrary) {
+  StartupDir d;
+  std::ofstream(d.dir / "tree.txt") << "tree\nquit\n";
+  const auto args = d.Args({"--headless", "--script", (d.dir / "tree.txt").string()});
+  ProcessResult first = RunProcess(args, {"LD_DEBUG=files"});
+  ProcessResult later = RunProcess(args, {"LD_DEBUG=files"});
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  ASSERT_EQ(later.exitCode, 0) << later.errors;
+  EXPECT_TRUE(Loaded(first, "librsvg-2.so.2"));
+  EXPECT_FALSE(Loaded(later, "librsvg-2.so.2"));
+  EXPECT_NE(first.output.find("Canvas"), std::string::npos) << first.output;
+  EXPECT_EQ(later.output, first.output);
 }

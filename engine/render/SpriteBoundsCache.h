@@ -1,0 +1,41 @@
+// The bounds of sprites as librsvg measured them, kept on disk beside the saved game, so that laying
+// out a scene needs no SVG library: loading librsvg and the stack under it costs more than the rest
+// of a headless start, and only drawing needs it. An entry holds for the content it was measured on
+// (a hash of the whole file), so an edited picture is measured again. Nothing else depends on the
+// file: a missing, unwritable or damaged one only costs the measuring again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class SpriteBoundsCache {
+ public:
+  // The file entries are read from and appended to ("": nothing is kept). Reads it when it changes.
+  void Use(const std::string& path);
+  const std::string& Path() const { return path; }
+
+  // The bounds stored for `sprite` ("art/x.svg#Id" or "art/x.svg") if its file is unchanged since.
+  bool Find(const std::string& sprite, Rect& bounds);
+  // Keeps the bounds of `sprite` as measured on the file's current content.
+  void Store(const std::string& sprite, Rect bounds);
+  // Forgets what was read and the hashes of the files (the asset folder changed).
+  void Clear();
+
+ private:
+  // The hash of the asset file's content (0 when it cannot be read), once per file and process.
+  std::uint64_t ContentHash(const std::string& file);
+  void Read();
+
+  std::string path;
+  bool read = false;
+  std::map<std::string, std::pair<std::uint64_t, Rect>> entries;  // sprite -> content hash, bounds
+  std::map<std::string, std::uint64_t> hashes;                    // file -> hash of its content now
+};
+
+}  // namespace Engine
