@@ -16,6 +16,9 @@ namespace {
 // One line per entry, fields separated by tabs: "B", the content hash (hex), the file, the id ("" for
 // the whole document), x, y, width, height. Later lines replace earlier ones for the same sprite.
 constexpr char TAG[] = "B";
+// Lines appended for sprites measured again (their pictures changed) are dropped by rewriting the
+// file once they outnumber the live entries by this much.
+constexpr std::size_t SPARE_LINES = 256;
 
 std::uint64_t Fnv1a(const std::string& text) {
   std::uint64_t hash = 1469598103934665603ull;
@@ -46,6 +49,18 @@ bool ParseFloat(const std::string& text, float& value) {
 
 std::string FileOf(const std::string& sprite) { return sprite.substr(0, sprite.find('#')); }
 
+std::string LineOf(const std::string& sprite, std::uint64_t hash, Rect r) {
+  const std::size_t mark = sprite.find('#');
+  char hex[17], numbers[96];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  // %.9g gives every float back exactly.
+  std::snprintf(numbers, sizeof numbers, "%.9g\t%.9g\t%.9g\t%.9g", r.x, r.y, r.width, r.height);
+  return std::string(TAG) + '\t' + hex + '\t' + FileOf(sprite) + '\t' +
+         (mark == std::string::npos ? "" : sprite.substr(mark + 1)) + '\t' + numbers + '\n';
+}
+
+bool SameRect(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+
 }  // namespace
 
 void SpriteBoundsCache::Use(const std::string& newPath) {
@@ -75,8 +90,9 @@ void SpriteBoundsCache::Read() {
   if (path.empty()) return;
   std::ifstream in(path);
   std::string line;
-  int damaged = 0;
+  std::size_t lines = 0, damaged = 0;
   while (std::getline(in, line)) {
+    ++lines;
     std::vector<std::string> f = SplitTabs(line);
     Rect r;
     char* end = nullptr;
@@ -88,9 +104,23 @@ void SpriteBoundsCache::Read() {
     }
     entries[f[3].empty() ? f[2] : f[2] + "#" + f[3]] = {hash, r};
   }
+  in.close();
   if (damaged > 0)
     Log::Warning("The sprite bounds kept in " + path + " had " + std::to_string(damaged) +
                  " damaged lines; those sprites are measured again.");
+  if (lines > entries.size() + SPARE_LINES || damaged > 0) Rewrite();
+}
+
+// The live entries alone, through a temporary file, so that a reader never sees half a file.
+void SpriteBoundsCache::Rewrite() {
+  std::string text;
+  for (const auto& [sprite, entry] : entries) text += LineOf(sprite, entry.first, entry.second);
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "w");
+  if (file == nullptr) return;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) == 0 && written && std::rename(temporary.c_str(), path.c_str()) == 0) return;
+  std::remove(temporary.c_str());
 }
 
 bool SpriteBoundsCache::Find(const std::string& sprite, Rect& bounds) {
@@ -108,22 +138,12 @@ void SpriteBoundsCache::Store(const std::string& sprite, Rect bounds) {
   const std::uint64_t hash = ContentHash(FileOf(sprite));
   if (hash == 0) return;
   auto it = entries.find(sprite);
-  if (it != entries.end() && it->second.first == hash && it->second.second.x == bounds.x &&
-      it->second.second.y == bounds.y && it->second.second.width == bounds.width &&
-      it->second.second.height == bounds.height)
-    return;
+  if (it != entries.end() && it->second.first == hash && SameRect(it->second.second, bounds)) return;
   entries[sprite] = {hash, bounds};
-  const std::size_t hashMark = sprite.find('#');
-  const std::string id = hashMark == std::string::npos ? "" : sprite.substr(hashMark + 1);
-  char line[512];
-  // %.9g gives every float back exactly.
-  const int n = std::snprintf(line, sizeof line, "%s\t%016llx\t%s\t%s\t%.9g\t%.9g\t%.9g\t%.9g\n", TAG,
-                              static_cast<unsigned long long>(hash), FileOf(sprite).c_str(), id.c_str(), bounds.x,
-                              bounds.y, bounds.width, bounds.height);
-  if (n <= 0 || n >= static_cast<int>(sizeof line)) return;
   // One appended line each: a process that dies mid-line leaves one damaged line, nothing more.
+  const std::string line = LineOf(sprite, hash, bounds);
   if (std::FILE* file = std::fopen(path.c_str(), "a")) {
-    std::fwrite(line, 1, static_cast<std::size_t>(n), file);
+    std::fwrite(line.data(), 1, line.size(), file);
     std::fclose(file);
   }
 }

@@ -31,6 +31,7 @@ class SpriteBoundsCache {
   // The hash of the asset file's content (0 when it cannot be read), once per file and process.
   std::uint64_t ContentHash(const std::string& file);
   void Read();
+  void Rewrite();
 
   std::string path;
   bool read = false;

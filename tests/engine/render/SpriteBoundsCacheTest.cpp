@@ -33,6 +33,13 @@ struct BoundsCacheFixture : ::testing::Test {
     Engine::ResetAll();
   }
   void Write(const std::string& relative, const std::string& text) { std::ofstream(dir / relative) << text; }
+  int Lines() const {
+    std::ifstream in(file);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) ++n;
+    return n;
+  }
   static void ExpectSame(Rect a, Rect b) {
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
@@ -94,6 +101,38 @@ TEST_F(BoundsCacheFixture, DamagedLinesAreSkippedWithAWarningAndTheRestServes) {
   ExpectSame(found, Rect(1, 2, 3, 4));
   EXPECT_FALSE(cache.Find("art/a.svg#Z", found));
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "had 4 damaged lines")) << log.Dump();
+
+  // The file was mended: read again, it holds just the good line and says nothing.
+  log.Clear();
+  SpriteBoundsCache mended;
+  mended.Use(file);
+  ASSERT_TRUE(mended.Find("art/a.svg#Door", found));
+  ExpectSame(found, Rect(1, 2, 3, 4));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
+  EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(BoundsCacheFixture, LinesOfPicturesMeasuredAgainDoNotPileUp) {
+  {
+    SpriteBoundsCache cache;
+    cache.Use(file);
+    cache.Store("art/b.svg#Knob", Rect(1, 2, 3, 4));
+    // A picture edited and measured again and again leaves a line each time.
+    for (int i = 0; i < 300; ++i) {
+      Write("art/a.svg", "<svg>" + std::to_string(i) + "</svg>");
+      cache.Clear();
+      cache.Use(file);
+      cache.Store("art/a.svg#Door", Rect(static_cast<float>(i), 0, 1, 1));
+    }
+  }
+  // Read once past the spare lines, the file was written anew with the two live entries.
+  EXPECT_LT(Lines(), 300 - 256 + 3);
+  SpriteBoundsCache later;
+  later.Use(file);
+  Rect found;
+  ASSERT_TRUE(later.Find("art/a.svg#Door", found));
+  ExpectSame(found, Rect(299, 0, 1, 1));
+  EXPECT_TRUE(later.Find("art/b.svg#Knob", found));
 }
 
 TEST_F(BoundsCacheFixture, WithoutAFileOrForAMissingPictureNothingIsKept) {
