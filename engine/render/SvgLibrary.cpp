@@ -147,6 +147,13 @@ bool SvgLibrary::Lookup(const std::string& sprite, SpriteRef& ref) {
     return true;
   }
   if (doc->hasElement.count(id)) return false;  // already found missing and reported
+  // Measured in an earlier run on the same content: asking librsvg again walks the whole document.
+  UseBoundsCache();
+  if (boundsCache.Find(sprite, ref.bounds)) {
+    doc->hasElement[id] = true;
+    doc->elementBounds[id] = ref.bounds;
+    return true;
+  }
   std::string layer = "#" + id;
   bool ok = rsvg_handle_has_sub(doc->handle, layer.c_str());
   RsvgRectangle ink{}, logical{};
@@ -169,9 +176,13 @@ bool SvgLibrary::Lookup(const std::string& sprite, SpriteRef& ref) {
   return true;
 }
 
-bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
-  // Kept with the saved game, where there is one on disk.
+// Kept with the saved game, where there is one on disk.
+void SvgLibrary::UseBoundsCache() {
   boundsCache.Use(Preferences::IsPersistent() ? Store::FolderOf(Preferences::Path()) + "/sprite-bounds.cache" : "");
+}
+
+bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
+  UseBoundsCache();
   if (boundsCache.Find(sprite, bounds)) return true;
   SpriteRef ref;
   if (!Lookup(sprite, ref)) return false;

@@ -53,6 +53,7 @@ class SvgLibrary {
   Document* Load(const std::string& file, const std::string& sprite);
   bool Lookup(const std::string& sprite, SpriteRef& ref);
   void ReportOnce(const std::string& sprite, const std::string& message);
+  void UseBoundsCache();
 
   std::map<std::string, std::unique_ptr<Document>> documents;  // nullptr: failed to load
   std::set<std::string> reported;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/scenarios/Process.h"
 
@@ -165,4 +166,17 @@ TEST(Startup, ALaterHeadlessRunLaysTheSceneOutAlikeWithoutTheSvgLibrary) {
   EXPECT_FALSE(Loaded(later, "librsvg-2.so.2"));
   EXPECT_NE(first.output.find("Canvas"), std::string::npos) << first.output;
   EXPECT_EQ(later.output, first.output);
+
+  // And draws the same: a screenshot with the kept bounds against one with none kept.
+  auto shot = [&](const std::string& name, const fs::path& data) {
+    std::ofstream(d.dir / "shot-once.txt") << "shot " << (d.dir / name).string() << "\nquit\n";
+    auto shotArgs = d.Args({"--headless", "--script", (d.dir / "shot-once.txt").string()});
+    shotArgs[shotArgs.size() - 3] = data.string();
+    EXPECT_EQ(RunProcess(shotArgs).exitCode, 0);
+    std::ifstream in(d.dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string kept = shot("kept.png", d.dir / "data"), measured = shot("measured.png", d.dir / "fresh");
+  EXPECT_FALSE(kept.empty());
+  EXPECT_TRUE(kept == measured) << "the screenshots differ";
 }
