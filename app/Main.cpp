@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<Window> window;
   if (!options.headless) {
+    Renderer::PrepareInBackground();  // while the display server opens the window
     window = std::make_unique<Window>(*renderer);
     Window::Options windowOptions;
     windowOptions.title = "Paint Escape";

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/OnDemandLibrary.h"
@@ -65,6 +66,19 @@ bool Ready(std::initializer_list<Library> libraries, const char* purpose) {
   std::lock_guard<std::mutex> guard(Reported().lock);
   if (Reported().purposes.insert(purpose).second) Log::Error(std::string(purpose) + ": " + problem);
   return false;
+}
+
+void LoadInBackground() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    std::thread([] {
+      if (!Problem({Library::GLib, Library::GObject, Library::Gio, Library::Cairo, Library::Png, Library::Fontconfig,
+                    Library::Pango, Library::PangoCairo, Library::Rsvg})
+               .empty())
+        return;  // said by whoever needs the missing one
+      FcInit();
+    }).detach();
+  });
 }
 
 }  // namespace Engine::DrawingLibraries
@@ -183,6 +197,7 @@ FONTCONFIG(FcBool, FcConfigSubstitute, (FcConfig* a, FcPattern* b, FcMatchKind c
 FONTCONFIG(void, FcDefaultSubstitute, (FcPattern* a), (a))
 FONTCONFIG(FcPattern*, FcFontMatch, (FcConfig* a, FcPattern* b, FcResult* c), (a, b, c))
 FONTCONFIG(FcLangResult, FcLangSetHasLang, (const FcLangSet* a, const FcChar8* b), (a, b))
+FONTCONFIG(FcBool, FcInit, (), ())
 FONTCONFIG(FcPattern*, FcNameParse, (const FcChar8* a), (a))
 FONTCONFIG(void, FcPatternDestroy, (FcPattern* a), (a))
 FONTCONFIG(FcResult, FcPatternGetLangSet, (const FcPattern* a, const char* b, int c, FcLangSet** d), (a, b, c, d))

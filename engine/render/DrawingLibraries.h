@@ -22,4 +22,9 @@ std::string Problem(std::initializer_list<Library> libraries);
 // error "<purpose>: <problem>" ("Nothing can be drawn: Cairo cannot be loaded (...)").
 bool Ready(std::initializer_list<Library> libraries, const char* purpose);
 
+// Loads every library and reads fontconfig's configuration and font caches on a thread of its own
+// (once per process), for a caller that spends a while elsewhere before its first frame: a window
+// opening waits on the display server meanwhile. Calls made while it runs simply wait for it.
+void LoadInBackground();
+
 }  // namespace Engine::DrawingLibraries

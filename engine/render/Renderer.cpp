@@ -39,6 +39,8 @@ void Renderer::InstallServices() {
   ShapeMask::SetAlphaService([](const std::string& sprite, Vector2 fraction) { return SvgLibrary::Instance().AlphaAt(sprite, fraction); });
 }
 
+void Renderer::PrepareInBackground() { DrawingLibraries::LoadInBackground(); }
+
 Renderer::Renderer() {
   (void)servicesInstalled;
   InstallServices();

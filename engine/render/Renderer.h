@@ -72,6 +72,9 @@ class Renderer {
   // Installs the SpriteInfo provider and the Text layout service (also done by the constructor and
   // when the program starts); headless code that lays out scenes without drawing can rely on them.
   static void InstallServices();
+  // Starts loading the drawing libraries and fonts on a thread of their own, for a caller about to
+  // spend a while elsewhere before the first frame (opening a window). Harmless when called again.
+  static void PrepareInBackground();
 
  private:
   void EnsureSurface();
