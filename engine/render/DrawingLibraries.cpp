@@ -5,7 +5,7 @@
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
-#include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -31,7 +31,7 @@ OnDemandLibrary& Get(Library which) {
       new OnDemandLibrary("GLib", {"libglib-2.0.so.0"}),
       new OnDemandLibrary("GObject", {"libgobject-2.0.so.0"}),
       new OnDemandLibrary("GIO", {"libgio-2.0.so.0"}),
-      new OnDemandLibrary("libpng", {"libpng16.so.16"}),
+      new OnDemandLibrary("zlib", {"libz.so.1"}),
   };
   return *libraries[static_cast<int>(which)];
 }
@@ -72,7 +72,7 @@ void LoadInBackground() {
   static std::once_flag started;
   std::call_once(started, [] {
     std::thread([] {
-      if (!Problem({Library::GLib, Library::GObject, Library::Gio, Library::Cairo, Library::Png, Library::Fontconfig,
+      if (!Problem({Library::GLib, Library::GObject, Library::Gio, Library::Cairo, Library::Zlib, Library::Fontconfig,
                     Library::Pango, Library::PangoCairo, Library::Rsvg})
                .empty())
         return;  // said by whoever needs the missing one
@@ -97,7 +97,7 @@ using Engine::DrawingLibraries::Library;
 #define GLIB(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::GLib), result, name, params, args, )
 #define GOBJECT(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::GObject), result, name, params, args, )
 #define GIO(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::Gio), result, name, params, args, )
-#define PNG(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::Png), result, name, params, args, )
+#define ZLIB(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::Zlib), result, name, params, args, )
 
 CAIRO(void, cairo_clip, (cairo_t* a), (a))
 CAIRO(void, cairo_clip_extents, (cairo_t* a, double* b, double* c, double* d, double* e), (a, b, c, d, e))
@@ -234,19 +234,6 @@ GOBJECT(GTypeInstance*, g_type_check_instance_cast, (GTypeInstance* a, GType b),
 GIO(GFile*, g_file_new_for_path, (const char* a), (a))
 GIO(GInputStream*, g_memory_input_stream_new_from_data, (const void* a, gssize b, GDestroyNotify c), (a, b, c))
 
-PNG(png_infop, png_create_info_struct, (png_const_structrp a), (a))
-PNG(png_structp, png_create_write_struct, (png_const_charp a, png_voidp b, png_error_ptr c, png_error_ptr d),
-     (a, b, c, d))
-PNG(void, png_destroy_write_struct, (png_structpp a, png_infopp b), (a, b))
-PNG(png_voidp, png_get_error_ptr, (png_const_structrp a), (a))
-PNG(void, png_init_io, (png_structrp a, png_FILE_p b), (a, b))
-PNG(void, png_set_IHDR, (png_const_structrp a, png_inforp b, png_uint_32 c, png_uint_32 d, int e, int f, int g, int h, int i),
-     (a, b, c, d, e, f, g, h, i))
-PNG(void, png_set_compression_level, (png_structrp a, int b), (a, b))
-PNG(void, png_set_filter, (png_structrp a, int b, int c), (a, b, c))
-PNG(void, png_write_end, (png_structrp a, png_inforp b), (a, b))
-PNG(void, png_write_info, (png_structrp a, png_const_inforp b), (a, b))
-PNG(void, png_write_row, (png_structrp a, png_const_bytep b), (a, b))
 
 // What a status is called; without Cairo, why there is none.
 extern "C" const char* cairo_status_to_string(cairo_status_t status) {
@@ -254,16 +241,10 @@ extern "C" const char* cairo_status_to_string(cairo_status_t status) {
   return function != nullptr ? function(status) : Get(Library::Cairo).Problem().c_str();
 }
 
-// libpng's error exit jumps out of the encoder, so it must never return: without the library (which
-// no encoder can then have reached) there is nothing to jump back to.
-extern "C" void png_longjmp(png_const_structrp png, int value) {
-  static const auto function = Get(Library::Png).Find<decltype(&::png_longjmp)>("png_longjmp");
-  if (function == nullptr) std::abort();
-  function(png, value);
-  std::abort();
-}
-
-extern "C" jmp_buf* png_set_longjmp_fn(png_structrp png, png_longjmp_ptr jump, size_t size) {
-  static const auto function = Get(Library::Png).Find<decltype(&::png_set_longjmp_fn)>("png_set_longjmp_fn");
-  return function != nullptr ? function(png, jump, size) : nullptr;
-}
+ZLIB(int, deflateInit2_,
+     (z_streamp a, int b, int c, int d, int e, int f, const char* g, int h), (a, b, c, d, e, f, g, h))
+ZLIB(int, deflate, (z_streamp a, int b), (a, b))
+ZLIB(int, deflateEnd, (z_streamp a), (a))
+ZLIB(uLong, deflateBound, (z_streamp a, uLong b), (a, b))
+ZLIB(uLong, adler32, (uLong a, const Bytef* b, uInt c), (a, b, c))
+ZLIB(uLong, crc32, (uLong a, const Bytef* b, uInt c), (a, b, c))

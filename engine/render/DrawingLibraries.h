@@ -1,4 +1,4 @@
-// The drawing stack (Cairo, Pango with its fonts, librsvg, the GLib it all rests on, libpng) is
+// The drawing stack (Cairo, Pango with its fonts, librsvg, the GLib it all rests on, zlib) is
 // loaded when it is first used rather than before main: with its own dependencies it is some forty
 // libraries, which `--help`, an argument error or a headless run that never draws must not wait for.
 // Every function of these libraries the engine calls is defined in DrawingLibraries.cpp; the first
@@ -12,7 +12,7 @@
 
 namespace Engine::DrawingLibraries {
 
-enum class Library { Cairo, Pango, PangoCairo, Fontconfig, Rsvg, GLib, GObject, Gio, Png };
+enum class Library { Cairo, Pango, PangoCairo, Fontconfig, Rsvg, GLib, GObject, Gio, Zlib };
 
 // Loads each of `libraries` (once per process); "" when they all load, else the first one's problem
 // ("Cairo cannot be loaded (libcairo.so.2: cannot open shared object file: ...)").

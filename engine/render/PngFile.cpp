@@ -1,11 +1,13 @@
 #include "engine/render/PngFile.h"
 
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/render/DrawingLibraries.h"
@@ -14,13 +16,11 @@ namespace Engine {
 
 namespace {
 
-void OnPngError(png_structp png, png_const_charp message) {
-  auto* problem = static_cast<std::string*>(png_get_error_ptr(png));
-  *problem = message;
-  png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
+// Compressing is most of the time a screenshot takes, so a large frame is cut into bands of rows,
+// each compressed on a thread of its own into a piece of one deflate stream (every piece but the
+// last ends on a byte boundary, and starts without the others' history: a little more size).
+constexpr int MAX_BANDS = 4;
+constexpr int MIN_BAND_ROWS = 128;
 
 bool Opaque(const unsigned char* data, int width, int height, int stride) {
   for (int y = 0; y < height; ++y) {
@@ -53,39 +53,102 @@ void Convert(const std::uint32_t* in, int width, bool alpha, std::uint8_t* out) 
   }
 }
 
-// Everything with a destructor lives in the caller: libpng reports errors by a long jump back here.
-bool Encode(std::FILE* file, cairo_surface_t* surface, std::vector<std::uint8_t>& row, std::string& problem) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, OnPngError, OnPngWarning);
-  if (png == nullptr) {
-    problem = "out of memory";
+struct Frame {
+  const unsigned char* data;
+  int width, height, stride;
+  bool alpha;
+  std::size_t RowBytes() const { return 1 + static_cast<std::size_t>(width) * (alpha ? 4 : 3); }
+};
+
+// Rows [first, end) as PNG scanlines: each its filter byte (Sub: the difference to the pixel on the
+// left, which suits flat art) and its bytes.
+struct Band {
+  int first = 0, end = 0;
+  std::vector<std::uint8_t> scanlines, compressed;
+  bool ok = false;
+};
+
+void Compress(const Frame& frame, Band& band, bool last) {
+  const std::size_t rowBytes = frame.RowBytes(), pixel = frame.alpha ? 4 : 3;
+  band.scanlines.resize(rowBytes * static_cast<std::size_t>(band.end - band.first));
+  std::vector<std::uint8_t> row(rowBytes - 1);
+  for (int y = band.first; y < band.end; ++y) {
+    Convert(reinterpret_cast<const std::uint32_t*>(frame.data + static_cast<std::ptrdiff_t>(y) * frame.stride),
+            frame.width, frame.alpha, row.data());
+    std::uint8_t* out = band.scanlines.data() + rowBytes * static_cast<std::size_t>(y - band.first);
+    out[0] = 1;  // Sub
+    for (std::size_t i = 0; i < row.size(); ++i)
+      out[1 + i] = static_cast<std::uint8_t>(row[i] - (i >= pixel ? row[i - pixel] : 0));
+  }
+  z_stream z{};
+  // Raw deflate: the stream's header and check value are written once, around all the pieces.
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  band.compressed.resize(deflateBound(&z, static_cast<uLong>(band.scanlines.size())) + 16);
+  z.next_in = band.scanlines.data();
+  z.avail_in = static_cast<uInt>(band.scanlines.size());
+  z.next_out = band.compressed.data();
+  z.avail_out = static_cast<uInt>(band.compressed.size());
+  const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  band.ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
+  band.compressed.resize(band.compressed.size() - z.avail_out);
+  deflateEnd(&z);
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// A chunk: length, type, data, and the CRC of type and data.
+bool WriteChunk(std::FILE* file, const char* type, const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> head;
+  PutU32(head, static_cast<std::uint32_t>(size));
+  head.insert(head.end(), type, type + 4);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
+  std::vector<std::uint8_t> tail;
+  PutU32(tail, static_cast<std::uint32_t>(crc));
+  return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
+         (size == 0 || std::fwrite(data, 1, size, file) == size) && std::fwrite(tail.data(), 1, 4, file) == 4;
+}
+
+bool Encode(std::FILE* file, const Frame& frame, std::string& problem) {
+  const int bands = std::clamp(frame.height / MIN_BAND_ROWS, 1,
+                               std::min(MAX_BANDS, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
+  std::vector<Band> parts(static_cast<std::size_t>(bands));
+  for (int i = 0; i < bands; ++i) {
+    parts[i].first = frame.height * i / bands;
+    parts[i].end = frame.height * (i + 1) / bands;
+  }
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < bands; ++i)
+    helpers.emplace_back([&frame, &parts, i, bands] { Compress(frame, parts[i], i == bands - 1); });
+  Compress(frame, parts[0], bands == 1);
+  for (std::thread& t : helpers) t.join();
+
+  std::vector<std::uint8_t> idat = {0x78, 0x01};  // deflate, 32 KiB window, fastest level
+  uLong check = adler32(0, nullptr, 0);
+  for (const Band& band : parts) {
+    if (!band.ok) {
+      problem = "out of memory";
+      return false;
+    }
+    idat.insert(idat.end(), band.compressed.begin(), band.compressed.end());
+    check = adler32(check, band.scanlines.data(), static_cast<uInt>(band.scanlines.size()));
+  }
+  PutU32(idat, static_cast<std::uint32_t>(check));
+
+  std::vector<std::uint8_t> header;
+  PutU32(header, static_cast<std::uint32_t>(frame.width));
+  PutU32(header, static_cast<std::uint32_t>(frame.height));
+  // 8 bits a channel, RGB or RGBA, deflate, adaptive filters, no interlacing.
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(frame.alpha ? 6 : 2), 0, 0, 0});
+  static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::fwrite(signature, 1, sizeof signature, file) != sizeof signature ||
+      !WriteChunk(file, "IHDR", header.data(), header.size()) || !WriteChunk(file, "IDAT", idat.data(), idat.size()) ||
+      !WriteChunk(file, "IEND", nullptr, 0)) {
+    problem = std::strerror(errno);
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    if (problem.empty()) problem = "out of memory";
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  // An opaque frame (every frame of the game) is written without its alpha, as Cairo would.
-  const bool alpha = !Opaque(data, width, height, stride);
-  png_init_io(png, file);
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) {
-    Convert(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride), width, alpha,
-            row.data());
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
   return true;
 }
 
@@ -100,16 +163,19 @@ bool WritePng(cairo_surface_t* surface, const std::string& path, std::string& pr
     return false;
   }
   // Checked before the file is made, so that no empty picture is left behind.
-  problem = DrawingLibraries::Problem({DrawingLibraries::Library::Png});
+  problem = DrawingLibraries::Problem({DrawingLibraries::Library::Zlib});
   if (!problem.empty()) return false;
   cairo_surface_flush(surface);
+  Frame frame{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+              cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), false};
+  // An opaque frame (every frame of the game) is written without its alpha, as Cairo would.
+  frame.alpha = !Opaque(frame.data, frame.width, frame.height, frame.stride);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     problem = std::strerror(errno);
     return false;
   }
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(cairo_image_surface_get_width(surface)) * 4);
-  bool ok = Encode(file, surface, row, problem);
+  bool ok = Encode(file, frame, problem);
   if (std::fclose(file) != 0 && ok) {
     problem = std::strerror(errno);
     ok = false;

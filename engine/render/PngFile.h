@@ -1,5 +1,6 @@
 // Screenshots as PNG files, written for speed: the driver saves one after nearly every step of a
-// scripted play, so a frame is compressed quickly (at a little more size) rather than tightly.
+// scripted play, so a frame is compressed quickly (at a little more size) rather than tightly, a
+// large one on several threads at once.
 #pragma once
 
 #include <cairo.h>

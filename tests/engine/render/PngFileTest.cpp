@@ -27,11 +27,31 @@ cairo_surface_t* Picture(bool opaque) {
   return s;
 }
 
+// A frame-sized picture that compresses in several bands: stripes, a gradient, and (unless
+// `opaque`) a band of partly clear pixels across the middle.
+cairo_surface_t* LargePicture(bool opaque) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 720, 1280);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  for (int y = 0; y < 1280; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s));
+    for (int x = 0; x < 720; ++x) {
+      const std::uint32_t a = (!opaque && y > 600 && y < 700) ? static_cast<std::uint32_t>(x % 256) : 255;
+      const std::uint32_t r = ((x / 7) % 2 ? 200 : 30) * a / 255, g = (y * 255 / 1279) * a / 255, b = ((x ^ y) & 0xff) * a / 255;
+      row[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
 bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
-  if (cairo_image_surface_get_format(a) != cairo_image_surface_get_format(b)) return false;
-  for (int y = 0; y < 2; ++y) {
+  const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+  if (cairo_image_surface_get_format(a) != cairo_image_surface_get_format(b) || w != cairo_image_surface_get_width(b) ||
+      h != cairo_image_surface_get_height(b))
+    return false;
+  for (int y = 0; y < h; ++y) {
     if (std::memcmp(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a),
-                    cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b), 3 * 4) != 0)
+                    cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b), w * 4) != 0)
       return false;
   }
   return true;
@@ -42,8 +62,8 @@ bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
 TEST(PngFile, ScreenshotsReadBackExactlyAsCairosOwnPngs) {
   const fs::path dir = fs::temp_directory_path() / ("karv_png_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  for (bool opaque : {true, false}) {
-    cairo_surface_t* picture = Picture(opaque);
+  for (bool opaque : {true, false}) for (bool large : {false, true}) {
+    cairo_surface_t* picture = large ? LargePicture(opaque) : Picture(opaque);
     const std::string ours = (dir / "ours.png").string(), theirs = (dir / "theirs.png").string();
     std::string problem;
     ASSERT_TRUE(WritePng(picture, ours, problem)) << problem;
@@ -52,7 +72,7 @@ TEST(PngFile, ScreenshotsReadBackExactlyAsCairosOwnPngs) {
     cairo_surface_t* b = cairo_image_surface_create_from_png(theirs.c_str());
     ASSERT_EQ(cairo_surface_status(a), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_format(a), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
-    EXPECT_TRUE(SamePixels(a, b)) << (opaque ? "opaque" : "transparent");
+    EXPECT_TRUE(SamePixels(a, b)) << (opaque ? "opaque" : "transparent") << (large ? ", large" : "");
     cairo_surface_destroy(a);
     cairo_surface_destroy(b);
     cairo_surface_destroy(picture);
