@@ -60,37 +60,62 @@ struct Frame {
   std::size_t RowBytes() const { return 1 + static_cast<std::size_t>(width) * (alpha ? 4 : 3); }
 };
 
-// Rows [first, end) as PNG scanlines: each its filter byte (Sub: the difference to the pixel on the
-// left, which suits flat art) and its bytes.
+// Rows [first, end) as PNG scanlines, compressed: each row its filter byte (Sub: the difference to
+// the pixel on the left, which suits flat art) and its bytes. Rows are made a few at a time, so
+// that the uncompressed frame is never held whole.
 struct Band {
   int first = 0, end = 0;
-  std::vector<std::uint8_t> scanlines, compressed;
+  std::vector<std::uint8_t> compressed;
+  uLong check = 0;  // Adler-32 of the band's scanlines
+  std::size_t length = 0;
   bool ok = false;
 };
 
+constexpr int CHUNK_ROWS = 16;
+
 void Compress(const Frame& frame, Band& band, bool last) {
   const std::size_t rowBytes = frame.RowBytes(), pixel = frame.alpha ? 4 : 3;
-  band.scanlines.resize(rowBytes * static_cast<std::size_t>(band.end - band.first));
-  std::vector<std::uint8_t> row(rowBytes - 1);
-  for (int y = band.first; y < band.end; ++y) {
-    Convert(reinterpret_cast<const std::uint32_t*>(frame.data + static_cast<std::ptrdiff_t>(y) * frame.stride),
-            frame.width, frame.alpha, row.data());
-    std::uint8_t* out = band.scanlines.data() + rowBytes * static_cast<std::size_t>(y - band.first);
-    out[0] = 1;  // Sub
-    for (std::size_t i = 0; i < row.size(); ++i)
-      out[1 + i] = static_cast<std::uint8_t>(row[i] - (i >= pixel ? row[i - pixel] : 0));
-  }
+  std::vector<std::uint8_t> rows(rowBytes * CHUNK_ROWS), converted(rowBytes - 1);
   z_stream z{};
   // Raw deflate: the stream's header and check value are written once, around all the pieces.
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  band.compressed.resize(deflateBound(&z, static_cast<uLong>(band.scanlines.size())) + 16);
-  z.next_in = band.scanlines.data();
-  z.avail_in = static_cast<uInt>(band.scanlines.size());
-  z.next_out = band.compressed.data();
-  z.avail_out = static_cast<uInt>(band.compressed.size());
-  const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  band.ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
-  band.compressed.resize(band.compressed.size() - z.avail_out);
+  band.check = adler32(0, nullptr, 0);
+  band.compressed.resize(std::max<std::size_t>(4096, rowBytes * static_cast<std::size_t>(band.end - band.first) / 16));
+  std::size_t produced = 0;
+  bool ok = true;
+  for (int y = band.first; y < band.end && ok; y += CHUNK_ROWS) {
+    const int n = std::min(CHUNK_ROWS, band.end - y);
+    for (int i = 0; i < n; ++i) {
+      Convert(reinterpret_cast<const std::uint32_t*>(frame.data + static_cast<std::ptrdiff_t>(y + i) * frame.stride),
+              frame.width, frame.alpha, converted.data());
+      std::uint8_t* out = rows.data() + rowBytes * static_cast<std::size_t>(i);
+      out[0] = 1;  // Sub
+      for (std::size_t k = 0; k < converted.size(); ++k)
+        out[1 + k] = static_cast<std::uint8_t>(converted[k] - (k >= pixel ? converted[k - pixel] : 0));
+    }
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(n);
+    band.check = adler32(band.check, rows.data(), static_cast<uInt>(bytes));
+    band.length += bytes;
+    z.next_in = rows.data();
+    z.avail_in = static_cast<uInt>(bytes);
+    const int flush = y + n < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+      if (produced == band.compressed.size()) band.compressed.resize(band.compressed.size() * 2);
+      z.next_out = band.compressed.data() + produced;
+      z.avail_out = static_cast<uInt>(band.compressed.size() - produced);
+      const int status = deflate(&z, flush);
+      produced = band.compressed.size() - z.avail_out;
+      if (status == Z_STREAM_END) break;
+      if (status != Z_OK && status != Z_BUF_ERROR) {
+        ok = false;
+        break;
+      }
+      // Done with these rows once they are all taken and (for a flush) all given out.
+      if (flush != Z_FINISH && z.avail_in == 0 && z.avail_out != 0) break;
+    }
+  }
+  band.compressed.resize(produced);
+  band.ok = ok;
   deflateEnd(&z);
 }
 
@@ -133,7 +158,7 @@ bool Encode(std::FILE* file, const Frame& frame, std::string& problem) {
       return false;
     }
     idat.insert(idat.end(), band.compressed.begin(), band.compressed.end());
-    check = adler32(check, band.scanlines.data(), static_cast<uInt>(band.scanlines.size()));
+    check = adler32_combine(check, band.check, static_cast<z_off_t>(band.length));
   }
   PutU32(idat, static_cast<std::uint32_t>(check));
 
