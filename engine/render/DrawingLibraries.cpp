@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 #include <zlib.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -68,17 +69,43 @@ bool Ready(std::initializer_list<Library> libraries, const char* purpose) {
   return false;
 }
 
+namespace {
+// Whether the background load has finished (or was never started). Never destroyed: the thread may
+// still run while the process exits.
+struct Background {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool running = false;
+};
+Background& TheBackground() {
+  static auto* background = new Background();
+  return *background;
+}
+}  // namespace
+
 void LoadInBackground() {
   static std::once_flag started;
   std::call_once(started, [] {
+    {
+      std::lock_guard<std::mutex> guard(TheBackground().lock);
+      TheBackground().running = true;
+    }
     std::thread([] {
-      if (!Problem({Library::GLib, Library::GObject, Library::Gio, Library::Cairo, Library::Zlib, Library::Fontconfig,
-                    Library::Pango, Library::PangoCairo, Library::Rsvg})
-               .empty())
-        return;  // said by whoever needs the missing one
-      FcInit();
+      // A missing library is said by whoever needs it.
+      if (Problem({Library::GLib, Library::GObject, Library::Gio, Library::Cairo, Library::Zlib, Library::Fontconfig,
+                   Library::Pango, Library::PangoCairo, Library::Rsvg})
+              .empty())
+        FcInit();
+      std::lock_guard<std::mutex> guard(TheBackground().lock);
+      TheBackground().running = false;
+      TheBackground().changed.notify_all();
     }).detach();
   });
+}
+
+void WaitForBackground() {
+  std::unique_lock<std::mutex> guard(TheBackground().lock);
+  TheBackground().changed.wait(guard, [] { return !TheBackground().running; });
 }
 
 }  // namespace Engine::DrawingLibraries

@@ -23,8 +23,12 @@ std::string Problem(std::initializer_list<Library> libraries);
 bool Ready(std::initializer_list<Library> libraries, const char* purpose);
 
 // Loads every library and reads fontconfig's configuration and font caches on a thread of its own
-// (once per process), for a caller that spends a while elsewhere before its first frame: a window
-// opening waits on the display server meanwhile. Calls made while it runs simply wait for it.
+// (once per process), for a caller that has other work before it needs them: a window opening waits
+// on the display server meanwhile, and a first frame draws its pictures before its texts. Calls of
+// a library being loaded wait for it.
 void LoadInBackground();
+// Waits for that thread, if one runs: fontconfig, asked for its configuration while another thread
+// reads it, would read every file a second time rather than wait.
+void WaitForBackground();
 
 }  // namespace Engine::DrawingLibraries

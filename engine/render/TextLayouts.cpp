@@ -135,6 +135,7 @@ TextLayouts& TextLayouts::Instance() {
 }
 
 TextLayouts::TextLayouts() {
+  DrawingLibraries::WaitForBackground();
   if (!CanLayOut()) return;
   // The family is resolved before the font map exists: a new font map starts fontconfig on a
   // thread of its own, and a query racing it would read every configuration file and font cache a
