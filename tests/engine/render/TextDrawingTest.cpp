@@ -38,7 +38,8 @@ struct TextDrawing : RenderFixture {
 
 std::string CharAt(const std::string& utf8, int codePoint) {
   const char* p = g_utf8_offset_to_pointer(utf8.c_str(), codePoint);
-  return std::string(p, g_utf8_next_char(p) - p);
+  const char* next = g_utf8_offset_to_pointer(p, 1);
+  return std::string(p, next - p);
 }
 }  // namespace
 
