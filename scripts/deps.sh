@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev librsvg2-dev
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl ca-certificates
-  libfontconfig1-dev fonts-noto-cjk
+  libfontconfig1-dev fonts-noto-cjk zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql wrk
   xvfb xauth
