@@ -1,0 +1,439 @@
+// The door and the white sub-room, played in the room scene through taps on the virtual clock: the
+// door opening onto the sub-room behind its coat, each coat of paint and the paints that do not fit,
+// the light and its darkness, the pictogram, the escape, and how a continued game shows the door.
+// Saved games are written into the preferences store and continued, as the title screen does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/PaintFadeMaterial.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "karv/room/RoomModel.h"
+#include "karv/scenes/SceneController.h"
+#include "karv/ui/RoomView.h"
+#include "karv/utils/GameSettings.h"
+#include "karv/utils/PrefsManager.h"
+#include "karv/utils/TextAssetManager.h"
+#include "rooms/paint/Configuration.h"
+#include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/ObjectPaths.h"
+#include "tests/rooms/paint/PaintRoom.h"
+
+using Engine::Headless;
+
+namespace {
+
+constexpr const char* ROOM = "Canvas/Stage/RoomView/";
+constexpr const char* BAR = "Canvas/Stage/InventoryBar/ItemBox/";
+
+// A saved game: the flags set, the items held and the two custom states.
+struct Saved {
+  std::vector<Flags> flags;
+  std::vector<std::pair<Items, int>> items;
+  int paint = DoorPaintState::NONE;
+  int temperature = AirConditionerTemperature::MIDDLE;
+};
+
+struct DoorScene : ::testing::Test {
+  PaintTest::GameAssets assets;
+  Headless stage;
+  Engine::LogCapture log;
+
+  void TearDown() override { Karv::RoomView::SetCompletionSender(nullptr); }
+
+  // A new game, with the how-to-play overlay of a device's first visit.
+  void StartNew() { Load(false); }
+
+  // Continues `saved` (the resumable game is marked by First, the overlay was seen before).
+  void Continue(const Saved& saved) {
+    Engine::Preferences::SetInt(NameOf(Flags::First), 1);
+    Engine::Preferences::SetInt(Karv::PrefsManager::TUTORIAL_SHOWN_KEY, 1);
+    for (Flags flag : saved.flags) Engine::Preferences::SetInt(NameOf(flag), 1);
+    for (const auto& [item, count] : saved.items)
+      Engine::Preferences::SetInt(NameOf(item) + Karv::RoomModel::NUMBER_SUFFIX, count);
+    Engine::Preferences::SetInt(NameOf(CustomFlags::DoorPaintState) + Karv::RoomModel::CUSTOM_SUFFIX, saved.paint);
+    Engine::Preferences::SetInt(NameOf(CustomFlags::AirConditionerTemperature) + Karv::RoomModel::CUSTOM_SUFFIX,
+                                saved.temperature);
+    Load(true);
+  }
+
+  void Load(bool load) {
+    Karv::GameSettings::load = load;
+    ASSERT_TRUE(stage.LoadScene("Main"));
+    stage.RunFor(0.3);  // the curtain lifts
+    ASSERT_NE(PaintTest::LoadedModel(), nullptr);
+  }
+
+  static std::string NameOf(auto value) { return std::string(Karv::NameOf(value)); }
+  static Karv::RoomModel& Model() { return *PaintTest::LoadedModel(); }
+  static std::string Face() { return Model().currentFace.GetValue(); }
+
+  void Tap(const std::string& path) { ASSERT_TRUE(stage.Tap(path)) << path << ": " << stage.Error(); }
+  void TapDoor(const std::string& path = NMDoor::doorRect) { Tap(std::string(ROOM) + "Door/" + path); }
+  void TapWhite(const std::string& path) { Tap(std::string(ROOM) + "SubRoomWhite/" + path); }
+  // Selects the item by its icon in the inventory bar.
+  void Select(Items item) {
+    const auto& data = MakeRoomConfiguration().itemData.at(static_cast<std::size_t>(item));
+    Tap(std::string(BAR) + "ItemSlot" + std::to_string(data.slot) + "/" + NameOf(item) + "/Button");
+    ASSERT_TRUE(Model().IsItemSelected(item));
+  }
+
+  static bool Shown(const std::string& pathFromDoor, const char* face = "Door") {
+    Engine::SceneObject* object = Headless::Find(std::string(ROOM) + face + "/" + pathFromDoor);
+    return object && object->ActiveInHierarchy();
+  }
+  static bool Frozen() { return Karv::SceneController::IsFreezing(); }
+  static bool ButtonShown(const char* name) {
+    Engine::SceneObject* button = Headless::Find(std::string("Canvas/Stage/RoomButtons/") + name);
+    return button && button->ActiveInHierarchy();
+  }
+
+  // The caption was made from `key`: its text when the message asset has the key, else the lookup's
+  // complaint naming it.
+  void ExpectSaid(const std::string& key) {
+    const Karv::TextAssetManager* texts = Karv::TextAssetManager::Instance();
+    if (texts && texts->FindMessage(key)) {
+      EXPECT_EQ(Model().currentMessage.GetValue(), Karv::TextAssetManager::GetMessage(key)) << key;
+    } else {
+      EXPECT_TRUE(log.Contains("unknown message key: " + key)) << key << "\n" << log.Dump();
+    }
+  }
+  bool Said(const std::string& key) const {
+    const Karv::TextAssetManager* texts = Karv::TextAssetManager::Instance();
+    if (texts && texts->FindMessage(key))
+      return Model().currentMessage.GetValue() == Karv::TextAssetManager::GetMessage(key);
+    return log.Contains("unknown message key: " + key);
+  }
+
+  static int Played(const std::string& clip) {
+    const auto& played = Engine::Audio::Played();
+    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == clip; }));
+  }
+
+  static float Fade(const char* layer) {
+    auto* image = Headless::Find(std::string(ROOM) + "Door/" + layer)->GetComponent<Engine::Image>();
+    return image->GetMaterialFloat("_FadePosition");
+  }
+};
+
+TEST_F(DoorScene, ANewGameGreetsOnceTheDoorOpensOntoTheWhiteRoomAndThePaletteIsTaken) {
+  StartNew();
+  ASSERT_TRUE(Headless::Find("Canvas/Stage/Tutorial")->ActiveInHierarchy());
+  EXPECT_FALSE(Model().GetFlag(Flags::First));
+  Tap("Canvas/Stage/Tutorial/Close");
+  stage.RunFor(0.3);
+  EXPECT_TRUE(Model().GetFlag(Flags::First));
+  ExpectSaid("first");
+
+  TapDoor();
+  EXPECT_TRUE(Shown(NMDoor::doorWhiteOpened));
+  EXPECT_TRUE(Shown(NMDoor::palette)) << "the palette lies there, seen through the door";
+  EXPECT_FALSE(Shown(NMDoor::doorRedOpened));
+  EXPECT_EQ(Played("EntranceDoor"), 1);
+  EXPECT_TRUE(Frozen());
+  stage.RunFor(0.45);
+  EXPECT_EQ(Face(), "Door");
+  stage.RunFor(0.1);
+  EXPECT_EQ(Face(), "SubRoomWhite");
+  EXPECT_FALSE(Frozen());
+  EXPECT_FALSE(Shown(NMSubRoomWhite::dark, "SubRoomWhite"));
+
+  TapWhite(NMSubRoomWhite::palette);
+  EXPECT_EQ(Model().GetItemCount(Items::Palette), 1);
+  EXPECT_TRUE(Model().GetFlag(Flags::GetItemPalette));
+  ExpectSaid("get.item.palette");
+  EXPECT_FALSE(Shown(NMSubRoomWhite::palette, "SubRoomWhite"));
+  TapWhite(NMSubRoomWhite::hintRect);
+  ExpectSaid("sub_room_white.hint");
+
+  Tap("Canvas/Stage/RoomButtons/BackButton");
+  EXPECT_EQ(Face(), "Door");
+  EXPECT_FALSE(Shown(NMDoor::doorOpened)) << "the door is closed again";
+  EXPECT_TRUE(ButtonShown("LeftButton"));
+  EXPECT_TRUE(ButtonShown("RightButton"));
+  TapDoor();
+  EXPECT_FALSE(Shown(NMDoor::palette)) << "taken in the sub-room, gone from the view through the door";
+  stage.RunFor(0.6);
+
+  // The greeting belongs to the first start only.
+  log.Clear();
+  Karv::GameSettings::load = true;
+  ASSERT_TRUE(stage.LoadScene("Main"));
+  stage.RunFor(0.3);
+  EXPECT_FALSE(Said("first"));
+  EXPECT_EQ(Model().GetItemCount(Items::Palette), 1);
+}
+
+TEST_F(DoorScene, TheRedPaintGivesTheDoorItsCoatAndTheDoorThenLeadsIntoTheRedRoom) {
+  Continue({{Flags::GetItemPalette, Flags::BucketInputUnlocked, Flags::GetItemRedPaint}, {{Items::RedPaint, 1}}});
+  Select(Items::RedPaint);
+  TapDoor();
+  EXPECT_TRUE(Model().GetFlag(Flags::DoorPaintedRed));
+  EXPECT_EQ(Model().GetCustom(CustomFlags::DoorPaintState), DoorPaintState::RED);
+  EXPECT_EQ(Model().GetItemCount(Items::RedPaint), 0);
+  EXPECT_FALSE(Model().IsItemSelected(Items::RedPaint)) << "none left to hold";
+  EXPECT_EQ(Engine::Preferences::GetInt("DoorPaintState_custom"), DoorPaintState::RED) << "saved at once";
+  EXPECT_EQ(Played("PaintDoor"), 1);
+  EXPECT_TRUE(Frozen()) << "no tap while the coat goes on";
+  stage.RunFor(0.25);
+  EXPECT_GT(Fade(NMDoor::paintRed), 0.1f);
+  EXPECT_LT(Fade(NMDoor::paintRed), 0.9f);
+  stage.RunFor(0.3);
+  EXPECT_FALSE(Frozen());
+  EXPECT_EQ(Fade(NMDoor::paintRed), 1.0f);
+  ExpectSaid("door.paint");
+  EXPECT_FALSE(Shown(NMDoor::doorOpened));
+
+  // Opened now, the door shows the red room and leads into it, saying that the room changed.
+  log.Clear();
+  TapDoor();
+  EXPECT_TRUE(Shown(NMDoor::doorRedOpened));
+  EXPECT_FALSE(Shown(NMDoor::doorWhiteOpened));
+  EXPECT_TRUE(Shown(NMDoor::gradationInputDisplay));
+  stage.RunFor(0.55);
+  EXPECT_EQ(Face(), "SubRoomRed");
+  ExpectSaid("subroom.painted");
+}
+
+// The door rules with a paint selected that the door does not take (or takes otherwise than it looks).
+TEST_F(DoorScene, APaintThatDoesNotFitTheCoatOpensTheDoorInstead) {
+  struct Case {
+    const char* what;
+    Saved saved;
+    Items selected;
+    const char* face;  // where the tap leads; "" when it paints
+    int paintAfter;
+  } cases[] = {
+      {"red a second time", {{Flags::DoorPaintedRed, Flags::DoorPaintedYellow}, {{Items::RedPaint, 1}}, DoorPaintState::YELLOW},
+       Items::RedPaint, "SubRoomYellow", DoorPaintState::YELLOW},
+      {"green over green", {{Flags::DoorPaintedGreen}, {{Items::GreenPaint, 1}}, DoorPaintState::GREEN},
+       Items::GreenPaint, "SubRoomGreen", DoorPaintState::GREEN},
+      {"the temperature paint once only", {{Flags::DoorPaintedTemperature, Flags::DoorPaintedRed}, {{Items::TemperaturePaint, 1}}, DoorPaintState::RED},
+       Items::TemperaturePaint, "SubRoomRed", DoorPaintState::RED},
+      {"yellow half over green", {{Flags::DoorPaintedYellow, Flags::DoorPaintedGreen}, {{Items::YellowPaintHalf, 1}}, DoorPaintState::GREEN},
+       Items::YellowPaintHalf, "", DoorPaintState::YELLOW},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Preferences::DeleteAll();
+    Continue(c.saved);
+    Select(c.selected);
+    const int before = Model().GetItemCount(c.selected);
+    TapDoor();
+    stage.RunFor(0.6);
+    EXPECT_EQ(Model().GetCustom(CustomFlags::DoorPaintState), c.paintAfter);
+    EXPECT_EQ(Model().GetItemCount(c.selected), before) << "a half pot or a refused paint is not used up";
+    EXPECT_EQ(Face(), *c.face ? c.face : "Door");
+  }
+}
+
+TEST_F(DoorScene, FullPotsOfBlueYellowAndGreenBecomeHalfPotsOnTheirFirstCoat) {
+  Continue({{Flags::GetItemBluePaint}, {{Items::BluePaint, 1}}});
+  Select(Items::BluePaint);
+  TapDoor();
+  EXPECT_EQ(Model().GetItemCount(Items::BluePaint), 0);
+  EXPECT_EQ(Model().GetItemCount(Items::BluePaintHalf), 1);
+  EXPECT_EQ(Played("Get"), 0) << "the exchange is silent";
+  stage.RunFor(0.6);
+  EXPECT_EQ(Model().GetCustom(CustomFlags::DoorPaintState), DoorPaintState::BLUE);
+  EXPECT_EQ(Fade(NMDoor::paintBlue), 1.0f);
+  EXPECT_FALSE(Shown(NMDoor::switchRect)) << "after the blue coat the switch is out of reach";
+}
+
+TEST_F(DoorScene, TheLightSwitchDarkensTheRoomAndTheBluePaintWaitsForTheLight) {
+  // The switch is fitted; the fluorescence lock was opened in the dark, before the blue paint was taken.
+  Continue({{Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked, Flags::DoorPaintedTemperature},
+            {{Items::TemperaturePaint, 1}}, DoorPaintState::TEMPERATURE, AirConditionerTemperature::LOW});
+  EXPECT_TRUE(Shown(NMDoor::lightSwitch));
+  TapDoor(NMDoor::switchRect);
+  EXPECT_TRUE(Shown(NMDoor::dark));
+  EXPECT_TRUE(Shown(NMDoor::fluorescenceHint1));
+  EXPECT_TRUE(Shown(NMDoor::fluorescenceHint3));
+  EXPECT_FALSE(ButtonShown("LeftButton")) << "no turning away from the door in the dark";
+  EXPECT_FALSE(ButtonShown("RightButton"));
+  EXPECT_EQ(Played("Switch"), 1);
+  ExpectSaid("door.light_hint");
+  EXPECT_EQ(Headless::Find(std::string(ROOM) + "Door/" + NMDoor::lightHint)->GetComponent<Engine::Text>()->GetText(),
+            Karv::TextAssetManager::GetMessage("door.light_hint"));
+  // The dark wall beside the door: the tap falls on the overlay, not on the door or the switch.
+  ASSERT_TRUE(stage.TapAt({150, 700})) << stage.Error();
+  EXPECT_EQ(stage.Taken().rfind(std::string(ROOM) + "Door/" + NMDoor::dark, 0), 0u) << stage.Taken();
+  ExpectSaid("door.light_off");
+
+  // Cold temperature coat: the door opens onto the white room, whose marks glow through the doorway.
+  TapDoor();
+  EXPECT_TRUE(Shown(NMDoor::doorWhiteOpened));
+  EXPECT_TRUE(Shown(NMDoor::darkDoorOpened));
+  EXPECT_FALSE(Shown(NMDoor::fluorescenceHint3));
+  stage.RunFor(0.6);
+  ASSERT_EQ(Face(), "SubRoomWhite");
+  EXPECT_TRUE(Shown(NMSubRoomWhite::dark, "SubRoomWhite"));
+  EXPECT_TRUE(Shown(NMSubRoomWhite::fluorescenceHint2, "SubRoomWhite"));
+  TapWhite(NMSubRoomWhite::hintRect);
+  ExpectSaid("fluorescent_hint");
+
+  // The lock is open: the box opens at once, and the blue paint takes the temperature paint away.
+  EXPECT_FALSE(Shown(NMSubRoomWhite::fluorescenceInputDisplay, "SubRoomWhite"));
+  TapWhite(NMSubRoomWhite::fluorescenceInputRect);
+  EXPECT_TRUE(Shown(NMSubRoomWhite::fluorescenceInputOpened, "SubRoomWhite"));
+  EXPECT_EQ(Played("OpenBox"), 1);
+  TapWhite(NMSubRoomWhite::bluePaint);
+  EXPECT_EQ(Model().GetItemCount(Items::BluePaint), 1);
+  EXPECT_EQ(Model().GetItemCount(Items::TemperaturePaint), 0);
+  Tap("Canvas/Stage/RoomButtons/BackButton");
+  EXPECT_TRUE(Shown(NMDoor::dark)) << "the light is still off";
+
+  // In the dark the blue coat is refused, and nothing changes.
+  log.Clear();
+  Select(Items::BluePaint);
+  TapDoor();
+  ExpectSaid("door.light_off");
+  EXPECT_FALSE(Model().GetFlag(Flags::DoorPaintedBlue));
+  EXPECT_EQ(Model().GetCustom(CustomFlags::DoorPaintState), DoorPaintState::TEMPERATURE);
+  EXPECT_EQ(Model().GetItemCount(Items::BluePaint), 1);
+  EXPECT_FALSE(Shown(NMDoor::doorOpened));
+
+  // The light can still be turned on, but no longer off.
+  TapDoor(NMDoor::switchRect);
+  EXPECT_FALSE(Shown(NMDoor::dark));
+  EXPECT_TRUE(ButtonShown("LeftButton"));
+  TapDoor(NMDoor::switchRect);
+  EXPECT_FALSE(Shown(NMDoor::dark));
+  EXPECT_EQ(Played("Switch"), 2);
+}
+
+TEST_F(DoorScene, WithoutAFittedSwitchTheSwitchPlaceAndThePanelsAreCloseUps) {
+  Continue({});
+  struct Case {
+    const char* region;
+    const char* face;
+  } cases[] = {{NMDoor::switchRect, "LightSwitch"}, {NMDoor::colorPanelRect, "ColorPanel"}, {NMDoor::doorPanelRect, "DoorPanel"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.region);
+    TapDoor(c.region);
+    EXPECT_EQ(Face(), c.face);
+    Model().MoveFace(Faces::Door);
+  }
+}
+
+TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) {
+  Continue({{Flags::DoorPaintedGreen, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil},
+            {{Items::WhiteSpray, 1}, {Items::PictogramStencil, 1}}, DoorPaintState::GREEN});
+  std::vector<double> escapes;
+  Karv::RoomView::SetCompletionSender([&] { escapes.push_back(Engine::Time::GameTime()); });
+
+  Select(Items::PictogramStencil);
+  TapDoor();
+  EXPECT_TRUE(Shown(NMDoor::pictogramStencil));
+  ExpectSaid("door.wall_pictogram");
+  EXPECT_EQ(Played("PutHeavy"), 1);
+  TapDoor();  // held there: the door neither opens nor takes it twice
+  EXPECT_FALSE(Shown(NMDoor::doorOpened));
+  EXPECT_EQ(Played("PutHeavy"), 1);
+
+  Select(Items::WhiteSpray);
+  TapDoor(NMDoor::pictogramStencil);
+  EXPECT_TRUE(Model().GetFlag(Flags::DoorPaintedPictogram));
+  EXPECT_EQ(Model().GetItemCount(Items::WhiteSpray), 0);
+  EXPECT_EQ(Model().GetItemCount(Items::PictogramStencil), 0);
+  EXPECT_FALSE(Shown(NMDoor::pictogramSprayMasked)) << "the pictogram shows once the spray has settled";
+  EXPECT_EQ(Played("Spray"), 1);
+  EXPECT_TRUE(Frozen());
+  stage.RunFor(1.2);
+  EXPECT_FALSE(Shown(NMDoor::pictogramSprayMasked));
+  stage.RunFor(0.1);
+  EXPECT_TRUE(Shown(NMDoor::pictogramSprayMasked));
+  EXPECT_FALSE(Shown(NMDoor::pictogramStencil));
+  EXPECT_EQ(Fade(NMDoor::pictogramSpray), 0.0f);
+  ExpectSaid("door.pictogram_painted");
+  EXPECT_FALSE(Frozen());
+
+  // Whatever is selected, the door now opens to the outside and the room ends 1.5 s after the tap.
+  Model().GetItem(Items::Screwdriver, Flags::GetItemScrewdriver, "", true);
+  Select(Items::Screwdriver);
+  const double tapped = Engine::Time::GameTime();
+  TapDoor();
+  EXPECT_TRUE(Model().GetFlag(Flags::DoorOpened));
+  EXPECT_TRUE(Shown(NMDoor::doorExit));
+  EXPECT_FALSE(Shown(NMDoor::doorGreenOpened));
+  EXPECT_TRUE(Frozen());
+  stage.RunFor(0.6);
+  ExpectSaid("door.opened");
+  EXPECT_TRUE(escapes.empty());
+  stage.RunFor(1.0);
+  ASSERT_EQ(escapes.size(), 1u);
+  EXPECT_NEAR(escapes[0] - tapped, 1.5, 0.05);
+  EXPECT_EQ(Engine::Preferences::GetInt(NameOf(Flags::DoorOpened)), 0) << "the finished room is erased";
+  EXPECT_EQ(Engine::Preferences::GetInt(NameOf(Flags::DoorPaintedPictogram)), 0);
+  EXPECT_EQ(Engine::Preferences::GetInt(Karv::PrefsManager::COMPLETED_KEY), 1);
+  EXPECT_TRUE(Frozen());
+  stage.RunFor(1.5);
+  if (Engine::SceneManager::ActiveSceneName() != "End") {
+    EXPECT_TRUE(log.Contains("End")) << "the end scene was asked for\n" << log.Dump();
+  }
+}
+
+// The door as a continued game shows it, one picture per coat, saved as PNG for a person to look at;
+// the pixel in the middle of the upper panel tells the coat.
+TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
+  struct Case {
+    const char* name;
+    int paint, temperature;
+    std::vector<Flags> flags;
+    Engine::Color panel;  // on the door, or through it when it stands open
+    bool open = false;
+  } cases[] = {
+      {"unpainted", DoorPaintState::NONE, AirConditionerTemperature::MIDDLE, {}, {0.98f, 0.97f, 0.95f}},
+      {"red", DoorPaintState::RED, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedRed}, {0.85f, 0.27f, 0.23f}},
+      {"temperature_low", DoorPaintState::TEMPERATURE, AirConditionerTemperature::LOW, {Flags::DoorPaintedTemperature},
+       {0.98f, 0.97f, 0.95f}},
+      {"temperature_middle", DoorPaintState::TEMPERATURE, AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedTemperature}, {0.49f, 0.77f, 0.90f}},
+      {"temperature_high", DoorPaintState::TEMPERATURE, AirConditionerTemperature::HIGH, {Flags::DoorPaintedTemperature},
+       {0.95f, 0.60f, 0.22f}},
+      {"blue", DoorPaintState::BLUE, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedBlue}, {0.18f, 0.44f, 0.82f}},
+      {"yellow", DoorPaintState::YELLOW, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedYellow},
+       {0.95f, 0.81f, 0.23f}},
+      {"green", DoorPaintState::GREEN, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedGreen}, {0.30f, 0.69f, 0.39f}},
+      {"pictogram", DoorPaintState::GREEN, AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedGreen, Flags::DoorPaintedPictogram}, {0.95f, 0.96f, 0.95f}},
+  };
+  Engine::Renderer renderer;
+  RegisterPaintFadeMaterial(renderer.Materials());
+  const std::string folder = ::testing::TempDir() + "/door";
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Preferences::DeleteAll();
+    Continue({c.flags, {}, c.paint, c.temperature});
+    renderer.Render();
+    ASSERT_TRUE(renderer.SavePng(folder + "/" + c.name + ".png"));
+    // Upper panel of the door: face (350, 300), below the 100-unit top bar.
+    const Engine::Color at = renderer.PixelAt(350, 400);
+    EXPECT_NEAR(at.r, c.panel.r, 0.05f);
+    EXPECT_NEAR(at.g, c.panel.g, 0.05f);
+    EXPECT_NEAR(at.b, c.panel.b, 0.05f);
+    TapDoor();
+    stage.RunFor(0.1);
+    renderer.Render();
+    ASSERT_TRUE(renderer.SavePng(folder + "/" + c.name + "_open.png"));
+    stage.RunFor(2);
+  }
+  std::printf("door pictures: %s\n", folder.c_str());
+}
+
+}  // namespace
