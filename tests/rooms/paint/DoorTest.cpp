@@ -436,4 +436,51 @@ TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
   std::printf("door pictures: %s\n", folder.c_str());
 }
 
+// In the dark the marks glow where the lock's clue is: on the colour chart by the door (first digit),
+// through the open door and in the white room itself. Saved as PNG too.
+TEST_F(DoorScene, InTheDarkTheFluorescentMarksGlow) {
+  Continue({{Flags::PutItemLightSwitch, Flags::DoorPaintedTemperature}, {}, DoorPaintState::TEMPERATURE,
+            AirConditionerTemperature::LOW});
+  Engine::Renderer renderer;
+  RegisterPaintFadeMaterial(renderer.Materials());
+  const std::string folder = ::testing::TempDir() + "/door";
+  std::filesystem::create_directories(folder);
+  auto shot = [&](const std::string& name) {
+    renderer.Render();
+    EXPECT_TRUE(renderer.SavePng(folder + "/" + name + ".png"));
+  };
+  auto glows = [&](int x, int y) {
+    const Engine::Color c = renderer.PixelAt(x, y + 100);
+    return c.g > 0.8f && c.r > 0.7f && c.b < 0.6f;
+  };
+  auto navy = [&](int x, int y) {
+    const Engine::Color c = renderer.PixelAt(x, y + 100);
+    return c.r < 0.25f && c.g < 0.25f && c.b < 0.35f;
+  };
+  shot("white_room_lit_before");
+  TapDoor(NMDoor::switchRect);
+  shot("dark");
+  EXPECT_TRUE(glows(31, 324)) << "the first of the four dots under the chart's mark";
+  EXPECT_TRUE(glows(650 + 14, 324)) << "the third dot under the plaque's mark";
+  EXPECT_TRUE(navy(360, 640)) << "the door is dark";
+  TapDoor();
+  shot("dark_open");
+  stage.RunFor(0.6);
+  ASSERT_EQ(Face(), "SubRoomWhite");
+  shot("white_room_dark");
+  // The marks are drawn 1.3 times the size of those by the door, below the picture and above the box.
+  EXPECT_TRUE(glows(230 + (-42 + 28) * 1.3, 530 + 62 * 1.3)) << "the second dot under the 4";
+  EXPECT_TRUE(glows(520 + (-42 + 84) * 1.3, 230 + 62 * 1.3)) << "the fourth dot under the 3";
+  Tap("Canvas/Stage/RoomButtons/BackButton");
+  TapDoor(NMDoor::switchRect);
+  TapDoor();
+  stage.RunFor(0.6);
+  shot("white_room_lit");
+  EXPECT_FALSE(navy(600, 200));
+  Model().SetFlag(Flags::FluorescenceInputUnlocked);  // what the lock does on its right code
+  stage.RunFor(1.1);
+  shot("white_room_box_opened");
+  EXPECT_TRUE(Shown(NMSubRoomWhite::fluorescenceInputOpened, "SubRoomWhite")) << "the accepted lock opens its box";
+}
+
 }  // namespace
