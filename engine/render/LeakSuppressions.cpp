@@ -3,7 +3,7 @@
 // (which SDL opens for the desktop's services) a buffer that lives until exit. Weak, so that an
 // executable with its own list keeps it.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+extern "C" __attribute__((weak, used, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libdbus-1.so\n";
 }
