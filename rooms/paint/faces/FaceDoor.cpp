@@ -38,13 +38,13 @@ void FaceDoor::Init(Karv::RoomModel& model) {
   left = Faces::WallExit;
   right = Faces::Shelf;
 
-  doorPaintRedFade = FindFade(NMDoor::paintRed);
-  doorPaintLightBlueFade = FindFade(NMDoor::paintLightBlue);
-  doorPaintOrangeFade = FindFade(NMDoor::paintOrange);
-  doorPaintBlueFade = FindFade(NMDoor::paintBlue);
-  doorPaintYellowFade = FindFade(NMDoor::paintYellow);
-  doorPaintGreenFade = FindFade(NMDoor::paintGreen);
-  pictogramSprayFade = FindFade(NMDoor::pictogramSpray);
+  doorPaintRedFade = Find<PaintFade>(NMDoor::paintRed);
+  doorPaintLightBlueFade = Find<PaintFade>(NMDoor::paintLightBlue);
+  doorPaintOrangeFade = Find<PaintFade>(NMDoor::paintOrange);
+  doorPaintBlueFade = Find<PaintFade>(NMDoor::paintBlue);
+  doorPaintYellowFade = Find<PaintFade>(NMDoor::paintYellow);
+  doorPaintGreenFade = Find<PaintFade>(NMDoor::paintGreen);
+  pictogramSprayFade = Find<PaintFade>(NMDoor::pictogramSpray);
   exitBlur = Find<Engine::Image>(NMDoor::exitBlur);
 
   AddOnClick(NMDoor::doorRect, [this] { OnDoorClick(); });
@@ -75,8 +75,6 @@ void FaceDoor::Init(Karv::RoomModel& model) {
 
   highFPS = true;
 }
-
-PaintFade* FaceDoor::FindFade(const char* path) const { return Find<PaintFade>(path); }
 
 void FaceDoor::OnShow() {
   UpdatePaintFade();

@@ -77,7 +77,6 @@ class FaceDoor : public Karv::RoomFace {
   void OpenIntoSubRoom();
   void EscapeThroughDoor();
   Karv::RoomView* RoomViewOf() const;
-  PaintFade* FindFade(const char* path) const;
 
   Karv::RoomModel* roomModel = nullptr;
   PaintFade* doorPaintRedFade = nullptr;

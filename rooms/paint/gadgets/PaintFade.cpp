@@ -23,6 +23,4 @@ void PaintFade::SetFade(float value) {
   if (Engine::Image* target = InitMaterial()) target->SetMaterialFloat(FADE_POSITION, value);
 }
 
-float PaintFade::Fade() const { return image ? image->GetMaterialFloat(FADE_POSITION) : 0; }
-
 ENGINE_REGISTER_COMPONENT(PaintFade);

@@ -19,7 +19,6 @@ class PaintFade : public Engine::Component {
   Engine::TweenPtr PlayFade(float duration, float from, float to);
   // The position at once: how a face shows a coat that is already on.
   void SetFade(float value);
-  float Fade() const;
 
  private:
   // The image on this object, looked up on first use; every picture keeps its own position.

@@ -28,7 +28,6 @@
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/PrefsManager.h"
 #include "karv/utils/TextAssetManager.h"
-#include "rooms/paint/Configuration.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "tests/rooms/paint/PaintRoom.h"
@@ -87,7 +86,7 @@ struct DoorScene : ::testing::Test {
   void TapWhite(const std::string& path) { Tap(std::string(ROOM) + "SubRoomWhite/" + path); }
   // Selects the item by its icon in the inventory bar.
   void Select(Items item) {
-    const auto& data = MakeRoomConfiguration().itemData.at(static_cast<std::size_t>(item));
+    const auto& data = Model().roomConfiguration.itemData.at(static_cast<std::size_t>(item));
     Tap(std::string(BAR) + "ItemSlot" + std::to_string(data.slot) + "/" + NameOf(item) + "/Button");
     ASSERT_TRUE(Model().IsItemSelected(item));
   }
