@@ -28,9 +28,9 @@ void FaceSubRoomWhite::Init(Karv::RoomModel& model) {
     else
       roomModel->ShowInputView(InputViews::FluorescenceInput);
   });
-  model.GetFlagObservable(Flags::FluorescenceInputUnlocked)
-      .Subscribe(this, [this](const bool&) { PlayInputViewAccepted([this] { OpenBox(); }, *roomModel, Sounds::Accept); },
-                 false);
+  // The lock accepted its code: its view closes, then the box opens.
+  model.SubscribeFlag(this, Karv::NameOf(Flags::FluorescenceInputUnlocked),
+                      [this] { PlayInputViewAccepted([this] { OpenBox(); }, *roomModel, Sounds::Accept); });
   Bind(NMSubRoomWhite::fluorescenceInputDisplay, Karv::FlagNode::Not(Flags::FluorescenceInputUnlocked), model);
 
   RegisterAsItem(NMSubRoomWhite::palette, Items::Palette, Flags::GetItemPalette, model, nullptr, "", PICKUP_EXTENT);
