@@ -295,6 +295,7 @@ TEST_F(DoorScene, TheLightSwitchDarkensTheRoomAndTheBluePaintWaitsForTheLight) {
   EXPECT_EQ(Model().GetItemCount(Items::TemperaturePaint), 0);
   Tap("Canvas/Stage/RoomButtons/BackButton");
   EXPECT_TRUE(Shown(NMDoor::dark)) << "the light is still off";
+  EXPECT_FALSE(ButtonShown("LeftButton"));
 
   // In the dark the blue coat is refused, and nothing changes.
   log.Clear();
@@ -313,6 +314,37 @@ TEST_F(DoorScene, TheLightSwitchDarkensTheRoomAndTheBluePaintWaitsForTheLight) {
   TapDoor(NMDoor::switchRect);
   EXPECT_FALSE(Shown(NMDoor::dark));
   EXPECT_EQ(Played("Switch"), 2);
+}
+
+TEST_F(DoorScene, TheTemperatureCoatFollowsTheAirConditionerWhenTheDoorIsNextShown) {
+  Continue({{Flags::GetItemTemperaturePaint}, {{Items::TemperaturePaint, 1}}});
+  Select(Items::TemperaturePaint);
+  TapDoor();
+  stage.RunFor(0.6);
+  EXPECT_EQ(Model().GetCustom(CustomFlags::DoorPaintState), DoorPaintState::TEMPERATURE);
+  EXPECT_EQ(Model().GetItemCount(Items::TemperaturePaint), 1) << "used up only when the blue paint is found";
+  EXPECT_EQ(Fade(NMDoor::paintLightBlue), 1.0f);
+
+  struct Case {
+    int temperature;
+    const char* layer;  // the coat seen, nullptr for none
+    const char* face;
+  } cases[] = {{AirConditionerTemperature::HIGH, NMDoor::paintOrange, "SubRoomOrange"},
+               {AirConditionerTemperature::LOW, nullptr, "SubRoomWhite"},
+               {AirConditionerTemperature::MIDDLE, NMDoor::paintLightBlue, "SubRoomLightBlue"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.temperature);
+    const float shownBefore = Fade(NMDoor::paintOrange);
+    Model().SetCustom(CustomFlags::AirConditionerTemperature, c.temperature);  // what the remote does
+    EXPECT_EQ(Fade(NMDoor::paintOrange), shownBefore) << "the door changes colour when it is next shown";
+    // The door leads by the temperature of the moment, and shows its colour when seen again.
+    TapDoor();
+    stage.RunFor(0.6);
+    EXPECT_EQ(Face(), c.face);
+    Tap("Canvas/Stage/RoomButtons/BackButton");
+    for (const char* layer : {NMDoor::paintLightBlue, NMDoor::paintOrange})
+      EXPECT_EQ(Fade(layer), c.layer && std::string(c.layer) == layer ? 1.0f : 0.0f) << layer;
+  }
 }
 
 TEST_F(DoorScene, WithoutAFittedSwitchTheSwitchPlaceAndThePanelsAreCloseUps) {
@@ -480,6 +512,9 @@ TEST_F(DoorScene, InTheDarkTheFluorescentMarksGlow) {
   stage.RunFor(1.1);
   shot("white_room_box_opened");
   EXPECT_TRUE(Shown(NMSubRoomWhite::fluorescenceInputOpened, "SubRoomWhite")) << "the accepted lock opens its box";
+  EXPECT_FALSE(Shown(NMSubRoomWhite::fluorescenceInputDisplay, "SubRoomWhite"));
+  EXPECT_EQ(Played("Accept"), 1);
+  EXPECT_EQ(Played("OpenBox"), 1);
 }
 
 }  // namespace
