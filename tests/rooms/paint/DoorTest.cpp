@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "karv/check/ContentCheck.h"
 #include "karv/room/RoomModel.h"
 #include "karv/scenes/SceneController.h"
 #include "karv/ui/RoomView.h"
@@ -515,6 +516,23 @@ TEST_F(DoorScene, InTheDarkTheFluorescentMarksGlow) {
   EXPECT_FALSE(Shown(NMSubRoomWhite::fluorescenceInputDisplay, "SubRoomWhite"));
   EXPECT_EQ(Played("Accept"), 1);
   EXPECT_EQ(Played("OpenBox"), 1);
+}
+
+// The content check on the room scene, for what these two faces answer for: their object paths, tap
+// targets and texts. (Message keys are the message asset's to answer.)
+TEST(DoorContent, TheDoorAndTheWhiteRoomPassTheContentCheck) {
+  Karv::ContentCheckRoom room;
+  room.assetFolder = GAME_ASSETS_DIR;
+  room.objectPathTables = {KARV_OBJECT_PATHS(NMDoor), KARV_OBJECT_PATHS(NMSubRoomWhite)};
+  const Karv::ContentCheckResult result = Karv::ContentCheck::Run(room);
+  EXPECT_GT(result.faces, 0);
+  for (const Karv::ContentFinding& finding : result.findings) {
+    const std::string line = finding.Line();
+    const bool ours = line.find("NMDoor") != std::string::npos || line.find("NMSubRoomWhite") != std::string::npos ||
+                      line.find("RoomView/Door/") != std::string::npos ||
+                      line.find("RoomView/SubRoomWhite/") != std::string::npos;
+    EXPECT_FALSE(ours) << line;
+  }
 }
 
 }  // namespace
