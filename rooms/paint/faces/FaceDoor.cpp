@@ -14,6 +14,7 @@
 #include "karv/utils/SoundManager.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/content/Sounds.h"
+#include "rooms/paint/faces/WallLinks.h"
 #include "rooms/paint/gadgets/PaintFade.h"
 
 using Karv::BehaviourExtension;
@@ -23,6 +24,7 @@ using Karv::SceneController;
 namespace {
 
 constexpr const char* LIGHT_OFF_KEY = "door.light_off";
+constexpr const char* LIGHT_HINT_KEY = "door.light_hint";
 
 // The room view whose face `face` is, else the room scene's.
 Karv::RoomView* RoomViewHolding(const Engine::Component& face) {
@@ -50,8 +52,8 @@ void FaceDoor::Init(Karv::RoomModel& model) {
   AddOnClick(NMDoor::doorRect, [this] { OnDoorClick(); });
   AddOnClick(NMDoor::switchRect, [this] { OnSwitchClick(); });
   AddOnClick(NMDoor::dark, [this] { roomModel->ShowMessage(LIGHT_OFF_KEY); });
-  AddOnClick(NMDoor::colorPanelRect, [this] { roomModel->MoveFace(Faces::ColorPanel); });
-  AddOnClick(NMDoor::doorPanelRect, [this] { roomModel->MoveFace(Faces::DoorPanel); });
+  AddMoveOnClick(*this, NMDoor::colorPanelRect, Faces::ColorPanel, model);
+  AddMoveOnClick(*this, NMDoor::doorPanelRect, Faces::DoorPanel, model);
   AddOnClick(NMDoor::pictogramStencil, [this] { OnStencilClick(); });
 
   // The first close of the how-to-play overlay greets the player, once in the whole game.
@@ -87,7 +89,7 @@ void FaceDoor::OnShow() {
   BehaviourExtension::SetVisible(*this, NMDoor::darkDoorOpened, false);
 }
 
-void FaceDoor::UpdateLanguage() { BehaviourExtension::SetText(*this, NMDoor::lightHint, "door.light_hint"); }
+void FaceDoor::UpdateLanguage() { BehaviourExtension::SetText(*this, NMDoor::lightHint, LIGHT_HINT_KEY); }
 
 bool FaceDoor::IsDoorPaintState(int state) const {
   return roomModel->GetCustom(CustomFlags::DoorPaintState) == state;
@@ -127,7 +129,7 @@ void FaceDoor::UpdateButtons() {
 void FaceDoor::ToggleLight() {
   lightOn = !lightOn;
   BehaviourExtension::SetVisible(*this, NMDoor::dark, !lightOn);
-  BehaviourExtension::SetText(*this, NMDoor::lightHint, "door.light_hint");
+  BehaviourExtension::SetText(*this, NMDoor::lightHint, LIGHT_HINT_KEY);
   UpdateButtons();
   Karv::SoundManager::Play(Sounds::Switch);
 }
