@@ -266,7 +266,8 @@ TEST_F(DoorScene, TheLightSwitchDarkensTheRoomAndTheBluePaintWaitsForTheLight) {
   EXPECT_FALSE(ButtonShown("LeftButton")) << "no turning away from the door in the dark";
   EXPECT_FALSE(ButtonShown("RightButton"));
   EXPECT_EQ(Played("Switch"), 1);
-  ExpectSaid("door.light_hint");
+  // The hint is written on the dark, not said in the caption.
+  EXPECT_FALSE(Karv::TextAssetManager::GetMessage("door.light_hint").empty());
   EXPECT_EQ(Headless::Find(std::string(ROOM) + "Door/" + NMDoor::lightHint)->GetComponent<Engine::Text>()->GetText(),
             Karv::TextAssetManager::GetMessage("door.light_hint"));
   // The dark wall beside the door: the tap falls on the overlay, not on the door or the switch.
