@@ -31,6 +31,7 @@
 #include "karv/utils/TextAssetManager.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
+#include "tests/karv/testing/PastTheTitle.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
 using Engine::Headless;
@@ -72,6 +73,7 @@ struct DoorScene : ::testing::Test {
   }
 
   void Load(bool load) {
+    KarvTest::PassTheTitle();  // again after a test empties the store
     Karv::GameSettings::load = load;
     ASSERT_TRUE(stage.LoadScene("Main"));
     stage.RunFor(0.3);  // the curtain lifts
@@ -415,9 +417,7 @@ TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) 
   EXPECT_EQ(Engine::Preferences::GetInt(Karv::PrefsManager::COMPLETED_KEY), 1);
   EXPECT_TRUE(Frozen());
   stage.RunFor(1.5);
-  if (Engine::SceneManager::ActiveSceneName() != "End") {
-    EXPECT_TRUE(log.Contains("End")) << "the end scene was asked for\n" << log.Dump();
-  }
+  EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "End");
 }
 
 // The door as a continued game shows it, one picture per coat, saved as PNG for a person to look at;
