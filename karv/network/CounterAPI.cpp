@@ -58,6 +58,12 @@ std::string CounterAPI::GetApiPrefix() { return "https://" + KarvSettingManager:
 void CounterAPI::Get(const char* pathAndKey, double firstInterval, BodyCallback success) {
   CounterAPI* api = Instance();
   if (!api) return;
+  // A build whose settings name no server counts nothing: said once a run, never tried five times.
+  if (KarvSettingManager::GetSettings().host.empty()) {
+    if (!api->toldNoHost) Log::Info("CounterAPI: no statistics server is set (settings host is empty); nothing is counted");
+    api->toldNoHost = true;
+    return;
+  }
   api->GetRequest(GetApiPrefix() + pathAndKey + KarvSettingManager::GetSettings().id, std::move(success), 0,
                   firstInterval);
 }

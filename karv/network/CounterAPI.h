@@ -54,6 +54,7 @@ class CounterAPI : public SingletonBehaviour<CounterAPI> {
   void OnDestroy() override;
 
  private:
+  bool toldNoHost = false;
   struct Attempt {
     Engine::HttpRequestPtr request;
     Engine::TimerHandle timer;  // the time-out, then the wait before the retry

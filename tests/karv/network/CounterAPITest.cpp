@@ -207,6 +207,20 @@ TEST_F(CounterAPITest, StatisticsAnswers) {
   }
 }
 
+TEST_F(CounterAPITest, WithoutAServerInTheSettingsNothingIsSentAndThatIsSaidOnce) {
+  Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();
+  settings.host = "";
+  Karv::KarvSettingManager::SetSettings(settings);
+  bool called = false;
+  CounterAPI::RequestSendPlay();
+  CounterAPI::RequestGetPlayAndComplete([&](int, int) { called = true; });
+  EXPECT_EQ(CounterAPI::RecordedInstance()->PendingCount(), 0);
+  RunUntil([] { return false; }, 20);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Dump();
+  EXPECT_EQ(log.Count(LogLevel::Info), 1) << log.Dump();
+}
+
 TEST_F(CounterAPITest, RankTextAndIdPassUnchanged) {
   FakeServer server(200, "1234");
   UseServer(server.port, "paint&room=other");
