@@ -40,13 +40,15 @@ Certificate& SharedCertificate() {
 // An HTTPS server of the test's own that answers every path with a set status and body, and counts hits.
 class FakeServer {
  public:
-  FakeServer(int status, std::string body)
+  // `delayMillis`: how long each answer takes to come, in real time.
+  FakeServer(int status, std::string body, int delayMillis = 0)
       : server(SharedCertificate().cert.c_str(), SharedCertificate().key.c_str()) {
-    server.Get(".*", [this, status, body](const httplib::Request& request, httplib::Response& response) {
+    server.Get(".*", [this, status, body, delayMillis](const httplib::Request& request, httplib::Response& response) {
       {
         std::lock_guard lock(mutex);
         targets.push_back(request.target);
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMillis));
       response.status = status;
       response.set_content(body, "text/plain");
     });
@@ -262,7 +264,8 @@ TEST_F(CounterAPITest, RefusedStatIsTriedFiveTimesThreeSecondsApart) {
 }
 
 TEST_F(CounterAPITest, StopAllRequestsDropsAttemptsAndWaits) {
-  FakeServer answering(200, R"({"play":1,"complete":1})");
+  // Slow enough to be still under way when everything is stopped, however loaded the machine.
+  FakeServer answering(200, R"({"play":1,"complete":1})", 3000);
   SilentServer silent;
   UseServer(answering.port);
   bool called = false;
