@@ -11,20 +11,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "karv/room/LoadedRoomModel.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
 
 namespace {
 
-Karv::RoomModel* LoadedModel() {
-  for (const auto& scene : Engine::World::Scenes())
-    for (const auto& root : scene->Roots())
-      for (auto* scope : root->GetComponentsInChildren<Engine::LifetimeScope>(true))
-        if (Engine::Container* c = scope->SceneContainer())
-          if (auto* model = c->TryResolve<Karv::RoomModel>()) return model;
-  return nullptr;
-}
+Karv::RoomModel* LoadedModel() { return Karv::LoadedRoomModel(); }
 
 enum Shown { DOOR_UNPAINTED, DOOR_RED, DOOR_DARK_OPEN, WHITE_ROOM };
 

@@ -26,6 +26,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
+#include "karv/room/LoadedRoomModel.h"
 #include "karv/room/RoomFace.h"
 #include "karv/room/RoomModel.h"
 #include "karv/ui/InputView.h"
@@ -119,12 +120,7 @@ template <class T> std::vector<T*> ComponentsInScenes() {
   return found;
 }
 
-RoomModel* SceneModel() {
-  for (Engine::LifetimeScope* scope : ComponentsInScenes<Engine::LifetimeScope>())
-    if (Engine::Container* container = scope->SceneContainer())
-      if (auto* model = container->TryResolve<RoomModel>()) return model;
-  return nullptr;
-}
+RoomModel* SceneModel() { return LoadedRoomModel(); }
 
 // A world of the check's own: the one the headless test stage gives.
 void FreshWorld(const ContentCheckRoom& room, LanguageType language) {

@@ -42,16 +42,7 @@ using Engine::Headless;
 
 namespace {
 
-// One certificate for 127.0.0.1 for the whole run, trusted as an extra authority.
-struct Certificate {
-  StatsTest::TempDir dir;
-  StatsTest::fs::path cert = dir.Path() / "cert.pem", key = dir.Path() / "key.pem";
-  bool made = StatsTest::MakeCertificate(cert, key);
-};
-Certificate& SharedCertificate() {
-  static Certificate certificate;
-  return certificate;
-}
+using StatsTest::SharedCertificate;
 
 struct TitleEndScenario : ::testing::Test {
   std::string previousAssets = Engine::Assets::Root();

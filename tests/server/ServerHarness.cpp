@@ -143,6 +143,11 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
   return result;
 }
 
+SharedCertificateFiles& SharedCertificate() {
+  static SharedCertificateFiles files;
+  return files;
+}
+
 bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile) {
   const auto result = RunCommand({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                                   "ec_paramgen_curve:P-256", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",

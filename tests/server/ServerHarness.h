@@ -32,6 +32,15 @@ int FreePort();
 // A self-signed certificate for 127.0.0.1 and its key, made with the openssl command.
 bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile);
 
+// One certificate for 127.0.0.1 for the whole run (made on first use), for tests that trust it as an
+// extra authority.
+struct SharedCertificateFiles {
+  TempDir dir;
+  fs::path cert = dir.Path() / "cert.pem", key = dir.Path() / "key.pem";
+  bool made = MakeCertificate(cert, key);
+};
+SharedCertificateFiles& SharedCertificate();
+
 struct CommandResult {
   int exitCode = -1;
   std::string output;  // standard output and error together

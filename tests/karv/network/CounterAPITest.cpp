@@ -26,16 +26,7 @@ using Karv::Stat;
 
 namespace {
 
-// One certificate for 127.0.0.1 for the whole run, trusted as an extra authority.
-struct Certificate {
-  StatsTest::TempDir dir;
-  StatsTest::fs::path cert = dir.Path() / "cert.pem", key = dir.Path() / "key.pem";
-  bool made = StatsTest::MakeCertificate(cert, key);
-};
-Certificate& SharedCertificate() {
-  static Certificate certificate;
-  return certificate;
-}
+using StatsTest::SharedCertificate;
 
 // An HTTPS server of the test's own that answers every path with a set status and body, and counts hits.
 class FakeServer {

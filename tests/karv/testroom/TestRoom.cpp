@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
+#include "karv/room/LoadedRoomModel.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -116,13 +117,6 @@ std::vector<std::string> ManagersScope::Played() {
   return names;
 }
 
-Karv::RoomModel* LoadedModel() {
-  for (const auto& scene : Engine::World::Scenes())
-    for (const auto& root : scene->Roots())
-      for (auto* scope : root->GetComponentsInChildren<Engine::LifetimeScope>(true))
-        if (Engine::Container* c = scope->SceneContainer())
-          if (auto* model = c->TryResolve<Karv::RoomModel>()) return model;
-  return nullptr;
-}
+Karv::RoomModel* LoadedModel() { return Karv::LoadedRoomModel(); }
 
 }  // namespace TestRoom

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "karv/room/LoadedRoomModel.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/GameSettings.h"
 
@@ -13,14 +14,7 @@ namespace PaintTest {
 GameAssets::GameAssets() : previous(Engine::Assets::Root()) { Engine::Assets::SetRoot(GAME_ASSETS_DIR); }
 GameAssets::~GameAssets() { Engine::Assets::SetRoot(previous); }
 
-Karv::RoomModel* LoadedModel() {
-  for (const auto& scene : Engine::World::Scenes())
-    for (const auto& root : scene->Roots())
-      for (auto* scope : root->GetComponentsInChildren<Engine::LifetimeScope>(true))
-        if (Engine::Container* c = scope->SceneContainer())
-          if (auto* model = c->TryResolve<Karv::RoomModel>()) return model;
-  return nullptr;
-}
+Karv::RoomModel* LoadedModel() { return Karv::LoadedRoomModel(); }
 
 bool LoadRoomScene(Engine::Headless& stage, bool load) {
   Karv::GameSettings::load = load;
