@@ -3,6 +3,8 @@
 #pragma once
 
 #include "karv/room/RoomFace.h"
+#include "rooms/paint/content/ObjectPaths.h"
+#include "rooms/paint/faces/LockBox.h"
 
 class FaceSubRoomRed : public Karv::RoomFace {
  public:
@@ -12,10 +14,7 @@ class FaceSubRoomRed : public Karv::RoomFace {
   void Init(Karv::RoomModel& roomModel) override;
   void OnShow() override;
 
-  // The box's closed and open looks; opening plays "OpenBox".
-  void CloseBox();
-  void OpenBox();
-
  private:
-  Karv::RoomModel* roomModel = nullptr;
+  LockBox gradationBox{*this, NMSubRoomRed::gradationInputRect, NMSubRoomRed::gradationInputOpened,
+                       NMSubRoomRed::gradationInputDisplay};
 };

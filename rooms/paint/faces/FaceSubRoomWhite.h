@@ -3,6 +3,8 @@
 #pragma once
 
 #include "karv/room/RoomFace.h"
+#include "rooms/paint/content/ObjectPaths.h"
+#include "rooms/paint/faces/LockBox.h"
 
 class FaceSubRoomWhite : public Karv::RoomFace {
  public:
@@ -12,8 +14,7 @@ class FaceSubRoomWhite : public Karv::RoomFace {
   void OnShow() override;
 
  private:
-  void CloseBox();
-  void OpenBox();
-
   Karv::RoomModel* roomModel = nullptr;
+  LockBox fluorescenceBox{*this, NMSubRoomWhite::fluorescenceInputRect, NMSubRoomWhite::fluorescenceInputOpened,
+                          NMSubRoomWhite::fluorescenceInputDisplay};
 };

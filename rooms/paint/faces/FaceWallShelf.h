@@ -3,12 +3,9 @@
 // box is shut again whenever the shelf is shown.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "karv/room/RoomFace.h"
-#include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
+#include "rooms/paint/faces/LockBox.h"
 
 class FaceWallShelf : public Karv::RoomFace {
  public:
@@ -17,29 +14,18 @@ class FaceWallShelf : public Karv::RoomFace {
   void OnShow() override;
 
  private:
-  // A box's closed object (its tap region) and its open object, which holds what is inside.
-  struct Box {
-    const char* closed;
-    const char* opened;
-  };
+  using Paths = NMWallShelf;
 
-  // The closed box opens when its lock is open, else shows the lock's input view. When the lock
-  // opens behind its view, the items that were its clue are used up and the box opens after the
-  // accept jingle.
-  void AddLock(const Box& box, InputViews lock, Flags unlocked, std::vector<Items> clues, std::function<void()> open);
-  void Close(const Box& box);
-  // Shows the open object in place of the closed one.
-  void Reveal(const Box& box);
   // Closes every other box first.
-  void Open(const Box& box);
+  void Open(const LockBox& box);
   void CloseShelf();
   void CloseInnerBox();
   void OpenBrushBox();
 
   Karv::RoomModel* model = nullptr;
-  const Box bucket{NMWallShelf::bucketInputRect, NMWallShelf::bucketInputOpened};
-  const Box palette{NMWallShelf::paletteInputRect, NMWallShelf::paletteInputOpened};
-  const Box brush{NMWallShelf::brushInputRect, NMWallShelf::brushInputOpened};
-  const Box inner{NMWallShelf::colorWaterInput2Rect, NMWallShelf::colorWaterInput2Opened};
-  const Box stencil{NMWallShelf::stencilInputRect, NMWallShelf::stencilInputOpened};
+  LockBox bucket{*this, Paths::bucketInputRect, Paths::bucketInputOpened, Paths::bucketInputDisplay};
+  LockBox palette{*this, Paths::paletteInputRect, Paths::paletteInputOpened, Paths::paletteInputDisplay};
+  LockBox brush{*this, Paths::brushInputRect, Paths::brushInputOpened, Paths::brushInputDisplay};
+  LockBox inner{*this, Paths::colorWaterInput2Rect, Paths::colorWaterInput2Opened, Paths::colorWaterInput2Display};
+  LockBox stencil{*this, Paths::stencilInputRect, Paths::stencilInputOpened, Paths::stencilInputDisplay};
 };

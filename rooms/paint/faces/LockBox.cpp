@@ -1,0 +1,44 @@
+#include "rooms/paint/faces/LockBox.h"
+
+#include <utility>
+
+#include "karv/BehaviourExtension.h"
+#include "karv/room/FlagNode.h"
+#include "karv/room/RoomModel.h"
+#include "karv/utils/SoundManager.h"
+#include "rooms/paint/content/Sounds.h"
+
+using Karv::BehaviourExtension;
+
+void LockBox::Wire(Karv::RoomModel& roomModel, InputViews lock, Flags unlocked, std::vector<Items> clues,
+                   std::function<void()> open) {
+  model = &roomModel;
+  if (!open) open = [this] { Open(); };
+  face.AddOnClick(closed, [this, lock, unlocked, open] {
+    if (model->GetFlag(unlocked))
+      open();
+    else
+      model->ShowInputView(lock);
+  });
+  roomModel.SubscribeFlag(&face, unlocked, [this, unlocked, clues = std::move(clues), open = std::move(open)] {
+    // Notified whatever the value: only the opening of the lock is news.
+    if (!model->GetFlag(unlocked)) return;
+    // A clue that was never picked up (the stencil hint can be skipped) is not taken away: using it
+    // would leave its count at -1 and lose the one picked up later.
+    for (Items item : clues)
+      if (model->IsItemPossessed(Karv::NameOf(item))) model->UseItem(item);
+    face.PlayInputViewAccepted(open, *model, Sounds::Accept);
+  });
+  face.Bind(display, Karv::FlagNode::Not(unlocked), roomModel);
+}
+
+void LockBox::Close(bool tappable) const {
+  BehaviourExtension::SetVisible(face, closed, tappable);
+  BehaviourExtension::SetVisible(face, opened, false);
+}
+
+void LockBox::Open() const {
+  BehaviourExtension::SetVisible(face, closed, false);
+  BehaviourExtension::SetVisible(face, opened, true);
+  Karv::SoundManager::Play(Sounds::OpenBox);
+}
