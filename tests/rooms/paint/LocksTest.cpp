@@ -199,6 +199,17 @@ TEST_F(PaintLocks, RedSubRoomBoxOpensAfterTheLockAndHandsOutTheColourSample) {
   EXPECT_EQ(Count("OpenBox"), 2);
 }
 
+TEST_F(PaintLocks, AFaceThatIsGoneNoLongerHearsItsLock) {
+  // Content may remove a face while the room model lives on: its lock opening later must not reach it.
+  Object(RED_ROOM.substr(0, RED_ROOM.size() - 1))->Destroy();
+  stage.RunFrames(2);
+  ASSERT_EQ(Headless::Find(RED_ROOM + NMSubRoomRed::gradationInputRect), nullptr);
+  model->SetFlag(Flags::GradationInputUnlocked);
+  stage.RunFor(1.2);
+  EXPECT_EQ(Count("Accept"), 0);
+  EXPECT_EQ(Count("OpenBox"), 0);
+}
+
 // The colour sample's close-up, opened from the inventory after the sample is taken.
 struct ColorSampleFan : PaintLocks {
   ColorSampleSortView* sortView = nullptr;
