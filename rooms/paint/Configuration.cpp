@@ -8,6 +8,7 @@
 #include "karv/room/RoomModel.h"
 #include "karv/utils/PaletteUtils.h"
 #include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/MessageKey.h"  // generated
 #include "rooms/paint/content/Sounds.h"  // generated
 
 namespace {
@@ -28,32 +29,32 @@ Karv::RoomConfiguration MakeRoomConfiguration() {
   // Slot, close-up message ("" computes it from the name), and whether the close-up or the icon is an
   // object of its own in the scene.
   std::vector<ItemData> items{
-      ItemData(Items::Palette, 0, "zoom.item.palette"),
-      ItemData(Items::RedPaint, 1, "zoom.item.red_paint"),
-      ItemData(Items::ColorSample, 1, "zoom.item.color_sample").SetZoomVariant(),
-      ItemData(Items::PaletteWashed, 0, "zoom.item.palette_washed"),
-      ItemData(Items::TemperaturePaint, 0, "zoom.item.temperature_paint").SetZoomVariant().SetIconVariant(),
+      ItemData(Items::Palette, 0, MessageKey::zoom_item_palette),
+      ItemData(Items::RedPaint, 1, MessageKey::zoom_item_red_paint),
+      ItemData(Items::ColorSample, 1, MessageKey::zoom_item_color_sample).SetZoomVariant(),
+      ItemData(Items::PaletteWashed, 0, MessageKey::zoom_item_palette_washed),
+      ItemData(Items::TemperaturePaint, 0, MessageKey::zoom_item_temperature_paint).SetZoomVariant().SetIconVariant(),
       ItemData(Items::PaintTube, 1, "").SetZoomVariant(),
-      ItemData(Items::Battery, 2, "zoom.item.battery").SetZoomVariant(),
+      ItemData(Items::Battery, 2, MessageKey::zoom_item_battery).SetZoomVariant(),
       ItemData(Items::Remote, 0, "").SetZoomVariant(),
-      ItemData(Items::TabletPen, 1, "zoom.item.tablet_pen").SetZoomVariant(),
-      ItemData(Items::LightSwitch, 1, "zoom.item.light_switch"),
-      ItemData(Items::BluePaint, 0, "zoom.item.blue_paint"),
-      ItemData(Items::BluePaintHalf, 0, "zoom.item.blue_paint").SetZoomVariant(),
-      ItemData(Items::YellowPaint, 1, "zoom.item.yellow_paint"),
-      ItemData(Items::YellowPaintHalf, 1, "zoom.item.yellow_paint").SetZoomVariant(),
-      ItemData(Items::GreenPaint, 0, "zoom.item.green_paint"),
-      ItemData(Items::GreenPaintHalf, 0, "zoom.item.green_paint").SetZoomVariant(),
-      ItemData(Items::BrushHint, 2, "zoom.item.brush_hint"),
-      ItemData(Items::DrawerKeyStained, 2, "zoom.item.drawer_key_stained"),
-      ItemData(Items::DrawerKey, 2, "zoom.item.drawer_key"),
-      ItemData(Items::Stencil, 2, "zoom.item.stencil"),
-      ItemData(Items::StencilHint, 3, "zoom.item.stencil_hint"),
+      ItemData(Items::TabletPen, 1, MessageKey::zoom_item_tablet_pen).SetZoomVariant(),
+      ItemData(Items::LightSwitch, 1, MessageKey::zoom_item_light_switch),
+      ItemData(Items::BluePaint, 0, MessageKey::zoom_item_blue_paint),
+      ItemData(Items::BluePaintHalf, 0, MessageKey::zoom_item_blue_paint).SetZoomVariant(),
+      ItemData(Items::YellowPaint, 1, MessageKey::zoom_item_yellow_paint),
+      ItemData(Items::YellowPaintHalf, 1, MessageKey::zoom_item_yellow_paint).SetZoomVariant(),
+      ItemData(Items::GreenPaint, 0, MessageKey::zoom_item_green_paint),
+      ItemData(Items::GreenPaintHalf, 0, MessageKey::zoom_item_green_paint).SetZoomVariant(),
+      ItemData(Items::BrushHint, 2, MessageKey::zoom_item_brush_hint),
+      ItemData(Items::DrawerKeyStained, 2, MessageKey::zoom_item_drawer_key_stained),
+      ItemData(Items::DrawerKey, 2, MessageKey::zoom_item_drawer_key),
+      ItemData(Items::Stencil, 2, MessageKey::zoom_item_stencil),
+      ItemData(Items::StencilHint, 3, MessageKey::zoom_item_stencil_hint),
       ItemData(Items::CrayonBox, 4, "").SetZoomVariant().SetIconVariant(),
-      ItemData(Items::Crayons, 3, "zoom.item.crayons").SetZoomVariant(),
-      ItemData(Items::Screwdriver, 0, "zoom.item.screwdriver"),
-      ItemData(Items::WhiteSpray, 1, "zoom.item.white_spray"),
-      ItemData(Items::PictogramStencil, 2, "zoom.item.pictogram_stencil"),
+      ItemData(Items::Crayons, 3, MessageKey::zoom_item_crayons).SetZoomVariant(),
+      ItemData(Items::Screwdriver, 0, MessageKey::zoom_item_screwdriver),
+      ItemData(Items::WhiteSpray, 1, MessageKey::zoom_item_white_spray),
+      ItemData(Items::PictogramStencil, 2, MessageKey::zoom_item_pictogram_stencil),
   };
   std::vector<Karv::ItemCombinationData> rules{GreenFrom(Items::YellowPaint), GreenFrom(Items::YellowPaintHalf)};
   // No face is remembered: a continued game starts at the door.

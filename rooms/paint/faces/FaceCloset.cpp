@@ -7,15 +7,12 @@
 #include "karv/scenes/SceneController.h"
 #include "karv/utils/SoundManager.h"
 #include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/content/Sounds.h"
 #include "rooms/paint/faces/WallLinks.h"
 
 using Karv::FlagNode;
-
-namespace {
-constexpr const char* LOCKED_MESSAGE = "locked1";
-}  // namespace
 
 void FaceCloset::Init(Karv::RoomModel& roomModel) {
   model = &roomModel;
@@ -28,7 +25,7 @@ void FaceCloset::Init(Karv::RoomModel& roomModel) {
       return;
     }
     model->MoveFace(Faces::ColorSampleInput);
-    model->ShowMessage(LOCKED_MESSAGE);
+    model->ShowMessage(MessageKey::locked1);
   });
   // The wall shows every lock front of the wall shelf and of the closet, as the close-ups do.
   Bind(NMCloset::bucketInputDisplay, FlagNode::Not(Flags::BucketInputUnlocked), roomModel);

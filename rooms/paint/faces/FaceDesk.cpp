@@ -6,6 +6,7 @@
 #include "karv/room/RoomModel.h"
 #include "karv/utils/SoundManager.h"
 #include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/content/Sounds.h"
 #include "rooms/paint/faces/WallLinks.h"
@@ -13,8 +14,6 @@
 using Karv::FlagNode;
 
 namespace {
-
-constexpr const char* AIR_CONDITIONER_ON_MESSAGE = "desk.air_conditioner_on";
 
 void SetActive(const Engine::Handle<Engine::SceneObject>& object, bool active) {
   if (auto* o = object.Get()) o->SetActive(active);
@@ -74,7 +73,7 @@ Engine::SequencePtr FaceDesk::PlayAirConditionerOn() {
   if (brushHintFalling)
     sequence->Join(Engine::Tweens::PunchPosition(brushHintFalling, {FALL_SWAY, 0}, FALL_SECONDS, FALL_SWAYS, 1));
   return sequence->AppendCallback([room, pivot, card] {
-    if (room) room->ShowMessage(AIR_CONDITIONER_ON_MESSAGE);
+    if (room) room->ShowMessage(MessageKey::desk_air_conditioner_on);
     SetActive(pivot, false);
     SetActive(card, true);
     Karv::SoundManager::Play(Sounds::Card);

@@ -12,6 +12,7 @@
 #include "karv/scenes/SceneController.h"
 #include "karv/ui/RoomView.h"
 #include "karv/utils/SoundManager.h"
+#include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/content/Sounds.h"
 #include "rooms/paint/faces/WallLinks.h"
@@ -22,9 +23,6 @@ using Karv::FlagNode;
 using Karv::SceneController;
 
 namespace {
-
-constexpr const char* LIGHT_OFF_KEY = "door.light_off";
-constexpr const char* LIGHT_HINT_KEY = "door.light_hint";
 
 // The room view whose face `face` is, else the room scene's.
 Karv::RoomView* RoomViewHolding(const Engine::Component& face) {
@@ -51,7 +49,7 @@ void FaceDoor::Init(Karv::RoomModel& model) {
 
   AddOnClick(NMDoor::doorRect, [this] { OnDoorClick(); });
   AddOnClick(NMDoor::switchRect, [this] { OnSwitchClick(); });
-  AddOnClick(NMDoor::dark, [this] { roomModel->ShowMessage(LIGHT_OFF_KEY); });
+  AddOnClick(NMDoor::dark, [this] { roomModel->ShowMessage(MessageKey::door_light_off); });
   AddMoveOnClick(*this, NMDoor::colorPanelRect, Faces::ColorPanel, model);
   AddMoveOnClick(*this, NMDoor::doorPanelRect, Faces::DoorPanel, model);
   AddOnClick(NMDoor::pictogramStencil, [this] { OnStencilClick(); });
@@ -60,7 +58,7 @@ void FaceDoor::Init(Karv::RoomModel& model) {
   model.tutorialVisible.Subscribe(this, [this](const bool& visible) {
     if (visible || roomModel->GetFlag(Flags::First)) return;
     roomModel->SetFlag(Flags::First);
-    roomModel->ShowMessage("first");
+    roomModel->ShowMessage(MessageKey::first);
   });
 
   Bind(NMDoor::switchRect, FlagNode::Not(Flags::DoorPaintedBlue), model);
@@ -89,7 +87,7 @@ void FaceDoor::OnShow() {
   BehaviourExtension::SetVisible(*this, NMDoor::darkDoorOpened, false);
 }
 
-void FaceDoor::UpdateLanguage() { BehaviourExtension::SetText(*this, NMDoor::lightHint, LIGHT_HINT_KEY); }
+void FaceDoor::UpdateLanguage() { BehaviourExtension::SetText(*this, NMDoor::lightHint, MessageKey::door_light_hint); }
 
 bool FaceDoor::IsDoorPaintState(int state) const {
   return roomModel->GetCustom(CustomFlags::DoorPaintState) == state;
@@ -129,7 +127,7 @@ void FaceDoor::UpdateButtons() {
 void FaceDoor::ToggleLight() {
   lightOn = !lightOn;
   BehaviourExtension::SetVisible(*this, NMDoor::dark, !lightOn);
-  BehaviourExtension::SetText(*this, NMDoor::lightHint, LIGHT_HINT_KEY);
+  BehaviourExtension::SetText(*this, NMDoor::lightHint, MessageKey::door_light_hint);
   UpdateButtons();
   Karv::SoundManager::Play(Sounds::Switch);
 }
@@ -189,7 +187,7 @@ bool FaceDoor::TryCoat(const Coat& coat) {
   const bool fits = coat.once ? !roomModel->GetFlag(coat.flag) : !IsDoorPaintState(coat.state);
   if (!fits || !roomModel->IsItemSelected(coat.item)) return false;
   if (coat.needsLight && !lightOn) {
-    roomModel->ShowMessage(LIGHT_OFF_KEY);
+    roomModel->ShowMessage(MessageKey::door_light_off);
     return true;
   }
   PaintDoor(coat.fade, coat.flag, coat.state, coat.usedUp ? std::optional<Items>(coat.item) : std::nullopt);
@@ -207,7 +205,7 @@ void FaceDoor::PaintDoor(PaintFade* paintFade, Flags flag, int doorPaintState, s
   auto sequence = Engine::Tweens::Sequence();
   if (paintFade) sequence->Append(paintFade->PlayFade(PAINT_SECONDS, 0, 1));
   sequence->AppendCallback([this] {
-    roomModel->ShowMessage("door.paint");
+    roomModel->ShowMessage(MessageKey::door_paint);
     UpdatePaintFade();
     SceneController::Resume();
   });
@@ -217,7 +215,7 @@ bool FaceDoor::CheckPictogramStencil() {
   if (BehaviourExtension::IsVisible(*this, NMDoor::pictogramStencil)) return true;
   if (!roomModel->IsItemSelected(Items::PictogramStencil)) return false;
   BehaviourExtension::SetVisible(*this, NMDoor::pictogramStencil, true);
-  roomModel->ShowMessage("door.wall_pictogram");
+  roomModel->ShowMessage(MessageKey::door_wall_pictogram);
   Karv::SoundManager::Play(Sounds::PutHeavy);
   return true;
 }
@@ -232,7 +230,7 @@ void FaceDoor::SprayPictogram() {
   if (pictogramSprayFade) sequence->Append(pictogramSprayFade->PlayFade(SPRAY_SECONDS, 0, 1));
   sequence->AppendInterval(SPRAY_PAUSE_SECONDS)->AppendCallback([this] {
     roomModel->UpdateVisible(Flags::DoorPaintedPictogram);
-    roomModel->ShowMessage("door.pictogram_painted");
+    roomModel->ShowMessage(MessageKey::door_pictogram_painted);
     OnShow();
     SceneController::Resume();
   });
@@ -266,7 +264,7 @@ void FaceDoor::MoveSubRoom() {
   const int t = roomModel->GetCustom(CustomFlags::AirConditionerTemperature);
   switch (roomModel->GetCustom(CustomFlags::DoorPaintState)) {
     case DoorPaintState::RED:
-      roomModel->ShowMessage("subroom.painted");
+      roomModel->ShowMessage(MessageKey::subroom_painted);
       roomModel->MoveFace(Faces::SubRoomRed);
       return;
     case DoorPaintState::TEMPERATURE:
@@ -302,7 +300,7 @@ void FaceDoor::EscapeThroughDoor() {
   // Input stays frozen: the room ends here.
   Engine::Tweens::Sequence()
       ->AppendInterval(ESCAPE_MESSAGE_SECONDS)
-      ->AppendCallback([this] { roomModel->ShowMessage("door.opened"); })
+      ->AppendCallback([this] { roomModel->ShowMessage(MessageKey::door_opened); })
       ->AppendInterval(ESCAPE_WALK_SECONDS)
       ->AppendCallback([this] {
         if (Karv::RoomView* view = RoomViewOf()) view->Escape(*roomModel);

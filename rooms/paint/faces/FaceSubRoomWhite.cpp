@@ -4,6 +4,7 @@
 #include "karv/BehaviourExtension.h"
 #include "karv/room/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/faces/FaceDoor.h"
 
 using Karv::BehaviourExtension;
@@ -17,7 +18,7 @@ void FaceSubRoomWhite::Init(Karv::RoomModel& model) {
   back = Faces::Door;
 
   AddOnClick(NMSubRoomWhite::hintRect, [this] {
-    roomModel->ShowMessage(FaceDoor::IsLightOnFor(*this) ? "sub_room_white.hint" : "fluorescent_hint");
+    roomModel->ShowMessage(FaceDoor::IsLightOnFor(*this) ? MessageKey::sub_room_white_hint : MessageKey::fluorescent_hint);
   });
   fluorescenceBox.Wire(model, InputViews::FluorescenceInput, Flags::FluorescenceInputUnlocked);
 

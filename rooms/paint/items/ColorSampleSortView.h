@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "karv/utils/OneShotSoundPlayer.h"
+#include "rooms/paint/content/Sounds.h"
 
 class ColorSampleCard;
 
@@ -24,5 +25,5 @@ class ColorSampleSortView : public Engine::Component {
   std::vector<ColorSampleCard*> cards;
 
  private:
-  Karv::OneShotSoundPlayer soundPlayer{"Card", SOUND_INTERVAL_SECONDS};
+  Karv::OneShotSoundPlayer soundPlayer{Sounds::Card, SOUND_INTERVAL_SECONDS};
 };

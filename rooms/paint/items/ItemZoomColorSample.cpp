@@ -3,15 +3,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "karv/BehaviourExtension.h"
 #include "karv/room/RoomModel.h"
+#include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/items/ColorSampleSortView.h"
 
 using Karv::BehaviourExtension;
-
-namespace {
-constexpr const char* DESCRIPTION_KEY = "zoom.item.color_sample";
-constexpr const char* HINT_KEY = "zoom.item.color_sample.hint";
-}  // namespace
 
 void ItemZoomColorSample::Init(Karv::RoomModel& roomModel) {
   if (auto* sortView = Find<ColorSampleSortView>(NMColorSample::colorSampleSortView)) sortView->Init();
@@ -19,14 +15,14 @@ void ItemZoomColorSample::Init(Karv::RoomModel& roomModel) {
   highFPS = true;
   Karv::RoomModel* model = &roomModel;
   AddOnClick(NMColorSample::base, [this, model] {
-    model->ShowMessage(DESCRIPTION_KEY);
+    model->ShowMessage(MessageKey::zoom_item_color_sample);
     isSortView = true;
     UpdateVisible();
   });
 }
 
 void ItemZoomColorSample::OnShow() {
-  BehaviourExtension::SetText(*this, NMColorSample::hintText, HINT_KEY);
+  BehaviourExtension::SetText(*this, NMColorSample::hintText, MessageKey::zoom_item_color_sample_hint);
   UpdateVisible();
 }
 
