@@ -1,4 +1,5 @@
-// Tap regions of the walls that only lead to another face: the one line every wall repeats.
+// Tap regions that only lead to another face, on a wall, the door or a close-up: the one line each
+// would otherwise repeat.
 #pragma once
 
 #include <string>
