@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/core/Reset.h"
 
 #include <SDL.h>
@@ -134,9 +135,9 @@ std::int64_t OggVorbisLength(const std::string& bytes) {
   return static_cast<std::int64_t>(granule * 1000000ull / rate) * 1000;
 }
 
-// The silent back-end checks a clip as the mixer would, without a device: WAV files are decoded
-// (which also gives their length); Ogg files are checked by their signature and measured from their
-// headers.
+// The silent back-end checks a clip as the mixer would, without a device: WAV files by their
+// headers (decoded only in a coding the header reader does not follow), Ogg files by their signature,
+// both measured from their headers.
 bool CheckSilently(ClipData& clip, std::string& problem) {
   if (clip.file.size() > 4 && clip.file.compare(clip.file.size() - 4, 4, ".ogg") == 0) {
     std::ifstream in(clip.file, std::ios::binary);
@@ -154,6 +155,20 @@ bool CheckSilently(ClipData& clip, std::string& problem) {
     }
     clip.lengthNanos = OggVorbisLength(bytes);
     return true;
+  }
+  // Plain PCM and float files are judged by their headers, so that a run without a device never
+  // loads SDL for them; other codings are left to SDL's decoder.
+  WavInfo info;
+  switch (ReadWavHeader(clip.file, info, problem)) {
+    case WavCheck::Playable:
+      clip.lengthNanos = info.frequency > 0
+                             ? static_cast<std::int64_t>(info.frames) * NANOS_PER_SECOND / info.frequency
+                             : 0;
+      return true;
+    case WavCheck::Broken:
+      return false;
+    case WavCheck::Unknown:
+      break;
   }
   SDL_AudioSpec spec {};
   Uint8* buffer = nullptr;
