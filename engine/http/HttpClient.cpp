@@ -85,7 +85,8 @@ bool LoadOpenSsl(std::string& problem) {
 struct State {
   CURLM* multi = nullptr;  // made by the first request
   std::map<CURL*, HttpRequestPtr> inFlight;
-  std::vector<HttpRequestPtr> unstarted;  // failed before reaching libcurl; delivered by the next poll
+  std::vector<HttpRequestPtr> queued;     // asked for, handed to libcurl by the next poll
+  std::vector<HttpRequestPtr> unstarted;  // failed before reaching libcurl; delivered by the poll that tried
   long connectTimeoutMs = 10000;
   long totalTimeoutMs = 30000;
   std::size_t maxBodyBytes = 16u * 1024u * 1024u;
@@ -176,13 +177,24 @@ void HttpClient::Release(HttpRequest& request) {
   }
 }
 
-HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* postBody, const std::string& contentType,
+HttpRequestPtr HttpClient::Queue(const std::string& url, const std::string* postBody, const std::string& contentType,
                                  HttpCallback callback, const HttpRequestOptions& options) {
-  State& s = S();
-  DropConnectionsWhenIdle(s);
   auto request = std::make_shared<HttpRequest>();
   request->url = url;
   request->callback = std::move(callback);
+  request->options = options;
+  request->post = postBody != nullptr;
+  if (postBody != nullptr) request->requestBody = *postBody;
+  request->contentType = contentType;
+  S().queued.push_back(request);
+  return request;
+}
+
+void HttpClient::Begin(const HttpRequestPtr& request) {
+  State& s = S();
+  DropConnectionsWhenIdle(s);
+  const std::string& url = request->url;
+  const HttpRequestOptions& options = request->options;
   std::string problem;
   CURL* easy = Multi(s, problem) != nullptr ? curl.easy_init() : nullptr;
   request->easy = easy;
@@ -222,14 +234,14 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
     curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::OnHeader);
     curl.easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
-    if (postBody != nullptr) {
-      request->requestBody = *postBody;
+    if (request->post) {
       curl.easy_setopt(easy, CURLOPT_POST, 1L);
       curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody.data());
       curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->requestBody.size()));
       curl_slist* headers = nullptr;
-      if (!contentType.empty() && contentType.find_first_of("\r\n") == std::string::npos) {
-        headers = curl.slist_append(headers, ("Content-Type: " + contentType).c_str());
+      const std::string& type = request->contentType;
+      if (!type.empty() && type.find_first_of("\r\n") == std::string::npos) {
+        headers = curl.slist_append(headers, ("Content-Type: " + type).c_str());
       }
       // libcurl would otherwise wait for "100 Continue" on larger bodies.
       headers = curl.slist_append(headers, "Expect:");
@@ -244,22 +256,21 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* post
     }
   }
   if (request->easy == nullptr) {
-    // Nothing to transfer: deliver the failure from the next poll, never from inside this call.
+    // Nothing to transfer: delivered as a failure by the poll that tried.
     std::snprintf(request->errorText, sizeof request->errorText, "%s", problem.c_str());
     s.unstarted.push_back(request);
-    return request;
+    return;
   }
   s.inFlight.emplace(easy, request);
-  return request;
 }
 
 HttpRequestPtr HttpClient::Get(const std::string& url, HttpCallback callback, const HttpRequestOptions& options) {
-  return Start(url, nullptr, "", std::move(callback), options);
+  return Queue(url, nullptr, "", std::move(callback), options);
 }
 
 HttpRequestPtr HttpClient::Post(const std::string& url, const std::string& body, const std::string& contentType,
                                 HttpCallback callback, const HttpRequestOptions& options) {
-  return Start(url, &body, contentType, std::move(callback), options);
+  return Queue(url, &body, contentType, std::move(callback), options);
 }
 
 std::string HttpClient::EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -298,11 +309,13 @@ void HttpRequest::Abort() {
     keep = it->second;
     s.inFlight.erase(it);
   }
-  for (auto it = s.unstarted.begin(); it != s.unstarted.end(); ++it) {
-    if (it->get() == this) {
-      keep = *it;
-      s.unstarted.erase(it);
-      break;
+  for (auto* list : {&s.queued, &s.unstarted}) {
+    for (auto it = list->begin(); it != list->end(); ++it) {
+      if (it->get() == this) {
+        keep = *it;
+        list->erase(it);
+        break;
+      }
     }
   }
   HttpClient::Release(*this);
@@ -312,7 +325,11 @@ void HttpClient::PollAll() {
   State& s = S();
   if (s.polling) return;
   // Most frames have nothing in flight, and until the first request libcurl is not even loaded.
-  if (s.inFlight.empty() && s.unstarted.empty()) return;
+  if (s.inFlight.empty() && s.unstarted.empty() && s.queued.empty()) return;
+  // Requests asked for since the last poll (also by its callbacks) reach libcurl now.
+  std::vector<HttpRequestPtr> asked = std::move(s.queued);
+  s.queued.clear();
+  for (const HttpRequestPtr& request : asked) Begin(request);
   s.polling = true;
   int running = 0;
   if (!s.inFlight.empty()) curl.multi_perform(s.multi, &running);
@@ -368,16 +385,20 @@ void HttpClient::PollAll() {
 
 void HttpClient::WaitForActivity(int maxMillis) {
   State& s = S();
-  if (s.inFlight.empty() || !s.unstarted.empty() || maxMillis <= 0) return;
+  if (s.inFlight.empty() || !s.unstarted.empty() || !s.queued.empty() || maxMillis <= 0) return;
   curl.multi_poll(s.multi, nullptr, 0, maxMillis, nullptr);
 }
 
-int HttpClient::PendingCount() { return static_cast<int>(S().inFlight.size() + S().unstarted.size()); }
+int HttpClient::PendingCount() {
+  const State& s = S();
+  return static_cast<int>(s.inFlight.size() + s.unstarted.size() + s.queued.size());
+}
 
 void HttpClient::AbortAll() {
   std::vector<HttpRequestPtr> all;
   for (auto& [easy, request] : S().inFlight) all.push_back(request);
   for (auto& request : S().unstarted) all.push_back(request);
+  for (auto& request : S().queued) all.push_back(request);
   for (auto& request : all) request->Abort();
 }
 

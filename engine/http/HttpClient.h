@@ -1,6 +1,8 @@
 // HTTP(S) requests for the game's online services, on libcurl's multi interface without threads of
 // our own: the frame loop calls HttpClient::PollAll() once per frame, which moves every transfer on
-// without blocking and runs completion callbacks there, on the main thread.
+// without blocking and runs completion callbacks there, on the main thread. A request asked for is
+// handed to libcurl by the next poll, so that a request made while the first frame is drawn loads
+// the HTTP stack only after that frame is shown.
 // TLS peer and host verification are always on, against the system's authorities plus an optional
 // extra authority file.
 #pragma once
@@ -55,6 +57,9 @@ class HttpRequest {
  private:
   friend class HttpClient;
   std::string url;
+  HttpRequestOptions options;
+  bool post = false;
+  std::string contentType;
   std::string requestBody;
   std::string responseBody;
   std::string statusLine;
@@ -103,8 +108,9 @@ class HttpClient {
 
  private:
   friend class HttpRequest;
-  static HttpRequestPtr Start(const std::string& url, const std::string* postBody, const std::string& contentType,
+  static HttpRequestPtr Queue(const std::string& url, const std::string* postBody, const std::string& contentType,
                               HttpCallback callback, const HttpRequestOptions& options);
+  static void Begin(const HttpRequestPtr& request);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* request);
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* request);
   static void Release(HttpRequest& request);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
@@ -226,6 +227,31 @@ TEST_F(HttpTest, PostSendsBodyAndContentType) {
   ASSERT_TRUE(PollUntil([&] { return got.has_value(); }));
   EXPECT_EQ(got->outcome, HttpOutcome::Success);
   EXPECT_EQ(got->body, "application/x-www-form-urlencoded|a=1&b=%E2%9C%93");
+}
+
+// Whether libcurl is in the process (under either name the client opens).
+bool CurlLoaded() {
+  for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"}) {
+    if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD)) {
+      dlclose(handle);
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(HttpStart, ARequestLoadsTheHttpLibraryOnTheNextPollNotWhileItIsAskedFor) {
+  // A fresh process of its own: in this one earlier tests have loaded libcurl already.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (CurlLoaded()) std::_Exit(2);
+        HttpClient::Get("http://127.0.0.1:9/", [](const HttpResponse&) {});
+        if (CurlLoaded() || HttpClient::PendingCount() != 1) std::_Exit(3);
+        HttpClient::PollAll();
+        std::_Exit(CurlLoaded() ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HttpForm, EncodeFormEscapesWhatAFormMayNotCarry) {
