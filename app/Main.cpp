@@ -150,7 +150,6 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<Window> window;
   if (!options.headless) {
-    Renderer::PrepareInBackground();  // while the display server opens the window
     window = std::make_unique<Window>(*renderer);
     Window::Options windowOptions;
     windowOptions.title = "Paint Escape";
@@ -158,6 +157,10 @@ int main(int argc, char** argv) {
     windowOptions.height = options.height;
     if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");
     Audio::Init(AudioBackend::Mixer);  // falls back to silence, with a warning, without a sound device
+    // Only now, with the display and the sound device open: opening them may fork a helper (the
+    // session bus's autolaunch, the sound server's autospawn), and a child forked while another
+    // thread holds a lock of the loader or the allocator hangs before it can exec.
+    Renderer::PrepareInBackground();
     Window* w = window.get();
     // One pointer plays: the mouse, or the first finger down.
     auto handle = [](const WindowEvent& e) {
