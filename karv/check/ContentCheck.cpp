@@ -120,8 +120,6 @@ template <class T> std::vector<T*> ComponentsInScenes() {
   return found;
 }
 
-RoomModel* SceneModel() { return LoadedRoomModel(); }
-
 // A world of the check's own: the one the headless test stage gives.
 void FreshWorld(const ContentCheckRoom& room, LanguageType language) {
   Engine::ResetAll();
@@ -161,7 +159,7 @@ class Pass {
     regionTemplate = ObjectAssetManager::RecordedInstance() ? ObjectAssetManager::GetRoomRectTemplate().Path()
                                                             : ObjectAssetManager::DEFAULT_ROOM_RECT;
     ReportLogged(log, "loading the scene");
-    RoomModel* model = SceneModel();
+    RoomModel* model = LoadedRoomModel();
     auto roomViews = ComponentsInScenes<RoomView>();
     auto inputViews = ComponentsInScenes<InputView>();
     auto itemViews = ComponentsInScenes<ItemView>();

@@ -11,7 +11,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/container/LifetimeScope.h"
 #include "karv/utils/GameSettings.h"
 #include "karv/utils/SoundManager.h"
 #include "karv/utils/TextAssetManager.h"

@@ -1,10 +1,6 @@
 #include "tests/rooms/paint/PaintRoom.h"
 
-#include "engine/container/LifetimeScope.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "karv/room/LoadedRoomModel.h"
 #include "karv/room/RoomModel.h"
 #include "karv/utils/GameSettings.h"
