@@ -62,7 +62,7 @@ TEST(AppOptions, TheContentCheckTakesTheAssetsButPlaysNoScript) {
   ASSERT_TRUE(Parse({"--check-content", "--assets", "/tmp/assets"}, options, problem)) << problem;
   EXPECT_TRUE(options.checkContent);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-content", "--drive"},
-                                               std::vector<std::string>{"--script", "/tmp/s", "--check-content"}}) {
+                                               std::vector<std::string>{"--script", "/nonexistent/karv/script.txt", "--check-content"}}) {
     AppOptions refused;
     EXPECT_FALSE(Parse(args, refused, problem));
     EXPECT_EQ(problem, "--check-content plays nothing: it takes no --script or --drive");
