@@ -2,9 +2,8 @@
 
 #include "engine/ui/RichTextTags.h"
 
-#include <glib.h>
-
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -47,6 +46,45 @@ bool ColorAttributes(const std::string& value, std::string& attrs) {
   return true;
 }
 
+// The length of the well-formed UTF-8 character at `at` (0 when none starts there): no overlong
+// forms, no surrogates, nothing beyond U+10FFFF, no NUL.
+std::size_t CharLength(const std::string& s, std::size_t at) {
+  const unsigned char c = static_cast<unsigned char>(s[at]);
+  if (c == 0) return 0;
+  if (c < 0x80) return 1;
+  std::size_t n;
+  std::uint32_t code;
+  if (c >= 0xC2 && c <= 0xDF) n = 2, code = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) n = 3, code = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) n = 4, code = c & 0x07;
+  else return 0;
+  if (s.size() - at < n) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char b = static_cast<unsigned char>(s[at + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    code = code << 6 | (b & 0x3F);
+  }
+  if (n == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) return 0;
+  if (n == 4 && (code < 0x10000 || code > 0x10FFFF)) return 0;
+  return n;
+}
+
+// Each byte that starts no well-formed character becomes U+FFFD.
+std::string ValidUtf8(const std::string& raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size();) {
+    if (const std::size_t n = CharLength(raw, i)) {
+      out.append(raw, i, n);
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string RichText::Escape(const std::string& text) {
@@ -65,12 +103,7 @@ std::string RichText::Escape(const std::string& text) {
 
 RichTextMarkup RichText::ToMarkup(const std::string& raw, bool rich, double sizeScale) {
   // Pango rejects markup with broken UTF-8 as a whole; repair it so the rest still shows.
-  std::string text = raw;
-  if (!g_utf8_validate(raw.data(), static_cast<gssize>(raw.size()), nullptr)) {
-    gchar* valid = g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size()));
-    text = valid;
-    g_free(valid);
-  }
+  std::string text = ValidUtf8(raw);
   // Control characters other than tab and line breaks are not allowed in markup either.
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r') c = ' ';

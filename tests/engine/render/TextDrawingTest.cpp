@@ -123,6 +123,13 @@ TEST(RichTextMarkup, TranslatesTagsAndKeepsTheMarkupWellFormed) {
       {"<<b>>", "<>"},
       {"line\nbreak", "line\nbreak"},
       {"\xff\xfe broken bytes", "\xef\xbf\xbd\xef\xbf\xbd broken bytes"},
+      // Each byte that starts no well-formed character is replaced: overlong, surrogate, cut short,
+      // beyond U+10FFFF; whole characters of every length stay.
+      {"\xc0\xafx", "\xef\xbf\xbd\xef\xbf\xbdx"},
+      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+      {"\xe3\x81", "\xef\xbf\xbd\xef\xbf\xbd"},
+      {"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+      {"\xc3\xa9\xe3\x81\x82\xf0\x9f\x8e\xa8", "\xc3\xa9\xe3\x81\x82\xf0\x9f\x8e\xa8"},
   };
   for (const Case& c : cases) {
     RichTextMarkup m = RichText::ToMarkup(c.text, true, 1);
