@@ -105,8 +105,6 @@ bool CanDraw() {
 
 void Renderer::Render() {
   Layout::Settle();  // what is drawn is what taps will find
-  // Fonts are set up meanwhile, while this first frame draws its pictures.
-  DrawingLibraries::LoadInBackground();
   if (!CanDraw()) return;
   std::uint64_t version = World::ChangeVersion();
   EnsureSurface();

@@ -27,9 +27,10 @@ class SpriteBoundsCache {
   // Forgets what was read and the hashes of the files (the asset folder changed).
   void Clear();
 
- private:
   // The hash of the asset file's content (0 when it cannot be read), once per file and process.
   std::uint64_t ContentHash(const std::string& file);
+
+ private:
   void Read();
   void Rewrite();
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DurableReplace.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/DrawingLibraries.h"
+#include "engine/render/RasterStore.h"
 #include "engine/render/SvgCheck.h"
 
 namespace Engine {
@@ -192,8 +194,18 @@ bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
 }
 
 cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int height) {
+  if (width <= 0 || height <= 0 || sprite.empty()) return nullptr;
+  // Drawn at this size in an earlier run from the same content: read back without librsvg.
+  UseBoundsCache();
+  std::string kept;
+  if (const std::uint64_t content = boundsCache.ContentHash(sprite.substr(0, sprite.find('#')))) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(content));
+    kept = "svg\x1f" + sprite + '\x1f' + hex + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
+    if (cairo_surface_t* surface = RasterStore::Shared().Find(kept)) return surface;
+  }
   SpriteRef ref;
-  if (width <= 0 || height <= 0 || !Lookup(sprite, ref)) return nullptr;
+  if (!Lookup(sprite, ref)) return nullptr;
   if (!(ref.bounds.width > 0) || !(ref.bounds.height > 0)) return nullptr;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -215,6 +227,7 @@ cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int
   if (error) g_error_free(error);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
+  if (ok && !kept.empty()) RasterStore::Shared().Store(kept, surface);
   return surface;
 }
 

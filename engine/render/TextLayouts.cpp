@@ -184,23 +184,73 @@ const std::string& TextLayouts::FontFamily() {
   return family;
 }
 
-PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY, std::string* keyOut) {
-  if (text.GetText().empty() || !(scaleX > 0) || !(scaleY > 0) || !context) return nullptr;
+namespace {
+// What a text is laid out from, and the key naming it.
+struct Request {
+  RichTextMarkup markup;
+  double fontPx = 0, widthPx = 0;
+  bool wrap = false;
+  int column = 0;
+  std::string key;
+};
+
+bool Prepare(const Text& text, double scaleX, double scaleY, Request& request) {
+  if (text.GetText().empty() || !(scaleX > 0) || !(scaleY > 0)) return false;
   double fontPx = text.FontSize() * scaleY;
-  if (!(fontPx > 0.05)) return nullptr;
-  fontPx = std::min(fontPx, 4000.0);
+  if (!(fontPx > 0.05)) return false;
+  request.fontPx = std::min(fontPx, 4000.0);
   Rect r = text.Object() ? text.Object()->Rect().GetRect() : Rect();
   // Wider than any screen is as good as unlimited, and keeps Pango's integer units in range.
-  double widthPx = std::min(static_cast<double>(r.width) * scaleX, 1e5);
-  bool wrap = text.Wrap() && widthPx >= 1;
-  int column = static_cast<int>(text.Alignment()) % 3;
+  request.widthPx = std::min(static_cast<double>(r.width) * scaleX, 1e5);
+  request.wrap = text.Wrap() && request.widthPx >= 1;
+  request.column = static_cast<int>(text.Alignment()) % 3;
+  request.markup = RichText::ToMarkup(text.GetText(), text.RichText(), scaleY);
+  request.key = request.markup.markup;
+  request.key += '\x1f';
+  request.key += Fixed(request.fontPx) + '|' + (request.wrap ? Fixed(request.widthPx) : std::string("-")) + '|' +
+                 std::to_string(request.column) + '|' + (text.Bold() ? "b" : "") + '|' + Fixed(text.LineSpacing());
+  return true;
+}
+}  // namespace
 
-  RichTextMarkup markup = RichText::ToMarkup(text.GetText(), text.RichText(), scaleY);
-  std::string key = markup.markup;
-  key += '\x1f';
-  key += Fixed(fontPx) + '|' + (wrap ? Fixed(widthPx) : std::string("-")) + '|' + std::to_string(column) + '|' +
-         (text.Bold() ? "b" : "") + '|' + Fixed(text.LineSpacing());
+std::string TextLayouts::Key(const Text& text, double scaleX, double scaleY) {
+  Request request;
+  return Prepare(text, scaleX, scaleY, request) ? request.key : std::string();
+}
+
+const std::vector<std::string>& TextLayouts::FontFiles() {
+  if (fontFilesKnown || !context) return fontFiles;
+  fontFilesKnown = true;
+  for (const char* style : {"", ":bold"}) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>((FontFamily() + style).c_str()));
+    if (!pattern) continue;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult res;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) fontFiles.emplace_back(reinterpret_cast<const char*>(file));
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  // Installing or removing a font rewrites fontconfig's caches, which changes these folders.
+  if (FcStrList* dirs = FcConfigGetCacheDirs(nullptr)) {
+    while (FcChar8* dir = FcStrListNext(dirs)) fontFiles.emplace_back(reinterpret_cast<const char*>(dir));
+    FcStrListDone(dirs);
+  }
+  return fontFiles;
+}
+
+PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY, std::string* keyOut) {
+  Request request;
+  if (!context || !Prepare(text, scaleX, scaleY, request)) return nullptr;
+  const std::string& key = request.key;
   if (keyOut) *keyOut = key;
+  const double fontPx = request.fontPx, widthPx = request.widthPx;
+  const bool wrap = request.wrap;
+  const int column = request.column;
+  RichTextMarkup& markup = request.markup;
 
   auto it = index.find(key);
   if (it != index.end()) {

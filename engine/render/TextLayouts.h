@@ -24,6 +24,11 @@ class TextLayouts {
   // there is nothing to lay out. `key` receives the cache key (for caching what is drawn from it).
   // The layout stays valid until the next call.
   PangoLayout* Layout(const Text& text, double scaleX, double scaleY, std::string* key = nullptr);
+  // That cache key alone, made without Pango ("" when there is nothing to lay out).
+  static std::string Key(const Text& text, double scaleX, double scaleY);
+  // The font files texts are drawn from and fontconfig's cache folders (once fonts are set up): a
+  // text drawn in an earlier run may be shown again while none of them has changed.
+  const std::vector<std::string>& FontFiles();
   // The lines of `text` as drawn in its current rectangle and world scale.
   std::vector<TextLineInfo> Lines(const Text& text);
   // The height of that layout in the text's own units (0 for an empty text).
@@ -44,6 +49,8 @@ class TextLayouts {
   PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
   std::string family;
+  std::vector<std::string> fontFiles;
+  bool fontFilesKnown = false;
   std::list<Entry> entries;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator> index;
 };

@@ -180,3 +180,33 @@ TEST(Startup, ALaterHeadlessRunLaysTheSceneOutAlikeWithoutTheSvgLibrary) {
   EXPECT_FALSE(kept.empty());
   EXPECT_TRUE(kept == measured) << "the screenshots differ";
 }
+
+// Pictures and texts drawn once are kept with the saved game too: a later screenshot is drawn from
+// them without the SVG and text libraries, the same byte for byte; a damaged kept picture is said,
+// drawn again, and the screenshot is still the same.
+TEST(Startup, ALaterScreenshotIsDrawnFromTheKeptPicturesAlike) {
+  StartupDir d;
+  auto shot = [&](const std::string& name, ProcessResult& result) {
+    std::ofstream(d.dir / "shot-named.txt") << "shot " << (d.dir / name).string() << "\nquit\n";
+    result = RunProcess(d.Args({"--headless", "--script", (d.dir / "shot-named.txt").string()}), {"LD_DEBUG=files"});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    std::ifstream in(d.dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ProcessResult first, later, mended;
+  const std::string drawn = shot("drawn.png", first), kept = shot("kept.png", later);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(kept == drawn) << "the screenshots differ";
+  for (const char* soname : {"librsvg-2.so.2", "libpango-1.0.so.0"}) {
+    EXPECT_TRUE(Loaded(first, soname)) << soname;
+    EXPECT_FALSE(Loaded(later, soname)) << soname << " was loaded although everything was kept";
+  }
+  EXPECT_TRUE(Loaded(later, "libcairo.so.2"));
+
+  const fs::path rasters = d.dir / "data" / "paint_escape" / "rasters";
+  ASSERT_TRUE(fs::is_directory(rasters));
+  const fs::path victim = fs::directory_iterator(rasters)->path();
+  fs::resize_file(victim, fs::file_size(victim) / 2);
+  EXPECT_TRUE(shot("mended.png", mended) == drawn) << "the screenshots differ";
+  EXPECT_NE(mended.errors.find("is damaged; it is drawn again."), std::string::npos) << mended.errors;
+}

@@ -1,0 +1,103 @@
+// The renderer's pictures kept with the saved game: a later run (a new renderer, the SVG documents
+// and text layouts forgotten) draws the same pixels from them, and an edited picture is drawn anew.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/prefs/Preferences.h"
+#include "engine/render/TextLayouts.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+namespace {
+
+struct KeptPictures : RenderFixture {
+  fs::path dir = fs::temp_directory_path() / ("karv_kept_" + std::to_string(::getpid()));
+  fs::path rasters = dir / "data" / "rasters";
+  void SetUp() override {
+    RenderFixture::SetUp();
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets" / "art");
+    Assets::SetRoot((dir / "assets").string());
+    Preferences::Open((dir / "data" / "prefs.json").string());
+  }
+  void TearDown() override {
+    RenderFixture::TearDown();
+    fs::remove_all(dir);
+  }
+  void WriteSvg(const char* fill) {
+    std::ofstream(dir / "assets" / "art" / "box.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><rect width='40' height='40' fill='" << fill
+        << "'/></svg>";
+  }
+  // A later run: what the process knew of documents and layouts is gone, the renderer is new.
+  void NextRun() {
+    SvgLibrary::Instance().Clear();
+    TextLayouts::Instance().Clear();
+    renderer = std::make_unique<Renderer>();
+  }
+  std::vector<std::uint32_t> Frame() {
+    renderer->Render();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < renderer->Height(); ++y) {
+      auto* row = reinterpret_cast<const std::uint32_t*>(renderer->Pixels() + y * renderer->Stride());
+      pixels.insert(pixels.end(), row, row + renderer->Width());
+    }
+    return pixels;
+  }
+  std::size_t KeptFiles() const {
+    std::size_t n = 0;
+    if (fs::is_directory(rasters))
+      for (const auto& e : fs::directory_iterator(rasters)) n += e.path().extension() == ".raster";
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(KeptPictures, ALaterRunDrawsTheSamePicturesAndTextsAndAnEditedPictureAnew) {
+  WriteSvg("#ff0000");
+  Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
+  auto* text = Place("Label", 60, 60, 130, 60)->AddComponent<Text>();
+  text->SetText("Escape 日本");
+  text->SetFontSize(20);
+  const std::vector<std::uint32_t> first = Frame();
+  EXPECT_EQ(KeptFiles(), 2u) << "one picture and one text";
+  ExpectColor(At(30, 170), Color(1, 0, 0), "the box");
+  EXPECT_GT(Ink(60, 80, 190, 140), 50) << "the label";
+
+  NextRun();
+  EXPECT_EQ(Frame(), first) << "drawn from what was kept, pixel for pixel";
+  EXPECT_EQ(KeptFiles(), 2u);
+
+  // The picture edited: its content no longer matches, so it is drawn from the file again.
+  WriteSvg("#0000ff");
+  NextRun();
+  Frame();
+  ExpectColor(At(30, 170), Color(0, 0, 1), "the edited box");
+  EXPECT_EQ(KeptFiles(), 3u);
+}
+
+TEST_F(KeptPictures, TextsDependOnTheFontFilesTheyAreDrawnFrom) {
+  auto* text = Place("Label", 0, 0, 200, 60)->AddComponent<Text>();
+  text->SetText("日本語");
+  Frame();
+  const std::vector<std::string>& files = TextLayouts::Instance().FontFiles();
+  ASSERT_FALSE(files.empty());
+  EXPECT_TRUE(fs::is_regular_file(files[0])) << files[0] << " is the font texts are set in";
+}
+
+TEST_F(KeptPictures, NothingIsKeptWithoutASavedGameOnDisk) {
+  Preferences::OpenInMemory();
+  WriteSvg("#00ff00");
+  Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
+  Frame();
+  EXPECT_EQ(KeptFiles(), 0u);
+  EXPECT_FALSE(fs::exists(rasters));
+}
