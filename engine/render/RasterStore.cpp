@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reset.h"
 #include "engine/prefs/DurableReplace.h"
 #include "engine/prefs/Preferences.h"
 
@@ -165,10 +166,17 @@ bool ReadWhole(int fd, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+RasterStore& TheShared() {
+  static RasterStore store;
+  return store;
+}
+
+const ResetRegistration reset(ResetStage::Services, "kept pictures", [] { TheShared() = RasterStore(); });
+
 }  // namespace
 
 RasterStore& RasterStore::Shared() {
-  static RasterStore store;
+  RasterStore& store = TheShared();
   store.Use(Preferences::IsPersistent() ? Store::FolderOf(Preferences::Path()) + "/rasters" : "");
   return store;
 }
