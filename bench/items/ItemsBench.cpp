@@ -51,7 +51,9 @@ BENCHMARK(BuildInventoryAndItemWindow)->Unit(benchmark::kMillisecond);
 
 void CombineThroughTheSaveToTheFrame(benchmark::State& state) {
   Stage stage;
-  const auto file = std::filesystem::temp_directory_path() / ("karv-items-bench-" + std::to_string(::getpid()) + ".json");
+  // A folder of its own: what the game keeps beside its save (sprite bounds, pictures) goes there too.
+  const auto folder = std::filesystem::temp_directory_path() / ("karv-items-bench-" + std::to_string(::getpid()));
+  const auto file = folder / "prefs.json";
   Engine::Preferences::Open(file.string());
   Engine::Renderer renderer;
   for (auto _ : state) {
@@ -70,7 +72,7 @@ void CombineThroughTheSaveToTheFrame(benchmark::State& state) {
       state.SkipWithError("the key and the coin did not combine");
     renderer.RenderIfChanged();
   }
-  std::filesystem::remove(file);
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(CombineThroughTheSaveToTheFrame)->Unit(benchmark::kMillisecond);
 

@@ -43,7 +43,9 @@ BENCHMARK(BuildRoomScene)->Unit(benchmark::kMillisecond);
 
 void PickUpThroughTheSaveToTheFrame(benchmark::State& state) {
   Stage stage;
-  const auto file = std::filesystem::temp_directory_path() / ("karv-views-bench-" + std::to_string(::getpid()) + ".json");
+  // A folder of its own: what the game keeps beside its save (sprite bounds, pictures) goes there too.
+  const auto folder = std::filesystem::temp_directory_path() / ("karv-views-bench-" + std::to_string(::getpid()));
+  const auto file = folder / "prefs.json";
   Engine::Preferences::Open(file.string());
   Engine::Renderer renderer;
   for (auto _ : state) {
@@ -57,7 +59,7 @@ void PickUpThroughTheSaveToTheFrame(benchmark::State& state) {
     if (!stage.headless.Tap("Canvas/Stage/RoomView/Front/BoxOpened/Key")) state.SkipWithError("the key was not taken");
     renderer.RenderIfChanged();
   }
-  std::filesystem::remove(file);
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(PickUpThroughTheSaveToTheFrame)->Unit(benchmark::kMillisecond);
 

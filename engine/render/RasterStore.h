@@ -26,6 +26,8 @@ class RasterStore {
   // The folder pictures are read from and written to ("": nothing is kept).
   void Use(const std::string& folder);
   const std::string& Folder() const { return folder; }
+  // Whether pictures are kept at all (callers skip making keys otherwise).
+  bool Keeps() const { return !folder.empty(); }
 
   // A new ARGB32 surface (the caller owns it) with the picture stored under `key`, or nullptr when
   // none is stored, one of the files it depends on changed, or its file is damaged (said once, and

@@ -196,13 +196,14 @@ bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
 cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int height) {
   if (width <= 0 || height <= 0 || sprite.empty()) return nullptr;
   // Drawn at this size in an earlier run from the same content: read back without librsvg.
-  UseBoundsCache();
   std::string kept;
-  if (const std::uint64_t content = boundsCache.ContentHash(sprite.substr(0, sprite.find('#')))) {
+  UseBoundsCache();
+  RasterStore& store = RasterStore::Shared();
+  if (const std::uint64_t content = store.Keeps() ? boundsCache.ContentHash(sprite.substr(0, sprite.find('#'))) : 0) {
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(content));
     kept = "svg\x1f" + sprite + '\x1f' + hex + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
-    if (cairo_surface_t* surface = RasterStore::Shared().Find(kept)) return surface;
+    if (cairo_surface_t* surface = store.Find(kept)) return surface;
   }
   SpriteRef ref;
   if (!Lookup(sprite, ref)) return nullptr;
@@ -227,7 +228,7 @@ cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int
   if (error) g_error_free(error);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  if (ok && !kept.empty()) RasterStore::Shared().Store(kept, surface);
+  if (ok && !kept.empty()) store.Store(kept, surface);
   return surface;
 }
 

@@ -58,7 +58,8 @@ const TextPlace* PlaceOf(cairo_surface_t* picture) {
 cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color, const std::string& key) {
   TextPlace place;
   std::vector<std::int32_t> numbers;
-  if (cairo_surface_t* kept = RasterStore::Shared().Find(key, &numbers)) {
+  RasterStore& store = RasterStore::Shared();
+  if (cairo_surface_t* kept = store.Find(key, &numbers)) {
     if (place.FromNumbers(numbers) && Attach(kept, place)) return kept;
     cairo_surface_destroy(kept);
   }
@@ -87,7 +88,7 @@ cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color
   pango_cairo_show_layout(tc, layout);
   cairo_destroy(tc);
   cairo_surface_flush(picture);
-  RasterStore::Shared().Store(key, picture, place.Numbers(), TextLayouts::Instance().FontFiles());
+  if (store.Keeps()) store.Store(key, picture, place.Numbers(), TextLayouts::Instance().FontFiles());
   return picture;
 }
 
