@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
   } else {
     FrameLoop::Run();
   }
+  renderer->KeepPictures();  // what is on screen now, for the next start
   World::Clear();  // components go while the services they may use are still there
   Audio::ShutdownAtExit();  // the device closes with the process, without waiting on its threads
   ExitNow(failures > 0 ? EXIT_SCRIPT_FAILED : 0);

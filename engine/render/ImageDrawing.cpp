@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/CairoHelpers.h"
+#include "engine/render/RasterStore.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -86,12 +87,18 @@ cairo_surface_t* Renderer::Sprite(const std::string& sprite, int pw, int ph, Col
   std::string key = sprite + '@' + std::to_string(pw) + 'x' + std::to_string(ph);
   bool white = IsWhite(tint);
   std::string tintedKey = white ? key : key + '*' + HexKey(tint);
-  if (cairo_surface_t* hit = cache.Get(tintedKey)) return hit;
-  cairo_surface_t* base = cache.Get(key);
+  cairo_surface_t* base = cache.Get(key);  // also marks the picture as used in this frame
+  if (!white)
+    if (cairo_surface_t* hit = cache.Get(tintedKey)) return hit;
   if (!base) {
-    cairo_surface_t* raster = SvgLibrary::Instance().Rasterise(sprite, pw, ph);
+    // Kept from an earlier run, or rasterised now (and offered for keeping).
+    const std::string kept = SvgLibrary::Instance().KeptKey(sprite, pw, ph);
+    cairo_surface_t* raster = kept.empty() ? nullptr : RasterStore::Shared().Find(kept);
+    const bool made = raster == nullptr;
+    if (made) raster = SvgLibrary::Instance().Rasterise(sprite, pw, ph);
     if (!raster) return nullptr;
     base = cache.Put(key, raster);
+    if (made && !kept.empty()) Offer(key, kept, base);
   }
   if (white) return base;
   cairo_surface_t* tinted = Tinted(base, tint);

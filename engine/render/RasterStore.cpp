@@ -27,6 +27,9 @@ namespace {
 // coded, and a check of everything before it. Integers are in the machine's own byte order: the
 // files never leave the machine that wrote them.
 constexpr char MAGIC[4] = {'K', 'R', 'S', '1'};
+// Put before every key: raise it when the engine draws the same sources differently (text
+// antialiasing, the DPI of documents), so that pictures drawn the old way are not shown again.
+constexpr const char* DRAWING = "1\x1f";
 constexpr const char* SUFFIX = ".raster";
 // Pixels are coded as words: a word with the top bit set is a run of that many copies of the pixel
 // after it, one without is that many pixels as they are.
@@ -189,7 +192,7 @@ void RasterStore::Use(const std::string& newFolder) {
 
 std::string RasterStore::FileFor(const std::string& key) const {
   char name[17];
-  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(Fnv1a(key)));
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(Fnv1a(DRAWING + key)));
   return folder + "/" + name + SUFFIX;
 }
 
@@ -217,7 +220,7 @@ cairo_surface_t* RasterStore::Find(const std::string& key, std::vector<std::int3
   std::string stored;
   std::uint32_t width = 0, height = 0, count = 0;
   if (!in.GetText(stored)) return damaged();
-  if (stored != key) {  // another key with the same file name: not ours, not damaged
+  if (stored != DRAWING + key) {  // another key with the same file name, or drawn the old way
     ::close(fd);
     return nullptr;
   }
@@ -301,7 +304,7 @@ bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const 
   std::uint32_t magic;
   std::memcpy(&magic, MAGIC, sizeof magic);
   out.Put(magic);
-  out.PutText(key);
+  out.PutText(DRAWING + key);
   out.Put(static_cast<std::uint32_t>(width));
   out.Put(static_cast<std::uint32_t>(height));
   out.Put(static_cast<std::uint32_t>(numbers.size()));

@@ -7,10 +7,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/CairoHelpers.h"
 #include "engine/render/DrawingLibraries.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/RasterStore.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/Button.h"
@@ -47,6 +49,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+  for (ToKeep& k : toKeep) cairo_surface_destroy(k.surface);
   if (cr) cairo_destroy(cr);
   if (surface) cairo_surface_destroy(surface);
 }
@@ -89,10 +92,39 @@ Color Renderer::PixelAt(int x, int y) const {
 
 bool Renderer::RenderIfChanged() {
   Layout::Settle();
-  if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() && drawnHeight == Screen::Height())
+  if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() && drawnHeight == Screen::Height()) {
+    // The frame stayed through a whole step of the world (not just until the next frame's input,
+    // mid-animation): what it shows is worth keeping, a few pictures a frame so that none takes long.
+    if (!toKeep.empty() && Time::FrameCount() >= drawnFrame + 2) KeepUsed(4);
     return false;
+  }
   Render();
   return true;
+}
+
+void Renderer::Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
+                     std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
+  toKeep.push_back({memoryKey, keptKey, cairo_surface_reference(surface), std::move(numbers), std::move(dependsOn)});
+}
+
+void Renderer::KeepUsed(std::size_t most) {
+  std::size_t written = 0;
+  std::vector<ToKeep> later;
+  for (ToKeep& k : toKeep) {
+    if (cache.UsedThisFrame(k.memoryKey) && written < most) {
+      RasterStore::Shared().Store(k.keptKey, k.surface, k.numbers, k.dependsOn);
+      ++written;
+    } else if (cache.UsedThisFrame(k.memoryKey)) {
+      later.push_back(std::move(k));
+      continue;
+    }
+    cairo_surface_destroy(k.surface);
+  }
+  toKeep = std::move(later);
+}
+
+void Renderer::KeepPictures() {
+  if (!toKeep.empty()) KeepUsed(toKeep.size());
 }
 
 namespace {
@@ -107,6 +139,16 @@ void Renderer::Render() {
   Layout::Settle();  // what is drawn is what taps will find
   if (!CanDraw()) return;
   std::uint64_t version = World::ChangeVersion();
+  // Pictures offered but not drawn in the frame before went by (sizes of an animation): not kept.
+  if (drawn) {
+    std::vector<ToKeep> still;
+    for (ToKeep& k : toKeep) {
+      if (cache.UsedThisFrame(k.memoryKey)) still.push_back(std::move(k));
+      else cairo_surface_destroy(k.surface);
+    }
+    toKeep = std::move(still);
+  }
+  cache.NextFrame();
   EnsureSurface();
   cairo_identity_matrix(cr);
   cairo_reset_clip(cr);
@@ -127,6 +169,7 @@ void Renderer::Render() {
   drawnVersion = version;
   drawnWidth = Screen::Width();
   drawnHeight = Screen::Height();
+  drawnFrame = Time::FrameCount();
   ++drawCount;
 }
 
@@ -137,11 +180,10 @@ bool Renderer::SavePng(const std::string& path) {
     Log::Error("Could not write the picture " + path + ": nothing can be drawn without Cairo");
     return false;
   }
-  if (!WritePng(surface, path, problem)) {
-    Log::Error("Could not write the picture " + path + ": " + problem);
-    return false;
-  }
-  return true;
+  const bool written = WritePng(surface, path, problem);
+  if (!written) Log::Error("Could not write the picture " + path + ": " + problem);
+  KeepPictures();  // a frame worth a screenshot is worth keeping
+  return written;
 }
 
 void Renderer::CollectTints(SceneObject& object) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Materials.h"
@@ -69,6 +70,12 @@ class Renderer {
   void SetCacheBudget(std::size_t bytes) { cache.SetBudget(bytes); }
   const SurfaceCache& Cache() const { return cache; }
 
+  // Keeps on disk (RasterStore) the pictures and texts made for the frame on screen, so that a later
+  // run draws them without rasterising. Pictures are kept only once they stay: those of a frame
+  // found unchanged after a whole frame step (a few at each such frame), of a screenshot, or at
+  // this call; the sizes an animation passes through are dropped.
+  void KeepPictures();
+
   // Installs the SpriteInfo provider and the Text layout service (also done by the constructor and
   // when the program starts); headless code that lays out scenes without drawing can rely on them.
   static void InstallServices();
@@ -85,6 +92,17 @@ class Renderer {
   void DrawLine(SceneObject& object, const LineRenderer& line);
   Color TintOf(const Graphic& graphic) const;
   cairo_surface_t* Sprite(const std::string& sprite, int pw, int ph, Color tint);
+  // A picture just made (cached under `memoryKey`) that a later run could read back under `keptKey`.
+  struct ToKeep {
+    std::string memoryKey, keptKey;
+    cairo_surface_t* surface;  // a reference of our own
+    std::vector<std::int32_t> numbers;
+    std::vector<std::string> dependsOn;
+  };
+  void Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
+             std::vector<std::int32_t> numbers = {}, std::vector<std::string> dependsOn = {});
+  // Writes up to `most` offered pictures used in the last drawn frame, and drops those it did not use.
+  void KeepUsed(std::size_t most);
   // The alpha of a shape mask at the object's size in frame pixels (a new reference), or nullptr.
   cairo_surface_t* ShapeRaster(const SceneObject& object, const ShapeMask& mask);
 
@@ -95,8 +113,10 @@ class Renderer {
   bool drawn = false;
   std::uint64_t drawnVersion = 0;
   int drawnWidth = 0, drawnHeight = 0;
+  std::int64_t drawnFrame = 0;  // Time::FrameCount() when drawn
   std::int64_t drawCount = 0;
   SurfaceCache cache;
+  std::vector<ToKeep> toKeep;
   MaterialRegistry materials;
   std::unordered_map<const Graphic*, Color> tints;  // button tints of this frame
 };

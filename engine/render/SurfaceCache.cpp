@@ -15,7 +15,13 @@ cairo_surface_t* SurfaceCache::Get(const std::string& key) {
   auto it = index.find(key);
   if (it == index.end()) return nullptr;
   entries.splice(entries.begin(), entries, it->second);
+  it->second->used = frame;
   return it->second->surface;
+}
+
+bool SurfaceCache::UsedThisFrame(const std::string& key) const {
+  auto it = index.find(key);
+  return it != index.end() && it->second->used == frame;
 }
 
 cairo_surface_t* SurfaceCache::Put(const std::string& key, cairo_surface_t* surface) {
@@ -27,7 +33,7 @@ cairo_surface_t* SurfaceCache::Put(const std::string& key, cairo_surface_t* surf
     index.erase(it);
   }
   std::size_t size = SizeOf(surface);
-  entries.push_front({key, surface, size});
+  entries.push_front({key, surface, size, frame});
   index[key] = entries.begin();
   bytes += size;
   Trim();

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,11 @@ class SurfaceCache {
   // entries beyond the budget; the newest entry always stays, even when it alone exceeds the budget.
   cairo_surface_t* Put(const std::string& key, cairo_surface_t* surface);
 
+  // Frames are counted: an entry remembers the frame it was last got or put in.
+  void NextFrame() { ++frame; }
+  // Whether `key` was got or put since the last NextFrame.
+  bool UsedThisFrame(const std::string& key) const;
+
   void SetBudget(std::size_t bytes);
   std::size_t Budget() const { return budget; }
   std::size_t Bytes() const { return bytes; }
@@ -37,12 +43,14 @@ class SurfaceCache {
     std::string key;
     cairo_surface_t* surface;
     std::size_t bytes;
+    std::uint64_t used;  // frame
   };
   void Trim();
   std::list<Entry> entries;  // most recent first
   std::unordered_map<std::string, std::list<Entry>::iterator> index;
   std::size_t budget;
   std::size_t bytes = 0;
+  std::uint64_t frame = 0;
 };
 
 }  // namespace Engine

@@ -51,8 +51,12 @@ float SvgLibrary::AlphaAt(const std::string& sprite, Vector2 fraction) {
     Rect bounds;
     if (Bounds(sprite, bounds) && bounds.width > 0 && bounds.height > 0) {
       double scale = HIT_RASTER_SIDE / std::max(bounds.width, bounds.height);
-      raster = Rasterise(sprite, std::max(1, static_cast<int>(std::lround(bounds.width * scale))),
-                         std::max(1, static_cast<int>(std::lround(bounds.height * scale))));
+      const int w = std::max(1, static_cast<int>(std::lround(bounds.width * scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
+      // One size per sprite, made on a tap: kept at once, so that a later run's taps need no librsvg.
+      const std::string kept = KeptKey(sprite, w, h);
+      raster = kept.empty() ? nullptr : RasterStore::Shared().Find(kept);
+      if (!raster && (raster = Rasterise(sprite, w, h)) && !kept.empty()) RasterStore::Shared().Store(kept, raster);
     }
     it = hitRasters.emplace(sprite, raster).first;
   }
@@ -193,18 +197,18 @@ bool SvgLibrary::Bounds(const std::string& sprite, Rect& bounds) {
   return true;
 }
 
-cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int height) {
-  if (width <= 0 || height <= 0 || sprite.empty()) return nullptr;
-  // Drawn at this size in an earlier run from the same content: read back without librsvg.
-  std::string kept;
+std::string SvgLibrary::KeptKey(const std::string& sprite, int width, int height) {
+  if (width <= 0 || height <= 0 || sprite.empty() || !RasterStore::Shared().Keeps()) return "";
   UseBoundsCache();
-  RasterStore& store = RasterStore::Shared();
-  if (const std::uint64_t content = store.Keeps() ? boundsCache.ContentHash(sprite.substr(0, sprite.find('#'))) : 0) {
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(content));
-    kept = "svg\x1f" + sprite + '\x1f' + hex + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
-    if (cairo_surface_t* surface = store.Find(kept)) return surface;
-  }
+  const std::uint64_t content = boundsCache.ContentHash(sprite.substr(0, sprite.find('#')));
+  if (content == 0) return "";
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(content));
+  return "svg\x1f" + sprite + '\x1f' + hex + '\x1f' + std::to_string(width) + 'x' + std::to_string(height);
+}
+
+cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
   SpriteRef ref;
   if (!Lookup(sprite, ref)) return nullptr;
   if (!(ref.bounds.width > 0) || !(ref.bounds.height > 0)) return nullptr;
@@ -228,7 +232,6 @@ cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int
   if (error) g_error_free(error);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  if (ok && !kept.empty()) store.Store(kept, surface);
   return surface;
 }
 

@@ -29,6 +29,9 @@ class SvgLibrary {
   // A new ARGB32 surface of exactly width x height pixels with the sprite stretched into it, or
   // nullptr (logged once) when the sprite is unknown. The caller owns the surface.
   cairo_surface_t* Rasterise(const std::string& sprite, int width, int height);
+  // The key under which that raster is kept on disk (RasterStore): the sprite, the hash of its
+  // file's content and the size; "" when nothing is kept or the file cannot be read.
+  std::string KeptKey(const std::string& sprite, int width, int height);
 
   // The sprite's alpha (0..1) at a point given as fractions of its bounds from the top-left (y down),
   // read from a small raster made once per sprite; negative when the sprite is unknown.

@@ -54,15 +54,16 @@ const TextPlace* PlaceOf(cairo_surface_t* picture) {
 }
 
 // The text drawn in `color` (a new surface with its place attached), as kept from an earlier run
-// or laid out and drawn now; nullptr when there is nothing to show.
-cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color, const std::string& key) {
+// (`made` false) or laid out and drawn now; nullptr when there is nothing to show.
+cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color, const std::string& key, bool& made) {
   TextPlace place;
   std::vector<std::int32_t> numbers;
-  RasterStore& store = RasterStore::Shared();
-  if (cairo_surface_t* kept = store.Find(key, &numbers)) {
+  made = false;
+  if (cairo_surface_t* kept = RasterStore::Shared().Find(key, &numbers)) {
     if (place.FromNumbers(numbers) && Attach(kept, place)) return kept;
     cairo_surface_destroy(kept);
   }
+  made = true;
   PangoLayout* layout = TextLayouts::Instance().Layout(text, sx, sy);
   if (!layout) return nullptr;
   PangoRectangle ink, logical;
@@ -88,7 +89,6 @@ cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color
   pango_cairo_show_layout(tc, layout);
   cairo_destroy(tc);
   cairo_surface_flush(picture);
-  if (store.Keeps()) store.Store(key, picture, place.Numbers(), TextLayouts::Instance().FontFiles());
   return picture;
 }
 
@@ -109,9 +109,12 @@ void Renderer::DrawText(SceneObject& object, const Text& text) {
   std::string surfaceKey = "text\x1f" + layoutKey + '\x1f' + HexKey(color);
   cairo_surface_t* picture = cache.Get(surfaceKey);
   if (!picture) {
-    picture = TextPicture(text, sx, sy, color, surfaceKey);
+    bool made = false;
+    picture = TextPicture(text, sx, sy, color, surfaceKey, made);
     if (!picture) return;
     picture = cache.Put(surfaceKey, picture);
+    if (made && RasterStore::Shared().Keeps())
+      Offer(surfaceKey, surfaceKey, picture, PlaceOf(picture)->Numbers(), TextLayouts::Instance().FontFiles());
   }
   const TextPlace* place = PlaceOf(picture);
   if (!place) return;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/Image.h"
@@ -42,14 +43,23 @@ struct KeptPictures : RenderFixture {
     TextLayouts::Instance().Clear();
     renderer = std::make_unique<Renderer>();
   }
+  // A frame drawn and then left on screen for a frame step.
   std::vector<std::uint32_t> Frame() {
     renderer->Render();
+    Rest();
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < renderer->Height(); ++y) {
       auto* row = reinterpret_cast<const std::uint32_t*>(renderer->Pixels() + y * renderer->Stride());
       pixels.insert(pixels.end(), row, row + renderer->Width());
     }
     return pixels;
+  }
+  // Two frame steps with nothing changed: the frame drawn is the one on screen.
+  void Rest() {
+    for (int step = 0; step < 2; ++step) {
+      Time::Advance(Time::FrameStepNanos());
+      EXPECT_FALSE(renderer->RenderIfChanged());
+    }
   }
   std::size_t KeptFiles() const {
     std::size_t n = 0;
@@ -82,6 +92,33 @@ TEST_F(KeptPictures, ALaterRunDrawsTheSamePicturesAndTextsAndAnEditedPictureAnew
   Frame();
   ExpectColor(At(30, 170), Color(0, 0, 1), "the edited box");
   EXPECT_EQ(KeptFiles(), 3u);
+}
+
+TEST_F(KeptPictures, OnlyWhatStaysOnScreenIsKeptNotTheSizesAnAnimationPassesThrough) {
+  WriteSvg("#ff0000");
+  SceneObject* box = Place("Box", 10, 10, 20, 20);
+  box->AddComponent<Image>()->SetSprite("art/box.svg");
+  for (float side = 20; side <= 40; side += 5) {  // a pop-in, a frame each
+    box->Rect().SetSizeDelta({side, side});
+    renderer->Render();
+    // The next frame's input comes before its update: unchanged so far, but not at rest.
+    Time::Advance(Time::FrameStepNanos());
+    EXPECT_FALSE(renderer->RenderIfChanged());
+  }
+  EXPECT_EQ(KeptFiles(), 0u) << "nothing is written while it moves";
+  Rest();
+  EXPECT_EQ(KeptFiles(), 1u) << "the size it came to rest at";
+
+  // A picture shown for one frame only, then gone, is not kept either; a screenshot keeps its frame.
+  box->Rect().SetSizeDelta({33, 33});
+  renderer->Render();
+  box->Rect().SetSizeDelta({40, 40});
+  renderer->Render();
+  renderer->KeepPictures();
+  EXPECT_EQ(KeptFiles(), 1u);
+  box->Rect().SetSizeDelta({50, 50});
+  ASSERT_TRUE(renderer->SavePng((dir / "shot.png").string()));
+  EXPECT_EQ(KeptFiles(), 2u);
 }
 
 TEST_F(KeptPictures, TextsDependOnTheFontFilesTheyAreDrawnFrom) {
