@@ -43,6 +43,13 @@ void Renderer::InstallServices() {
 
 void Renderer::PrepareInBackground() { DrawingLibraries::LoadInBackground(); }
 
+namespace {
+// Pictures written to disk at most in one frame, so that keeping them never makes a frame late.
+constexpr std::size_t KEEP_PER_FRAME = 4;
+// Drawn in this many frames in a row, a picture is on screen to stay.
+constexpr int KEEP_AFTER_FRAMES = 3;
+}  // namespace
+
 Renderer::Renderer() {
   (void)servicesInstalled;
   InstallServices();
@@ -95,7 +102,7 @@ bool Renderer::RenderIfChanged() {
   if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() && drawnHeight == Screen::Height()) {
     // The frame stayed through a whole step of the world (not just until the next frame's input,
     // mid-animation): what it shows is worth keeping, a few pictures a frame so that none takes long.
-    if (!toKeep.empty() && Time::FrameCount() >= drawnFrame + 2) KeepUsed(4);
+    if (!toKeep.empty() && Time::FrameCount() >= drawnFrame + 2) Keep(KEEP_PER_FRAME, true);
     return false;
   }
   Render();
@@ -104,27 +111,38 @@ bool Renderer::RenderIfChanged() {
 
 void Renderer::Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
                      std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
+  for (auto it = toKeep.begin(); it != toKeep.end(); ++it)
+    if (it->memoryKey == memoryKey) {  // made again after the memory cache let it go
+      cairo_surface_destroy(it->surface);
+      toKeep.erase(it);
+      break;
+    }
+  // Offered pictures not yet kept are few unless something keeps making new ones: the oldest go.
+  if (toKeep.size() >= MAX_TO_KEEP) {
+    cairo_surface_destroy(toKeep.front().surface);
+    toKeep.erase(toKeep.begin());
+  }
   toKeep.push_back({memoryKey, keptKey, cairo_surface_reference(surface), std::move(numbers), std::move(dependsOn)});
 }
 
-void Renderer::KeepUsed(std::size_t most) {
+void Renderer::Keep(std::size_t most, bool restingFrame) {
   std::size_t written = 0;
   std::vector<ToKeep> later;
   for (ToKeep& k : toKeep) {
-    if (cache.UsedThisFrame(k.memoryKey) && written < most) {
-      RasterStore::Shared().Store(k.keptKey, k.surface, k.numbers, k.dependsOn);
-      ++written;
-    } else if (cache.UsedThisFrame(k.memoryKey)) {
+    const bool stays = restingFrame ? cache.UsedThisFrame(k.memoryKey) : k.streak >= KEEP_AFTER_FRAMES;
+    if (!stays || written >= most) {
       later.push_back(std::move(k));
       continue;
     }
+    RasterStore::Shared().Store(k.keptKey, k.surface, k.numbers, k.dependsOn);
+    ++written;
     cairo_surface_destroy(k.surface);
   }
   toKeep = std::move(later);
 }
 
 void Renderer::KeepPictures() {
-  if (!toKeep.empty()) KeepUsed(toKeep.size());
+  if (!toKeep.empty()) Keep(toKeep.size(), true);
 }
 
 namespace {
@@ -139,14 +157,21 @@ void Renderer::Render() {
   Layout::Settle();  // what is drawn is what taps will find
   if (!CanDraw()) return;
   std::uint64_t version = World::ChangeVersion();
-  // Pictures offered but not drawn in the frame before went by (sizes of an animation): not kept.
-  if (drawn) {
-    std::vector<ToKeep> still;
+  // Offered pictures drawn in a few frames in a row stay, though something else moves (a pulsing
+  // button); the sizes an animation passes through are drawn once. Those the memory cache let go
+  // are not worth keeping either.
+  if (drawn && !toKeep.empty()) {
+    std::vector<ToKeep> offered;
     for (ToKeep& k : toKeep) {
-      if (cache.UsedThisFrame(k.memoryKey)) still.push_back(std::move(k));
-      else cairo_surface_destroy(k.surface);
+      if (!cache.Contains(k.memoryKey)) {
+        cairo_surface_destroy(k.surface);
+        continue;
+      }
+      k.streak = cache.UsedThisFrame(k.memoryKey) ? k.streak + 1 : 0;
+      offered.push_back(std::move(k));
     }
-    toKeep = std::move(still);
+    toKeep = std::move(offered);
+    Keep(KEEP_PER_FRAME, false);
   }
   cache.NextFrame();
   EnsureSurface();

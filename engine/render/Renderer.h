@@ -71,9 +71,9 @@ class Renderer {
   const SurfaceCache& Cache() const { return cache; }
 
   // Keeps on disk (RasterStore) the pictures and texts made for the frame on screen, so that a later
-  // run draws them without rasterising. Pictures are kept only once they stay: those of a frame
-  // found unchanged after a whole frame step (a few at each such frame), of a screenshot, or at
-  // this call; the sizes an animation passes through are dropped.
+  // run draws them without rasterising. Pictures are kept only once they stay: drawn in three
+  // frames in a row, or in a frame found unchanged after a whole frame step (a few a frame), or in
+  // the frame of a screenshot or of this call; the sizes an animation passes through are not.
   void KeepPictures();
 
   // Installs the SpriteInfo provider and the Text layout service (also done by the constructor and
@@ -98,11 +98,14 @@ class Renderer {
     cairo_surface_t* surface;  // a reference of our own
     std::vector<std::int32_t> numbers;
     std::vector<std::string> dependsOn;
+    int streak = 0;  // frames in a row that drew it, up to the last one
   };
+  static constexpr std::size_t MAX_TO_KEEP = 512;
   void Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
              std::vector<std::int32_t> numbers = {}, std::vector<std::string> dependsOn = {});
-  // Writes up to `most` offered pictures used in the last drawn frame, and drops those it did not use.
-  void KeepUsed(std::size_t most);
+  // Writes up to `most` offered pictures that stay: drawn in the last frame when it is a resting
+  // one (unchanged after a step, a screenshot, the end), else drawn in a few frames in a row.
+  void Keep(std::size_t most, bool restingFrame);
   // The alpha of a shape mask at the object's size in frame pixels (a new reference), or nullptr.
   cairo_surface_t* ShapeRaster(const SceneObject& object, const ShapeMask& mask);
 

@@ -29,6 +29,7 @@ class SurfaceCache {
 
   // Frames are counted: an entry remembers the frame it was last got or put in.
   void NextFrame() { ++frame; }
+  bool Contains(const std::string& key) const { return index.count(key) != 0; }
   // Whether `key` was got or put since the last NextFrame.
   bool UsedThisFrame(const std::string& key) const;
 

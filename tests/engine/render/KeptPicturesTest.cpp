@@ -109,16 +109,33 @@ TEST_F(KeptPictures, OnlyWhatStaysOnScreenIsKeptNotTheSizesAnAnimationPassesThro
   Rest();
   EXPECT_EQ(KeptFiles(), 1u) << "the size it came to rest at";
 
+  // Beside a picture that keeps moving (a pulse), a still one is kept after three frames.
+  Place("Still", 100, 100, 20, 20)->AddComponent<Image>()->SetSprite("art/box.svg");
+  for (int frame = 0; frame < 3; ++frame) {
+    box->Rect().SetSizeDelta({41.0f + frame, 41.0f + frame});
+    renderer->Render();
+  }
+  EXPECT_EQ(KeptFiles(), 1u);
+  box->Rect().SetSizeDelta({45, 45});
+  renderer->Render();
+  EXPECT_EQ(KeptFiles(), 2u) << "the still picture, drawn three frames in a row";
+
   // A picture shown for one frame only, then gone, is not kept either; a screenshot keeps its frame.
   box->Rect().SetSizeDelta({33, 33});
   renderer->Render();
   box->Rect().SetSizeDelta({40, 40});
   renderer->Render();
   renderer->KeepPictures();
-  EXPECT_EQ(KeptFiles(), 1u);
+  EXPECT_EQ(KeptFiles(), 2u);
   box->Rect().SetSizeDelta({50, 50});
   ASSERT_TRUE(renderer->SavePng((dir / "shot.png").string()));
-  EXPECT_EQ(KeptFiles(), 2u);
+  EXPECT_EQ(KeptFiles(), 3u);
+
+  // Coming to rest at a size it passed earlier (an overshoot), drawn from memory: kept all the same.
+  box->Rect().SetSizeDelta({25, 25});
+  renderer->Render();
+  Rest();
+  EXPECT_EQ(KeptFiles(), 4u);
 }
 
 TEST_F(KeptPictures, TextsDependOnTheFontFilesTheyAreDrawnFrom) {
