@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -329,14 +330,14 @@ bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const 
   // Written aside and renamed into place, so that no reader (another run of the game) sees half a file.
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  bool written = file && std::fwrite(out.bytes.data(), 1, out.bytes.size(), file) == out.bytes.size();
-  const int why = errno;
-  if (file) written = std::fclose(file) == 0 && written;
-  written = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!written) {
+  int why = file ? 0 : errno;
+  if (file && std::fwrite(out.bytes.data(), 1, out.bytes.size(), file) != out.bytes.size()) why = errno ? errno : EIO;
+  if (file && std::fclose(file) != 0 && why == 0) why = errno ? errno : EIO;
+  if (file && why == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) why = errno;
+  if (!file || why != 0) {
     std::remove(temporary.c_str());
     if (reported.insert(folder).second)
-      Log::Warning("Pictures cannot be kept in " + folder + " (" + std::strerror(why ? why : errno) +
+      Log::Warning("Pictures cannot be kept in " + folder + " (" + std::strerror(why) +
                    "); they are drawn anew in every run.");
     return false;
   }
@@ -357,9 +358,16 @@ void RasterStore::Trim(std::size_t added) {
   };
   std::vector<Kept> kept;
   long long total = 0;
+  const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() != SUFFIX) continue;
     std::error_code e;
+    if (it->path().extension() != SUFFIX) {
+      // Left by a run that ended while writing.
+      if (it->path().filename().string().find(std::string(SUFFIX) + ".tmp") != std::string::npos &&
+          it->last_write_time(e) < stale && !e)
+        fs::remove(it->path(), e);
+      continue;
+    }
     const std::uintmax_t bytes = it->file_size(e);
     const fs::file_time_type used = it->last_write_time(e);
     if (e) continue;

@@ -203,6 +203,21 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
   }
 }
 
+TEST_F(RasterStoreFixture, HalfWrittenFilesOfARunThatEndedAreClearedOnceOld) {
+  fs::create_directories(folder);
+  const fs::path old = fs::path(folder) / "00000000000000aa.raster.tmp4242";
+  const fs::path fresh = fs::path(folder) / "00000000000000bb.raster.tmp4343";  // perhaps being written now
+  std::ofstream(old) << "half";
+  std::ofstream(fresh) << "half";
+  fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  RasterStore store;
+  store.Use(folder);
+  SurfaceOwner picture{Picture(4, 4, [](int, int) { return 0xffffffffu; })};
+  ASSERT_TRUE(store.Store("a", picture.s));
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(fresh));
+}
+
 TEST_F(RasterStoreFixture, AFolderThatCannotBeWrittenIsSaidOnceAndNothingElseChanges) {
   std::ofstream(folder) << "a file where the folder should be";
   RasterStore store;
