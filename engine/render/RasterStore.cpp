@@ -39,6 +39,8 @@ constexpr std::uint32_t MAX_COUNT = 0x7fffffffu;
 // Nothing larger is kept or believed (a frame of 16384 x 16384 is already more than any screen).
 constexpr std::uint32_t MAX_SIDE = 16384;
 constexpr std::uint32_t MAX_LIST = 4096;
+// Nor a file larger than this (a whole frame of 4096 x 4096 pixels, none alike).
+constexpr off_t MAX_FILE = 4096 * 4096 * 4 + (1 << 20);
 
 std::uint64_t Check(const std::uint8_t* data, std::size_t size) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
@@ -158,7 +160,7 @@ bool Decode(Reader& in, std::uint32_t* p, std::size_t n) {
 
 bool ReadWhole(int fd, std::vector<std::uint8_t>& bytes) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || st.st_size < 0) return false;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > MAX_FILE) return false;
   bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {
