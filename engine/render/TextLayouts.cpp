@@ -101,22 +101,27 @@ bool HasJapanese(FcPattern* font) {
   return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
 }
 
-// The family fontconfig actually gives for `query`, if that font covers Japanese.
-std::string JapaneseFamily(const char* query) {
-  std::string result;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
-  if (!pattern) return result;
+// The font fontconfig gives for `query` (a new reference), or nullptr.
+FcPattern* BestMatch(const std::string& query) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
+  if (!pattern) return nullptr;
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult res;
   FcPattern* match = FcFontMatch(nullptr, pattern, &res);
-  if (match) {
+  FcPatternDestroy(pattern);
+  return match;
+}
+
+// The family fontconfig actually gives for `query`, if that font covers Japanese.
+std::string JapaneseFamily(const char* query) {
+  std::string result;
+  if (FcPattern* match = BestMatch(query)) {
     FcChar8* fam = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch && HasJapanese(match))
       result = reinterpret_cast<const char*>(fam);
     FcPatternDestroy(match);
   }
-  FcPatternDestroy(pattern);
   return result;
 }
 
@@ -222,17 +227,11 @@ const std::vector<std::string>& TextLayouts::FontFiles() {
   if (fontFilesKnown || !context) return fontFiles;
   fontFilesKnown = true;
   for (const char* style : {"", ":bold"}) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>((FontFamily() + style).c_str()));
-    if (!pattern) continue;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult res;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &res)) {
+    if (FcPattern* match = BestMatch(FontFamily() + style)) {
       FcChar8* file = nullptr;
       if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) fontFiles.emplace_back(reinterpret_cast<const char*>(file));
       FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
   }
   // Installing or removing a font rewrites fontconfig's caches, which changes these folders.
   if (FcStrList* dirs = FcConfigGetCacheDirs(nullptr)) {
