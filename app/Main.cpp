@@ -30,7 +30,7 @@
 #include "engine/window/Window.h"
 #include "engine/http/HttpClient.h"
 #include "karv/check/ContentCheck.h"
-#include "karv/utils/KarvSettingManager.h"
+#include "karv/settings/KarvSettingManager.h"
 
 using namespace Engine;
 

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/Headless.h"
-#include "karv/room/LoadedRoomModel.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/state/LoadedRoomModel.h"
+#include "karv/state/RoomModel.h"
+#include "karv/settings/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/render/TextLayouts.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
-#include "karv/utils/TextAssetManager.h"
+#include "karv/services/TextAssetManager.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 

@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Preferences.h"
-#include "karv/room/FlagNode.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/state/FlagNode.h"
+#include "karv/state/RoomModel.h"
+#include "karv/settings/GameSettings.h"
 
 namespace {
 

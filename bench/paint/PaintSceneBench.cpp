@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/Headless.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"
 

@@ -11,11 +11,11 @@
 #include "karv/ads/InterstitialAdManager.h"
 #include "karv/ads/RewardAdManager.h"
 #include "karv/ads/WhileAlive.h"
-#include "karv/ui/alert_box/AlertBoxManager.h"
-#include "karv/ui/alert_box/MessageAlertBox.h"
-#include "karv/ui/alert_box/PolicyBox.h"
-#include "karv/utils/DisplayManager.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/dialogs/AlertBoxManager.h"
+#include "karv/dialogs/MessageAlertBox.h"
+#include "karv/dialogs/PolicyBox.h"
+#include "karv/services/DisplayManager.h"
+#include "karv/settings/GameSettings.h"
 
 namespace Karv {
 

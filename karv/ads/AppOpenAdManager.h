@@ -9,7 +9,7 @@
 
 #include "engine/ads/FullScreenAd.h"
 #include "engine/core/Fields.h"
-#include "karv/SingletonBehaviour.h"
+#include "karv/base/SingletonBehaviour.h"
 
 namespace Karv {
 

@@ -16,7 +16,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Timers.h"
-#include "karv/SingletonBehaviour.h"
+#include "karv/base/SingletonBehaviour.h"
 
 namespace Karv {
 

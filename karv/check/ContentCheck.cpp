@@ -26,15 +26,15 @@
 #include "engine/services/Services.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
-#include "karv/room/LoadedRoomModel.h"
+#include "karv/state/LoadedRoomModel.h"
 #include "karv/room/RoomFace.h"
-#include "karv/room/RoomModel.h"
-#include "karv/ui/InputView.h"
-#include "karv/ui/ItemView.h"
-#include "karv/ui/PickView.h"
-#include "karv/ui/RoomView.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/ObjectAssetManager.h"
+#include "karv/state/RoomModel.h"
+#include "karv/inputs/InputView.h"
+#include "karv/items/ItemView.h"
+#include "karv/views/PickView.h"
+#include "karv/room/RoomView.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/services/ObjectAssetManager.h"
 
 namespace Karv {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "karv/utils/TextAssetManager.h"
+#include "karv/services/TextAssetManager.h"
 
 namespace Karv {
 

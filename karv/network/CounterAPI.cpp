@@ -4,7 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "karv/utils/KarvSettingManager.h"
+#include "karv/settings/KarvSettingManager.h"
 
 namespace Karv {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Timers.h"
 #include "engine/http/HttpClient.h"
-#include "karv/SingletonBehaviour.h"
+#include "karv/base/SingletonBehaviour.h"
 #include "karv/network/Stat.h"
 
 namespace Karv {

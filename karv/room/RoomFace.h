@@ -5,7 +5,7 @@
 #include <string>
 
 #include "karv/base/KarvName.h"
-#include "karv/room/RoomClip.h"
+#include "karv/views/RoomClip.h"
 
 namespace Karv {
 

@@ -1,8 +1,8 @@
 #include "karv/room/RoomZoomFace.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/room/RoomModel.h"
-#include "karv/ui/RoomView.h"
+#include "karv/state/RoomModel.h"
+#include "karv/room/RoomView.h"
 
 namespace Karv {
 

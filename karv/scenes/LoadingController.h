@@ -6,7 +6,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Timers.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/services/SceneController.h"
 
 namespace Karv {
 

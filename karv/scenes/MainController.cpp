@@ -3,10 +3,31 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "karv/ui/UIEffect.h"
-#include "karv/ui/View.h"
+#include "engine/core/Reset.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "karv/effects/UIEffect.h"
+#include "karv/screens/EndController.h"
+#include "karv/state/RoomModel.h"
+#include "karv/views/View.h"
 
 namespace Karv {
+
+namespace {
+std::function<void()> completionSender;
+const Engine::ResetRegistration reset(Engine::ResetStage::Game, "room scene flow", [] { completionSender = nullptr; });
+}  // namespace
+
+void MainController::SetCompletionSender(std::function<void()> sender) { completionSender = std::move(sender); }
+
+void MainController::FollowEscape(RoomModel& model) {
+  model.Escaped().Connect([] {
+    if (completionSender) completionSender();
+    else EndController::SendComplete();
+    Engine::Tweens::DelayedCall(
+        ESCAPE_DELAY_SECONDS, [] { FadeOut([] { Engine::SceneManager::LoadScene(END_SCENE); }); }, true);
+  });
+}
 
 void MainController::Start() { FadeIn(); }
 

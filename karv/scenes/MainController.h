@@ -7,11 +7,12 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/services/SceneController.h"
 
 namespace Karv {
 
 class UIEffect;
+class RoomModel;
 class RoomView;
 class ItemView;
 class ItemBox;
@@ -21,6 +22,8 @@ class MainController : public SceneController {
   static constexpr const char* CURTAIN_NAME = "Curtain";
   static constexpr const char* ROOM_VIEW_PATH = "Stage/RoomView";
   static constexpr const char* ITEM_VIEW_PATH = "Stage/ItemView";
+  static constexpr float ESCAPE_DELAY_SECONDS = 1.0f;
+  static constexpr const char* END_SCENE = "End";
 
   // Uncovers the room.
   void Start() override;
@@ -33,6 +36,14 @@ class MainController : public SceneController {
   // Without a room scene's controller or its curtain, `finish` runs at once, so that the caller's
   // scene change still happens.
   static void FadeOut(std::function<void()> finish = nullptr);
+
+  // What follows the player's walking out of `model` (its Escaped): the completion is reported to
+  // the statistics server (whose answer the end screen shows) and, ESCAPE_DELAY_SECONDS later on
+  // real time, the curtain falls and "End" loads.
+  static void FollowEscape(RoomModel& model);
+  // What reports the completion instead of the statistics client. Cleared with the other module
+  // state.
+  static void SetCompletionSender(std::function<void()> sender);
 
   // The current room scene's controller, or nullptr (logged) when the scene's controller is another.
   static MainController* Current();

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "karv/ads/WhileAlive.h"
 #include "karv/network/CounterAPI.h"
-#include "karv/utils/LanguageUtils.h"
+#include "karv/settings/LanguageUtils.h"
 
 namespace Karv {
 

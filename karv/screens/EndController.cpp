@@ -9,12 +9,12 @@
 #include "engine/core/Reset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
-#include "karv/BehaviourExtension.h"
+#include "karv/services/BehaviourExtension.h"
 #include "karv/network/CounterAPI.h"
-#include "karv/ui/UIEffect.h"
-#include "karv/ui/alert_box/BoxLinks.h"
-#include "karv/utils/KarvSettingManager.h"
-#include "karv/utils/LanguageUtils.h"
+#include "karv/effects/UIEffect.h"
+#include "karv/dialogs/BoxLinks.h"
+#include "karv/settings/KarvSettingManager.h"
+#include "karv/settings/LanguageUtils.h"
 
 namespace Karv {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Timers.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/services/SceneController.h"
 
 namespace Engine {
 class ReviewManager;

@@ -5,16 +5,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "karv/BehaviourExtension.h"
+#include "karv/services/BehaviourExtension.h"
 #include "karv/ads/InterstitialAdManager.h"
 #include "karv/network/CounterAPI.h"
 #include "karv/screens/CounterGraph.h"
-#include "karv/ui/UIEffect.h"
-#include "karv/ui/alert_box/AlertBoxManager.h"
-#include "karv/ui/alert_box/BoxLinks.h"
-#include "karv/ui/alert_box/DialogBox.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/effects/UIEffect.h"
+#include "karv/dialogs/AlertBoxManager.h"
+#include "karv/dialogs/BoxLinks.h"
+#include "karv/dialogs/DialogBox.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/settings/PrefsManager.h"
 
 namespace Karv {
 

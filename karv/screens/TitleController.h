@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Fields.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/services/SceneController.h"
 
 namespace Karv {
 

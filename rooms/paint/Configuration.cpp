@@ -5,8 +5,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/PaletteUtils.h"
+#include "karv/state/RoomModel.h"
+#include "karv/base/PaletteUtils.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/MessageKey.h"  // generated
 #include "rooms/paint/content/Sounds.h"  // generated

@@ -4,7 +4,7 @@
 
 #include "engine/container/LifetimeScope.h"
 #include "engine/core/Math.h"
-#include "karv/room/RoomConfiguration.h"
+#include "karv/state/RoomConfiguration.h"
 
 // The room's tables as one record: item table, combination rules, flags, custom states.
 Karv::RoomConfiguration MakeRoomConfiguration();

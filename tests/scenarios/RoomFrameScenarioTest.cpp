@@ -21,15 +21,15 @@
 #include "engine/ui/Text.h"
 #include "tests/karv/testing/PastTheTitle.h"
 #include "tests/karv/testroom/TestRoom.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "karv/scenes/MainController.h"
-#include "karv/ui/RoomView.h"
+#include "karv/room/RoomView.h"
 #include "karv/network/CounterAPI.h"
-#include "karv/ui/alert_box/AlertBoxManager.h"
-#include "karv/utils/ContainerConfiguration.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/PaletteUtils.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/dialogs/AlertBoxManager.h"
+#include "karv/scenes/ContainerConfiguration.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/base/PaletteUtils.h"
+#include "karv/settings/PrefsManager.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
 using Engine::Headless;
@@ -230,7 +230,7 @@ TEST_F(RoomFrameScenario, TheEscapeCoversTheRoomWithTheCurtainBeforeTheEndScreen
   Karv::RoomView* roomView = Karv::MainController::roomView();
   ASSERT_NE(roomView, nullptr);
   roomView->Escape(*Model());
-  stage.RunFor(Karv::RoomView::ESCAPE_DELAY_SECONDS + 0.1);
+  stage.RunFor(Karv::MainController::ESCAPE_DELAY_SECONDS + 0.1);
   ASSERT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
   EXPECT_TRUE(Shown("Canvas/Curtain"));
   auto* curtain = Headless::Find("Canvas/Curtain")->GetComponent<Engine::CanvasGroup>();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "karv/room/RoomFace.h"
-#include "karv/ui/RoomView.h"
+#include "karv/room/RoomView.h"
 #include "rooms/paint/content/Enums.h"
 
 // A close-up with a back button only.

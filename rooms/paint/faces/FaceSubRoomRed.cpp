@@ -1,7 +1,7 @@
 #include "rooms/paint/faces/FaceSubRoomRed.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 
 void FaceSubRoomRed::Init(Karv::RoomModel& model) {

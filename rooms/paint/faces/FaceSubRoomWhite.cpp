@@ -1,8 +1,8 @@
 #include "rooms/paint/faces/FaceSubRoomWhite.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/BehaviourExtension.h"
-#include "karv/room/RoomModel.h"
+#include "karv/services/BehaviourExtension.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/faces/FaceDoor.h"

@@ -1,7 +1,7 @@
 #include "rooms/paint/faces/FaceWallExit.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/WallLinks.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "karv/BehaviourExtension.h"
-#include "karv/room/FlagNode.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/SoundManager.h"
+#include "karv/services/BehaviourExtension.h"
+#include "karv/state/FlagNode.h"
+#include "karv/state/RoomModel.h"
+#include "karv/services/SoundManager.h"
 #include "rooms/paint/content/Sounds.h"
 
 using Karv::BehaviourExtension;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "karv/room/RoomClip.h"
-#include "karv/room/RoomModel.h"
+#include "karv/views/RoomClip.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 
 // A tap on `path` moves the room view to `face`.

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "karv/input/InputViewContent.h"
+#include "karv/inputs/InputViewContent.h"
 
 class BucketInput : public Karv::InputViewContent {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "karv/input/InputViewContent.h"
+#include "karv/inputs/InputViewContent.h"
 
 class GradationInput : public Karv::InputViewContent {
  public:

@@ -1,8 +1,8 @@
 #include "rooms/paint/inputs/StateLock.h"
 
-#include "karv/input/InputViewContent.h"
-#include "karv/input/StateInputChecker.h"
-#include "karv/room/RoomModel.h"
+#include "karv/inputs/InputViewContent.h"
+#include "karv/inputs/StateInputChecker.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Sounds.h"
 
 Karv::StateInputChecker* SetUpStateLock(Karv::InputViewContent& lock, Karv::RoomModel& roomModel, StateLock settings) {

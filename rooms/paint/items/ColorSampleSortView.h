@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "karv/utils/OneShotSoundPlayer.h"
+#include "karv/services/OneShotSoundPlayer.h"
 #include "rooms/paint/content/Sounds.h"
 
 class ColorSampleCard;

@@ -1,8 +1,8 @@
 #include "rooms/paint/items/ItemZoomColorSample.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/BehaviourExtension.h"
-#include "karv/room/RoomModel.h"
+#include "karv/services/BehaviourExtension.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/items/ColorSampleSortView.h"

@@ -3,7 +3,7 @@
 // colour with its number and shape, which the player can drag into another order.
 #pragma once
 
-#include "karv/item/ItemZoom.h"
+#include "karv/items/ItemZoom.h"
 
 class ItemZoomColorSample : public Karv::ItemZoom {
  public:

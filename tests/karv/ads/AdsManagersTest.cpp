@@ -20,9 +20,9 @@
 #include "karv/ads/AppOpenAdManager.h"
 #include "karv/ads/InterstitialAdManager.h"
 #include "karv/ads/RewardAdManager.h"
-#include "karv/utils/DisplayManager.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/services/DisplayManager.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/settings/PrefsManager.h"
 
 using Engine::AdKind;
 using Engine::AdsStandIn;

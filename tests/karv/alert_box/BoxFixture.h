@@ -11,7 +11,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/testing/Headless.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/services/SceneController.h"
 
 namespace BoxTest {
 

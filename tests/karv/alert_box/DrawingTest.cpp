@@ -7,12 +7,12 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneLoader.h"
-#include "karv/ui/alert_box/AlertBoxManager.h"
-#include "karv/ui/alert_box/AttDeniedMessageBox.h"
-#include "karv/ui/alert_box/AttRequestMessageBox.h"
-#include "karv/ui/alert_box/DialogBox.h"
-#include "karv/ui/alert_box/PolicyBox.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/dialogs/AlertBoxManager.h"
+#include "karv/dialogs/AttDeniedMessageBox.h"
+#include "karv/dialogs/AttRequestMessageBox.h"
+#include "karv/dialogs/DialogBox.h"
+#include "karv/dialogs/PolicyBox.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/alert_box/BoxFixture.h"
 
 using namespace Karv;

@@ -4,10 +4,10 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/tween/TweenManager.h"
-#include "karv/ui/alert_box/AlertBoxManager.h"
-#include "karv/ui/alert_box/DialogBox.h"
-#include "karv/ui/alert_box/MessageAlertBox.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/dialogs/AlertBoxManager.h"
+#include "karv/dialogs/DialogBox.h"
+#include "karv/dialogs/MessageAlertBox.h"
+#include "karv/services/SceneController.h"
 #include "tests/karv/alert_box/BoxFixture.h"
 
 using namespace Karv;

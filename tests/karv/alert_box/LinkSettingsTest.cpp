@@ -3,7 +3,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/device/Device.h"
-#include "karv/utils/KarvSettings.h"
+#include "karv/settings/KarvSettings.h"
 
 using Karv::KarvSettings;
 

@@ -3,10 +3,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneLoader.h"
-#include "karv/ui/alert_box/AlertBoxManager.h"
-#include "karv/ui/alert_box/AttDeniedMessageBox.h"
-#include "karv/ui/alert_box/AttRequestMessageBox.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/dialogs/AlertBoxManager.h"
+#include "karv/dialogs/AttDeniedMessageBox.h"
+#include "karv/dialogs/AttRequestMessageBox.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/alert_box/BoxFixture.h"
 
 using namespace Karv;

@@ -17,8 +17,8 @@
 #include "engine/testing/Headless.h"
 #include "tests/karv/testing/PastTheTitle.h"
 #include "tests/karv/testroom/TestRoom.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/ContainerConfiguration.h"
+#include "karv/state/RoomModel.h"
+#include "karv/scenes/ContainerConfiguration.h"
 #include "tests/karv/flow/FlowAssets.h"
 
 namespace Flow {

@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/CanvasGroup.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/KarvSettingManager.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/settings/KarvSettingManager.h"
+#include "karv/settings/PrefsManager.h"
 #include "tests/karv/flow/FlowFixture.h"
 
 using namespace Karv;

@@ -7,10 +7,10 @@
 
 #include "engine/core/Reset.h"
 #include "engine/core/SceneObject.h"
-#include "karv/input/InputChecker.h"
-#include "karv/input/SequenceInputChecker.h"
-#include "karv/input/SerialInputChecker.h"
-#include "karv/input/StateInputButton.h"
+#include "karv/inputs/InputChecker.h"
+#include "karv/inputs/SequenceInputChecker.h"
+#include "karv/inputs/SerialInputChecker.h"
+#include "karv/inputs/StateInputButton.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

@@ -7,7 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "tests/karv/item/ItemStage.h"
 #include "tests/karv/testroom/TestRoom.h"
 

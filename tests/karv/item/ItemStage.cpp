@@ -4,7 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 

@@ -9,8 +9,8 @@
 #include "engine/core/Fields.h"
 #include "engine/testing/Headless.h"
 #include "tests/karv/testroom/TestRoomItems.h"
-#include "karv/room/RoomConfiguration.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomConfiguration.h"
+#include "karv/state/RoomModel.h"
 
 namespace TestRoom {
 

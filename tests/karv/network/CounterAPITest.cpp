@@ -17,7 +17,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/testing/Headless.h"
 #include "karv/network/CounterAPI.h"
-#include "karv/utils/KarvSettingManager.h"
+#include "karv/settings/KarvSettingManager.h"
 #include "tests/server/ServerHarness.h"
 
 using namespace Engine;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "karv/room/FlagNode.h"
-#include "karv/room/StateBinder.h"
+#include "karv/state/FlagNode.h"
+#include "karv/state/StateBinder.h"
 #include "tests/karv/room/RoomFixture.h"
 
 namespace {

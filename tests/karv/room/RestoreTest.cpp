@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "karv/room/FlagNode.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/state/FlagNode.h"
+#include "karv/settings/PrefsManager.h"
 #include "tests/karv/room/RoomFixture.h"
 #include "engine/core/Reset.h"
 

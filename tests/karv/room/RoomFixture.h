@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Preferences.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "engine/core/Reset.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "karv/room/FlagNode.h"
+#include "karv/state/FlagNode.h"
 #include "tests/karv/room/RoomFixture.h"
 #include "engine/core/Reset.h"
 

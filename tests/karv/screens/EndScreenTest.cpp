@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "karv/screens/EndController.h"
 #include "karv/screens/OtherApps.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/screens/ScreenStage.h"
 
 using Karv::EndController;

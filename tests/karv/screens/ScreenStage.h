@@ -14,8 +14,8 @@
 #include "engine/device/Device.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/Text.h"
-#include "karv/utils/KarvSettingManager.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/settings/KarvSettingManager.h"
+#include "karv/settings/PrefsManager.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
 struct ScreenStage : ::testing::Test {

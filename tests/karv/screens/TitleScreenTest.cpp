@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "karv/screens/CounterGraph.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/screens/ScreenStage.h"
 
 using Karv::CounterGraph;

@@ -11,9 +11,9 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
-#include "karv/utils/KarvSettingManager.h"
-#include "karv/utils/KarvSettings.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/settings/KarvSettingManager.h"
+#include "karv/settings/KarvSettings.h"
+#include "karv/settings/PrefsManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/ads/AdsStandIn.h"
 #include "engine/device/Device.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/settings/PrefsManager.h"
 
 namespace KarvTest {
 

@@ -7,13 +7,13 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
-#include "karv/room/LoadedRoomModel.h"
+#include "karv/state/LoadedRoomModel.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/SoundManager.h"
-#include "karv/utils/TextAssetManager.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/services/SoundManager.h"
+#include "karv/services/TextAssetManager.h"
 #include "engine/core/Reset.h"
 
 namespace TestRoom {

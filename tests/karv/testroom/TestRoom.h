@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "karv/room/RoomConfiguration.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomConfiguration.h"
+#include "karv/state/RoomModel.h"
 
 namespace Engine {
 class Scene;

@@ -9,9 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/SoundManager.h"
-#include "karv/utils/TextAssetManager.h"
+#include "karv/state/RoomModel.h"
+#include "karv/services/SoundManager.h"
+#include "karv/services/TextAssetManager.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 namespace TestRoom {

@@ -8,8 +8,8 @@
 
 #include "engine/container/LifetimeScope.h"
 #include "engine/core/Fields.h"
-#include "karv/room/RoomConfiguration.h"
-#include "karv/utils/TextAssetManager.h"
+#include "karv/state/RoomConfiguration.h"
+#include "karv/services/TextAssetManager.h"
 
 namespace Engine {
 class Scene;

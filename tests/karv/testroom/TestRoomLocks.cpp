@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/input/NumberUpDownChecker.h"
-#include "karv/input/SerialInputChecker.h"
-#include "karv/input/SerialInputField.h"
-#include "karv/input/StateInputChecker.h"
+#include "karv/inputs/NumberUpDownChecker.h"
+#include "karv/inputs/SerialInputChecker.h"
+#include "karv/inputs/SerialInputField.h"
+#include "karv/inputs/StateInputChecker.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 namespace TestRoom {

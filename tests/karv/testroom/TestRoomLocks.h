@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "karv/input/InputViewContent.h"
+#include "karv/inputs/InputViewContent.h"
 
 namespace Karv {
 class NumberUpDownChecker;

@@ -1,7 +1,8 @@
 #include "tests/karv/testroom/TestRoomViews.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "karv/room/RoomModel.h"
+#include "karv/scenes/ContainerConfiguration.h"
+#include "karv/state/RoomModel.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 namespace TestRoom {
@@ -32,7 +33,7 @@ void DoorLockContent::Init(Karv::RoomModel& roomModel) {
 
 void RoomScope::Configure(Engine::Container& builder) {
   builder.RegisterInstance(std::make_unique<Karv::RoomConfiguration>(Configuration()));
-  builder.Register<Karv::RoomModel, Karv::RoomConfiguration>();
+  Karv::ContainerConfiguration::RegisterRoomModel(builder);
 }
 
 ENGINE_REGISTER_COMPONENT_AS(FrontFace, "TestRoomFrontFace");

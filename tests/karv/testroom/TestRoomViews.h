@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "karv/room/RoomClip.h"
+#include "karv/views/RoomClip.h"
 #include "karv/room/RoomFace.h"
 #include "engine/container/LifetimeScope.h"
 

@@ -17,11 +17,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "karv/BehaviourExtension.h"
-#include "karv/scenes/SceneController.h"
-#include "karv/ui/UIEffect.h"
-#include "karv/ui/View.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/services/BehaviourExtension.h"
+#include "karv/services/SceneController.h"
+#include "karv/effects/UIEffect.h"
+#include "karv/views/View.h"
+#include "karv/settings/GameSettings.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

@@ -8,10 +8,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Text.h"
-#include "karv/ui/MobMessageBox.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/SoundManager.h"
-#include "karv/utils/TextAssetManager.h"
+#include "karv/messages/MobMessageBox.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/services/SoundManager.h"
+#include "karv/services/TextAssetManager.h"
 #include "engine/core/Reset.h"
 
 using namespace Karv;

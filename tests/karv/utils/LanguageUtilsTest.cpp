@@ -3,8 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/LanguageUtils.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/settings/LanguageUtils.h"
 #include "tests/karv/utils/FixedWidthLayout.h"
 #include "engine/core/Reset.h"
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "karv/utils/KarvSettingManager.h"
+#include "karv/settings/KarvSettingManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "karv/SingletonBehaviour.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/base/SingletonBehaviour.h"
+#include "karv/settings/GameSettings.h"
 #include "engine/core/Reset.h"
 
 using namespace Karv;

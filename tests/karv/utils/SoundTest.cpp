@@ -6,9 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/OneShotSoundPlayer.h"
-#include "karv/utils/SoundManager.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/services/OneShotSoundPlayer.h"
+#include "karv/services/SoundManager.h"
 #include "engine/core/Reset.h"
 
 using namespace Karv;

@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/TextAssetManager.h"
-#include "karv/utils/TextUtil.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/services/TextAssetManager.h"
+#include "karv/base/TextUtil.h"
 #include "engine/core/Reset.h"
 
 using namespace Karv;

@@ -10,9 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/testing/Headless.h"
-#include "karv/room/RoomClip.h"
-#include "karv/room/RoomModel.h"
-#include "karv/ui/PickView.h"
+#include "karv/views/RoomClip.h"
+#include "karv/state/RoomModel.h"
+#include "karv/views/PickView.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

@@ -21,15 +21,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "karv/room/RoomModel.h"
-#include "karv/scenes/SceneController.h"
+#include "karv/scenes/MainController.h"
+#include "karv/state/RoomModel.h"
+#include "karv/services/SceneController.h"
 #include "karv/room/RoomZoomFace.h"
-#include "karv/ui/InputView.h"
-#include "karv/ui/OverlayRoomObject.h"
-#include "karv/ui/RoomView.h"
-#include "karv/ui/UIEffect.h"
-#include "karv/utils/DisplayManager.h"
-#include "karv/utils/PrefsManager.h"
+#include "karv/inputs/InputView.h"
+#include "karv/views/OverlayRoomObject.h"
+#include "karv/room/RoomView.h"
+#include "karv/effects/UIEffect.h"
+#include "karv/services/DisplayManager.h"
+#include "karv/settings/PrefsManager.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomViews.h"
 
@@ -320,7 +321,7 @@ TEST_F(RoomOnScreen, ARegionWithAnExtentTakesTapsAroundItsPictureAndLiesBehindIt
 TEST_F(RoomOnScreen, TheEscapeErasesTheRoomRecordsTheCompletionAndLeavesForTheEnd) {
   Tap("Canvas/Stage/RoomView/Front/Box");
   int sent = 0;
-  RoomView::SetCompletionSender([&] { ++sent; });
+  MainController::SetCompletionSender([&] { ++sent; });
   roomView->Escape(*model);
   EXPECT_EQ(Engine::Preferences::GetInt("BoxOpened"), 0);
   EXPECT_EQ(Engine::Preferences::GetInt(PrefsManager::COMPLETED_KEY), 1);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "karv/room/RoomModel.h"
+#include "karv/state/RoomModel.h"
 #include "rooms/paint/Configuration.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"

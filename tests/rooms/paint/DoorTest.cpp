@@ -22,13 +22,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "karv/scenes/MainController.h"
 #include "karv/check/ContentCheck.h"
-#include "karv/room/RoomModel.h"
-#include "karv/scenes/SceneController.h"
-#include "karv/ui/RoomView.h"
-#include "karv/utils/GameSettings.h"
-#include "karv/utils/PrefsManager.h"
-#include "karv/utils/TextAssetManager.h"
+#include "karv/state/RoomModel.h"
+#include "karv/services/SceneController.h"
+#include "karv/room/RoomView.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/settings/PrefsManager.h"
+#include "karv/services/TextAssetManager.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "tests/karv/testing/PastTheTitle.h"
@@ -54,7 +55,7 @@ struct DoorScene : ::testing::Test {
   Headless stage;
   Engine::LogCapture log;
 
-  void TearDown() override { Karv::RoomView::SetCompletionSender(nullptr); }
+  void TearDown() override { Karv::MainController::SetCompletionSender(nullptr); }
 
   // A new game, with the how-to-play overlay of a device's first visit.
   void StartNew() { Load(false); }
@@ -369,7 +370,7 @@ TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) 
   Continue({{Flags::DoorPaintedGreen, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil},
             {{Items::WhiteSpray, 1}, {Items::PictogramStencil, 1}}, DoorPaintState::GREEN});
   std::vector<double> escapes;
-  Karv::RoomView::SetCompletionSender([&] { escapes.push_back(Engine::Time::GameTime()); });
+  Karv::MainController::SetCompletionSender([&] { escapes.push_back(Engine::Time::GameTime()); });
 
   Select(Items::PictogramStencil);
   TapDoor();

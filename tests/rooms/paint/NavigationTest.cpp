@@ -8,7 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "karv/room/RoomFace.h"
-#include "karv/ui/RoomView.h"
+#include "karv/room/RoomView.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"
 

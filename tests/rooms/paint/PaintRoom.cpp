@@ -1,9 +1,9 @@
 #include "tests/rooms/paint/PaintRoom.h"
 
 #include "engine/core/Assets.h"
-#include "karv/room/LoadedRoomModel.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/state/LoadedRoomModel.h"
+#include "karv/state/RoomModel.h"
+#include "karv/settings/GameSettings.h"
 
 namespace PaintTest {
 

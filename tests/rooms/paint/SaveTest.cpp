@@ -13,8 +13,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Image.h"
-#include "karv/room/RoomModel.h"
-#include "karv/utils/GameSettings.h"
+#include "karv/state/RoomModel.h"
+#include "karv/settings/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
 #include "tests/rooms/paint/PaintRoom.h"
 

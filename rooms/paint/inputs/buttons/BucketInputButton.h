@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "karv/input/StateInputButton.h"
+#include "karv/inputs/StateInputButton.h"
 #include "rooms/paint/content/Sounds.h"
 
 namespace Engine {

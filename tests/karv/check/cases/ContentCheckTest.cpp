@@ -10,7 +10,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
-#include "karv/BehaviourExtension.h"
+#include "karv/services/BehaviourExtension.h"
 #include "karv/check/ContentCheck.h"
 #include "karv/room/RoomFace.h"
 #include "tests/karv/check/room/TestRoomContent.h"

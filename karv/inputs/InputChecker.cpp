@@ -1,0 +1,49 @@
+#include "karv/inputs/InputChecker.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "karv/state/RoomModel.h"
+
+namespace Karv {
+
+void InputChecker::Init(std::vector<int> newKey, const std::string& newFlagName, RoomModel& model, Condition newCondition,
+                        bool checkOnChange) {
+  units.clear();
+  checkOnStateChanged = checkOnChange;
+  for (std::size_t i = 0; i < newKey.size(); ++i) {
+    units.push_back(std::make_unique<Observable<int>>(0));
+    units.back()->Subscribe(this, [this](const int&) {
+      if (checkOnStateChanged) Check();
+    }, false);
+  }
+  key = std::move(newKey);
+  flagName = newFlagName;
+  condition = std::move(newCondition);
+  roomModel = &model;
+}
+
+bool InputChecker::Check() {
+  if (!ConditionHolds()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (units[i]->GetValue() != key[i]) return false;
+  if (roomModel) roomModel->SetFlag(flagName);
+  return true;
+}
+
+Observable<int>* InputChecker::GetStateObservable(int index) {
+  if (index < 0 || index >= static_cast<int>(units.size())) {
+    Engine::Log::Error((Object() ? Object()->Path() : std::string("a checker")) + " has no unit " + std::to_string(index) + ".");
+    return nullptr;
+  }
+  return units[static_cast<std::size_t>(index)].get();
+}
+
+std::vector<int> InputChecker::Values() const {
+  std::vector<int> values;
+  for (const auto& unit : units) values.push_back(unit->GetValue());
+  return values;
+}
+
+ENGINE_REGISTER_COMPONENT(InputChecker);
+
+}  // namespace Karv

@@ -1,0 +1,20 @@
+#include "karv/messages/MobMessageBox.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
+#include "karv/settings/LanguageUtils.h"
+
+namespace Karv {
+
+void MobMessageBox::Show(const std::string& message) {
+  Engine::Text* shown = TextComponent();
+  if (!shown || message.empty() || message == shown->GetText()) return;
+  MessageBox::Show(message);
+  // The comparison above then sees the re-broken caption, so the same Japanese message shown
+  // again restarts its 5 s when a break was inserted.
+  shown->SetText(LanguageUtils::FixJaPeriodNewLine(shown->GetText(), *shown));
+}
+
+ENGINE_REGISTER_COMPONENT(MobMessageBox);
+
+}  // namespace Karv

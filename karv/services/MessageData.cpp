@@ -1,0 +1,1 @@
+#include "karv/services/MessageData.h"

@@ -1,1 +1,0 @@
-#include "karv/utils/MessageData.h"
