@@ -5,7 +5,8 @@
 //
 //   std::string_view KarvName(Flags flag);   // "DoorOpened" for Flags::DoorOpened
 //
-// or, for an enumeration numbered from 0 without gaps, declares both at once:
+// or, for an enumeration numbered from 0 without gaps, declares both at once, with the list of every
+// value that NamesOf<Flags>() and ValuesOf<Flags>() hand out:
 //
 //   KARV_NAMED_ENUM(Flags, First, GetItemPalette, BucketInputUnlocked)
 #pragma once
@@ -29,14 +30,26 @@ std::string NameOf(E e) {
   return std::string(std::string_view(KarvName(e)));
 }
 
-// The identifier texts of the enumerators from `first` to `last` inclusive, in value order; the
-// usual way for a room to list every flag of a contiguous enumeration.
-template <NamedEnum E>
-std::vector<std::string> NamesOf(E first, E last) {
-  using U = std::underlying_type_t<E>;
-  std::vector<std::string> names;
-  for (U v = static_cast<U>(first); v <= static_cast<U>(last); ++v) names.push_back(NameOf(static_cast<E>(v)));
-  return names;
+// An enumeration that lists its own values (KARV_NAMED_ENUM does): KarvNames(E{}) is the identifier
+// text of every enumerator, in value order from 0.
+template <class E>
+concept ListedEnum = NamedEnum<E> && requires(E e) {
+  { KarvNames(e) } -> std::convertible_to<const std::vector<std::string>&>;
+};
+
+// The identifier texts of every value of the enumeration, from its one declaration: a value added
+// anywhere in the list is in it.
+template <ListedEnum E>
+const std::vector<std::string>& NamesOf() {
+  return KarvNames(E{});
+}
+
+// Every value of the enumeration, in value order.
+template <ListedEnum E>
+std::vector<E> ValuesOf() {
+  std::vector<E> values;
+  for (std::size_t i = 0; i < NamesOf<E>().size(); ++i) values.push_back(static_cast<E>(i));
+  return values;
 }
 
 namespace detail {
@@ -48,10 +61,14 @@ std::vector<std::string> SplitEnumeratorList(std::string_view list);
 
 // Declares `enum class Name { ... }` and its KarvName in the current namespace. The enumerators take
 // their default values 0, 1, 2, ...; a value outside them is named "".
-#define KARV_NAMED_ENUM(Name, ...)                                                               \
-  enum class Name { __VA_ARGS__ };                                                               \
-  inline std::string_view KarvName(Name value) {                                                 \
+#define KARV_NAMED_ENUM(Name, ...)                                                                  \
+  enum class Name { __VA_ARGS__ };                                                                  \
+  inline const std::vector<std::string>& KarvNames(Name) {                                          \
     static const std::vector<std::string> names = ::Karv::detail::SplitEnumeratorList(#__VA_ARGS__); \
-    const auto index = static_cast<std::size_t>(value);                                          \
-    return index < names.size() ? std::string_view(names[index]) : std::string_view();           \
+    return names;                                                                                   \
+  }                                                                                                 \
+  inline std::string_view KarvName(Name value) {                                                    \
+    const std::vector<std::string>& names = KarvNames(value);                                       \
+    const auto index = static_cast<std::size_t>(value);                                             \
+    return index < names.size() ? std::string_view(names[index]) : std::string_view();              \
   }

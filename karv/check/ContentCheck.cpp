@@ -32,6 +32,7 @@
 #include "karv/inputs/InputView.h"
 #include "karv/items/ItemView.h"
 #include "karv/views/PickView.h"
+#include "karv/views/RoomClip.h"
 #include "karv/room/RoomView.h"
 #include "karv/settings/GameSettings.h"
 #include "karv/services/ObjectAssetManager.h"
@@ -174,7 +175,7 @@ class Pass {
       CheckDeclared(room.faces, roomView, "face", "room view");
       if (inputView) CheckDeclared(room.inputViews, *inputView, "input view", "input view");
       CheckTables();
-      CheckMessageKeys();
+      CheckMessageKeys(*model);
     }
     for (const auto& [name, unit] : roomView.Units()) {
       Show(model->currentFace, name);
@@ -265,7 +266,7 @@ class Pass {
     }
   }
 
-  void CheckMessageKeys() {
+  void CheckMessageKeys(const RoomModel& model) {
     TextAssetManager* texts = TextAssetManager::RecordedInstance();
     if (!texts) {
       Add("scene " + room.scene, "no text manager", "message keys cannot be looked up");
@@ -283,14 +284,23 @@ class Pass {
       if (message->en.empty()) Add(where, what, "has no English text in " + asset);
     };
     for (const std::string& key : room.messageKeys) check("the room's message-key table", key);
+    // The keys the framework makes from names, which no table lists.
+    const RoomConfiguration& configuration = model.roomConfiguration;
+    for (const ItemData& item : configuration.itemData)
+      check("the item " + item.name + "'s close-up description", item.descriptionKey);
+    for (const ItemCombinationData& rule : configuration.itemCombinationData)
+      check("the combination making " + rule.itemNameResult, ItemData::PickupKeyOf(rule.itemNameResult));
     for (const auto& scene : Engine::World::Scenes())
       for (const auto& root : scene->Roots())
         root->Visit([&](SceneObject& object) {
-          for (const auto& component : object.Components())
+          for (const auto& component : object.Components()) {
+            if (const auto* clip = dynamic_cast<const RoomClip*>(component.get()))
+              for (const std::string& key : clip->PickupMessageKeys()) check(Where(object) + " pickup", key);
             for (const std::string& field : room.messageKeyFields) {
               const std::string key = component->EditorValues().GetString(field);
               if (!key.empty()) check(Where(object) + " " + component->ClassName() + " " + field, key);
             }
+          }
         });
   }
 

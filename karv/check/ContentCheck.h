@@ -1,7 +1,9 @@
 // The content check a game maker runs on a room before it ships: it loads the room scene on a
 // headless stage, shows every face, input view and item close-up in Japanese and in English, and
 // reports what play would trip over: an object-path table entry the scene lacks, a navigation button leading
-// to something that is not a face, a message key the message asset lacks in either language, a tap
+// to something that is not a face, a message key the message asset lacks in either language (the
+// room's named keys, its scenes' and those the framework makes from item names: every item's
+// close-up description, every pickup's and combination's caption), a tap
 // target smaller than MIN_TAP_SIDE design units on a side, and a text that does not fit its box.
 // The framework knows no room: the room hands in its tables.
 //
@@ -12,8 +14,8 @@
 //     room.messages = Karv::TextAsset::Load("texts/messages.xml");
 //     room.messageKeys = {"door.locked", "subroom.painted"};   // the room's message-key table
 //     room.objectPathTables = {KARV_OBJECT_PATHS(NMDoor), KARV_OBJECT_PATHS(NMRemote)};
-//     room.faces = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
-//     room.inputViews = Karv::NamesOf(InputViews::BucketInput, InputViews::CrayonInput);
+//     room.faces = Karv::NamesOf<Faces>();
+//     room.inputViews = Karv::NamesOf<InputViews>();
 //     return room;
 //   }
 //   const Karv::ContentCheckRegistration contentCheck(RoomContent);

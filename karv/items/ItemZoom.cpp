@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "karv/state/RoomModel.h"
 #include "karv/services/SoundManager.h"
-#include "karv/base/TextUtil.h"
+#include "karv/state/ItemData.h"
 
 namespace Karv {
 
@@ -38,7 +38,7 @@ bool ItemZoom::CheckItemCombination(RoomModel& roomModel) {
     roomModel.UseItem(itemName);
     roomModel.UseItem(other);
     roomModel.GetItem(applied.itemNameResult, applied.flagName,
-                      "get.item." + TextUtil::GetSnakeCase(applied.itemNameResult), true);
+                      ItemData::PickupKeyOf(applied.itemNameResult), true);
     roomModel.itemViewed.SetValue(applied.itemNameResult);
     roomModel.itemSelected.SetValue(applied.itemNameResult);
     if (applied.onCombine) applied.onCombine(roomModel);

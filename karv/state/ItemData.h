@@ -11,7 +11,12 @@ namespace Karv {
 
 class ItemData {
  public:
-  // A `descriptionKey` of "" becomes "zoom.item." + the snake case of the name.
+  // The message keys the framework makes from an item's name where the room gives none: its
+  // close-up's description and the caption of picking it up (or making it by a combination).
+  static std::string DescriptionKeyOf(const std::string& itemName);  // "zoom.item." + snake case
+  static std::string PickupKeyOf(const std::string& itemName);       // "get.item." + snake case
+
+  // A `descriptionKey` of "" becomes DescriptionKeyOf(name).
   ItemData(std::string name, int slot, std::string descriptionKey = "");
   template <NamedEnum E>
   ItemData(E name, int slot, std::string descriptionKey = "") : ItemData(NameOf(name), slot, std::move(descriptionKey)) {}

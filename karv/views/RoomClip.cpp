@@ -12,7 +12,7 @@
 #include "karv/services/SceneController.h"
 #include "karv/services/ObjectAssetManager.h"
 #include "karv/services/SoundManager.h"
-#include "karv/base/TextUtil.h"
+#include "karv/state/ItemData.h"
 
 namespace Karv {
 
@@ -102,7 +102,8 @@ void RoomClip::RegisterAsItem(const std::string& targetName, const std::string& 
                               RoomModel& roomModel, FlagNodePtr flagNode, std::string descriptionKey, float extent,
                               std::function<void()> action, bool mute) {
   if (!flagNode) flagNode = FlagNode::Not(flagName);
-  if (descriptionKey.empty()) descriptionKey = "get.item." + TextUtil::GetSnakeCase(itemName);
+  if (descriptionKey.empty()) descriptionKey = ItemData::PickupKeyOf(itemName);
+  pickupMessageKeys.push_back(descriptionKey);
   RoomModel* model = &roomModel;
   AddOnClick(
       targetName,

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -96,7 +97,12 @@ class RoomClip : public View, public IPickable {
   // Set by the container's Init; nullptr before.
   RoomConfiguration* roomConfiguration = nullptr;
 
+  // The captions of the pickups registered here (RegisterAsItem), named or made from the item's
+  // name: the content check looks each up before a player could meet a missing one.
+  const std::vector<std::string>& PickupMessageKeys() const { return pickupMessageKeys; }
+
  private:
+  std::vector<std::string> pickupMessageKeys;
   static Engine::SceneObject* CreateRegion(Engine::SceneObject& target, float extent);
 };
 

@@ -58,7 +58,7 @@ Karv::RoomConfiguration MakeRoomConfiguration() {
   };
   std::vector<Karv::ItemCombinationData> rules{GreenFrom(Items::YellowPaint), GreenFrom(Items::YellowPaintHalf)};
   // No face is remembered: a continued game starts at the door.
-  Karv::RoomConfiguration configuration(Karv::NamesOf(Flags::First, Flags::DoorOpened), std::move(items), Faces::Door,
+  Karv::RoomConfiguration configuration(Karv::NamesOf<Flags>(), std::move(items), Faces::Door,
                                         5, std::move(rules));
   configuration.AddCustom(CustomFlags::AirConditionerTemperature, AirConditionerTemperature::MIDDLE)
       .AddCustom(CustomFlags::DoorPaintState, DoorPaintState::NONE);

@@ -15,8 +15,8 @@ Karv::ContentCheckRoom PaintContent() {
 #define PAINT_TABLE(Table) KARV_OBJECT_PATHS(Table),
   room.objectPathTables = {OBJECT_PATH_TABLES(PAINT_TABLE)};
 #undef PAINT_TABLE
-  room.faces = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
-  room.inputViews = Karv::NamesOf(InputViews::BucketInput, InputViews::CrayonInput);
+  room.faces = Karv::NamesOf<Faces>();
+  room.inputViews = Karv::NamesOf<InputViews>();
   return room;
 }
 

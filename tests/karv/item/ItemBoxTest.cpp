@@ -55,7 +55,7 @@ ItemBox* Box() { return Engine::Headless::Find(BOX)->GetComponent<ItemBox>(); }
 std::unique_ptr<RoomConfiguration> RoomWithNoteAndLampVariant() {
   std::vector<ItemData> items{ItemData(TestRoom::Items::Key, 0), ItemData(TestRoom::Items::Coin, 1),
                               ItemData(TestRoom::Items::Lamp, 1).SetIconVariant(), ItemData("Note", -1)};
-  return std::make_unique<RoomConfiguration>(Karv::NamesOf(TestRoom::Flags::First, TestRoom::Flags::DoorOpened),
+  return std::make_unique<RoomConfiguration>(Karv::NamesOf<TestRoom::Flags>(),
                                              std::move(items), "Front", 3);
 }
 

@@ -54,7 +54,7 @@ std::unique_ptr<RoomConfiguration> RoomWithOneWayRule() {
                               ItemData(Items::Lamp, 1).SetZoomVariant()};
   std::vector<ItemCombinationData> rules{
       ItemCombinationData(Items::Key, Items::Coin, Items::Lamp, TestRoom::Flags::LampMade, "PaintDoor", false)};
-  return std::make_unique<RoomConfiguration>(NamesOf(TestRoom::Flags::First, TestRoom::Flags::DoorOpened),
+  return std::make_unique<RoomConfiguration>(NamesOf<TestRoom::Flags>(),
                                              std::move(items), "Front", 3, std::move(rules));
 }
 

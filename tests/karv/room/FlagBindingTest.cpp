@@ -206,7 +206,7 @@ TEST(KarvNameTest, NamedEnumerationsGiveTheirIdentifierTexts) {
   EXPECT_EQ(KarvName(Spaced::Beta), "Beta");
   EXPECT_EQ(KarvName(Spaced::Gamma), "Gamma");
   EXPECT_EQ(KarvName(static_cast<Spaced>(3)), "");
-  EXPECT_EQ(Karv::NamesOf(Spaced::Alpha, Spaced::Gamma), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(Karv::NamesOf<Spaced>(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
   EXPECT_EQ(Karv::NameOf(TestRoom::Tags::Metal), "Metal");
   EXPECT_EQ(Karv::NameOf(TestRoom::Flags::DoorOpened), "DoorOpened");
 }

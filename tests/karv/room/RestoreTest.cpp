@@ -122,7 +122,7 @@ TEST_F(RestoreTest, AnyMixOfChangesIsOnDiskAtOnceAndSurvivesARestart) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
-  const std::vector<std::string> flags = Karv::NamesOf(Flags::First, Flags::DoorOpened);
+  const std::vector<std::string> flags = Karv::NamesOf<Flags>();
   const std::vector<std::string> items = {"Key", "Coin", "Lamp"};
   bool load = false;
   for (int round = 0; round < 4; ++round) {
@@ -183,7 +183,7 @@ TEST_F(RestoreTest, ANewGameResetsTheRoomAndTheStore) {
 
 TEST_F(RestoreTest, ANewGameNeverResumesAtAFaceOfTheGameBefore) {
   // The new game's initial face is not listed, so nothing overwrites the old resume face.
-  Karv::RoomConfiguration config(Karv::NamesOf(Flags::First, Flags::DoorOpened), {}, Faces::Front, 1, {},
+  Karv::RoomConfiguration config(Karv::NamesOf<Flags>(), {}, Faces::Front, 1, {},
                                  std::vector<Faces>{Faces::Back});
   {
     Karv::GameSettings::load = false;

@@ -31,7 +31,7 @@ class PaintNavigation : public ::testing::Test {
 };
 
 TEST_F(PaintNavigation, EveryButtonLeadsToAFaceAndNoFaceIsADeadEnd) {
-  const auto names = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
+  const auto names = Karv::NamesOf<Faces>();
   std::set<std::string> faces(names.begin(), names.end());
   faces.insert(Karv::NameOf(Karv::PrimitiveFaces::PreviousFace));
   for (int f = 0; f <= static_cast<int>(Faces::DoorPanel); ++f) {

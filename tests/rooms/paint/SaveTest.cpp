@@ -98,7 +98,7 @@ TEST_F(PaintSave, TheStoreHoldsExactlyTheProgressAndContinueRestoresIt) {
       EXPECT_EQ(Preferences::GetInt(key, -1), 0) << "an item never taken";
     } else {
       // Every other key is a flag of the room: set exactly for the steps taken.
-      const auto flags = Karv::NamesOf(Flags::First, Flags::DoorOpened);
+      const auto flags = Karv::NamesOf<Flags>();
       ASSERT_NE(std::find(flags.begin(), flags.end(), key), flags.end()) << "a key that is no state of the room";
       EXPECT_EQ(Preferences::GetInt(key, -1), set.count(key) ? 1 : 0);
     }

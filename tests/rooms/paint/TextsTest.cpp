@@ -42,18 +42,18 @@ const std::vector<std::string> ROOM_KEYS = {
     "get.item.stencil", "get.item.stencil_hint", "get.item.crayon_box", "get.item.crayons", "get.item.screwdriver",
     "get.item.white_spray", "get.item.pictogram_stencil",
     "zoom.item.palette", "zoom.item.red_paint", "zoom.item.color_sample", "zoom.item.color_sample.hint",
-    "zoom.item.palette_washed", "zoom.item.paint_tube_squeeze", "zoom.item.battery", "zoom.item.temperature_paint",
-    "zoom.item.temperature_paint.touch", "zoom.item.temperature_paint.high", "zoom.item.remote.no_battery",
+    "zoom.item.palette_washed", "zoom.item.paint_tube", "zoom.item.paint_tube_squeeze", "zoom.item.battery", "zoom.item.temperature_paint",
+    "zoom.item.temperature_paint.touch", "zoom.item.temperature_paint.high", "zoom.item.remote", "zoom.item.remote.no_battery",
     "zoom.item.remote.one_battery", "zoom.item.remote.put_battery", "zoom.item.tablet_pen", "zoom.item.tablet_pen.button",
     "zoom.item.light_switch", "zoom.item.blue_paint", "zoom.item.yellow_paint", "zoom.item.green_paint",
     "zoom.item.brush_hint", "zoom.item.drawer_key_stained", "zoom.item.drawer_key", "zoom.item.stencil",
-    "zoom.item.stencil_hint", "zoom.item.crayon_box.empty", "zoom.item.crayon_box.put", "zoom.item.crayon_box.rotate",
+    "zoom.item.stencil_hint", "zoom.item.crayon_box", "zoom.item.crayon_box.empty", "zoom.item.crayon_box.put", "zoom.item.crayon_box.rotate",
     "zoom.item.crayons", "zoom.item.screwdriver", "zoom.item.white_spray", "zoom.item.pictogram_stencil"};
 
 // The room's messages are MessageKey's constants; besides them the asset holds only the messages of
 // the generic close-up faces, which their scenes name.
 TEST(PaintTexts, MessageKeysAreTheRoomsMessagesAndThoseItsZoomFacesName) {
-  ASSERT_EQ(ROOM_KEYS.size(), 85u);
+  ASSERT_EQ(ROOM_KEYS.size(), 88u);
   const std::set<std::string> room(ROOM_KEYS.begin(), ROOM_KEYS.end());
   std::set<std::string> extra;
   for (const char* key : MessageKey::ALL)
@@ -77,15 +77,9 @@ TEST(PaintTexts, MessageKeysAreTheRoomsMessagesAndThoseItsZoomFacesName) {
 
 TEST(PaintTexts, EveryItemDescriptionAndPickupHasItsMessage) {
   const std::set<std::string> keys(std::begin(MessageKey::ALL), std::end(MessageKey::ALL));
-  // The three items whose close-ups speak for themselves have no description of their own.
-  const std::set<std::string> gadgets{"zoom.item.paint_tube", "zoom.item.remote", "zoom.item.crayon_box"};
-  for (const Karv::ItemData& item : MakeRoomConfiguration().itemData) {
-    if (gadgets.count(item.descriptionKey)) {
-      EXPECT_EQ(keys.count(item.descriptionKey), 0u) << item.name;
-    } else {
-      EXPECT_EQ(keys.count(item.descriptionKey), 1u) << item.name;
-    }
-  }
+  // Named or made from the item's name: a close-up's base answers a tap with it, gadget or not.
+  for (const Karv::ItemData& item : MakeRoomConfiguration().itemData)
+    EXPECT_EQ(keys.count(item.descriptionKey), 1u) << item.name;
 }
 
 TEST(PaintTexts, TheRoomSceneFindsEveryMessageInBothLanguages) {
@@ -132,7 +126,7 @@ TEST(PaintHints, TheHintWindowHasTheNextStepAtEveryStepFromTheFirstTapToTheEscap
   for (const pugi::xpath_node& n : doc.select_nodes("//hint")) hints.push_back(n.node());
   ASSERT_FALSE(hints.empty());
 
-  const auto flags = Karv::NamesOf(Flags::First, Flags::DoorOpened);
+  const auto flags = Karv::NamesOf<Flags>();
   const std::set<std::string> flagSet(flags.begin(), flags.end());
   const std::set<std::string> customs{"AirConditionerTemperature", "DoorPaintState"};
   std::set<std::string> covered;

@@ -80,6 +80,16 @@ struct BrokenCase {
   std::string lamp = "";                           // added to the lamp's close-up
 };
 
+// The room without the message of `key`, in its asset and in its code's table: only a key the
+// framework makes from a name is left to find it.
+void Forget(Karv::ContentCheckRoom& room, const std::string& key) {
+  std::string xml = TestRoom::ItemMessages();
+  const auto from = xml.find("<message key=\"" + key + "\">");
+  xml.erase(from, xml.find("</message>", from) + std::string("</message>").size() - from);
+  room.messages.text = xml;
+  std::erase(room.messageKeys, key);
+}
+
 TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
   const auto none = [](Karv::ContentCheckRoom&) {};
   const std::vector<BrokenCase> cases = {
@@ -110,6 +120,12 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
       {"a code's message key the asset lacks", "", "",
        [](Karv::ContentCheckRoom& room) { room.messageKeys.push_back("door.rattles"); },
        "the room's message-key table", "message key \"door.rattles\"", "missing from test-room-item-messages.xml"},
+      {"a pickup's caption made from its item's name, which the asset lacks", "", "",
+       [](Karv::ContentCheckRoom& room) { Forget(room, "get.item.coin"); }, "Canvas/Stage/RoomView/Back pickup",
+       "message key \"get.item.coin\"", "missing from test-room-item-messages.xml"},
+      {"a close-up description made from its item's name, which the asset lacks", "", "",
+       [](Karv::ContentCheckRoom& room) { Forget(room, "zoom.item.lamp"); }, "the item Lamp's close-up description",
+       "message key \"zoom.item.lamp\"", "missing from test-room-item-messages.xml"},
       {"a 60-unit button on a face",
        R"(<object name="Small" anchor="stretch"><CheckFixtureFace/>
             <object name="Knob" size="60,120"><Image color="#000000"/><Button/></object></object>)",

@@ -31,9 +31,9 @@ Karv::ContentCheckRoom Content() {
                            KARV_OBJECT_PATHS(NMLamp)};
   room.messageKeys = {"get.item.key", "get.item.coin", "get.item.lamp", "zoom.item.key", "zoom.item.coin_shiny",
                       "zoom.item.lamp"};
-  room.faces = Karv::NamesOf(Faces::Front, Faces::Back);
+  room.faces = Karv::NamesOf<Faces>();
   room.faces.push_back(BOX_ZOOM);
-  room.inputViews = Karv::NamesOf(InputViews::DoorLock, InputViews::DoorLock);
+  room.inputViews = Karv::NamesOf<InputViews>();
   return room;
 }
 
