@@ -108,9 +108,12 @@ int main(int argc, char** argv) {
   AppOptions options;
   std::string problem;
   if (!ParseOptions(argc, argv, options, problem)) {
-    if (!problem.empty()) std::cerr << "paint_escape: " << problem << "\n";
-    std::cerr << USAGE;
-    return problem.empty() ? 0 : EXIT_CANNOT_START;
+    if (problem.empty()) {  // --help: the usage was asked for, and is the answer
+      std::cout << USAGE;
+      return 0;
+    }
+    std::cerr << "paint_escape: " << problem << "\n" << USAGE;
+    return EXIT_CANNOT_START;
   }
 
   Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");

@@ -1,5 +1,5 @@
-// The real program, run as a child: how it ends. Every clean end keeps what the player did, the
-// consent included, which is stored without a flush of its own.
+// The real program, run as a child: its answer to the command line, and how it ends. Every clean end
+// keeps what the player did, the consent included, which is stored without a flush of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -33,6 +33,20 @@ int StoredInt(const Engine::TempDir& data, const std::string& key) {
 }
 
 }  // namespace
+
+// Asked for, the usage is the answer: on standard output, status 0. A wrong option is an error.
+TEST(Program, HelpIsPrintedOnStandardOutputAndAnUnknownOptionOnStandardError) {
+  for (const char* help : {"--help", "-h"}) {
+    const ProcessResult r = RunProcess({PAINT_ESCAPE_EXE, help}, {LSAN});
+    EXPECT_EQ(r.exitCode, 0) << help;
+    EXPECT_EQ(r.output.rfind("usage: paint_escape", 0), 0u) << help << ": " << r.output;
+    EXPECT_EQ(r.errors, "") << help;
+  }
+  const ProcessResult r = RunProcess({PAINT_ESCAPE_EXE, "--frobnicate"}, {LSAN});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors.rfind("paint_escape: unknown option --frobnicate\nusage: paint_escape", 0), 0u) << r.errors;
+}
 
 // An English first start: the title asks for consent, the player accepts, and the program is ended at
 // once, by the driver's quit or by a signal while it waits for a command or plays a long script.
