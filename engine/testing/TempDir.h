@@ -21,10 +21,11 @@ namespace Engine {
 
 class TempDir {
  public:
-  // `label` begins the folder's name, so that a folder left by a crashed run names its maker.
-  explicit TempDir(const std::string& label = "karv-test") {
+  // `label` begins the folder's name, so that a folder left by a crashed run names its maker. A
+  // `base` other than the temporary folder is for a folder another user must reach.
+  explicit TempDir(const std::string& label = "karv-test", std::filesystem::path base = {}) {
     std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (base.empty()) base = std::filesystem::temp_directory_path(error);
     if (error) base = "/tmp";
     std::string pattern = (base / (label + "-XXXXXX")).string();
     // Never a relative path: a test that went on without its folder would write where it runs.

@@ -81,7 +81,8 @@ class Postgres {
   Postgres() = default;
   bool Init(std::string& error);
 
-  TempDir dir;
+  // Under /tmp whatever TMPDIR says: the server runs as another user, who must reach its folder.
+  TempDir dir{"karv-postgres", "/tmp"};
   fs::path bin;
   int port = 0;
   pid_t pid = -1;
