@@ -1,4 +1,6 @@
 // paint_escape: the game, in a window or headless, optionally played by the driver's line protocol.
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 #include <mutex>
@@ -21,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/QuitSignals.h"
 #include "engine/services/Services.h"
 #include "engine/scene/SceneManager.h"
 
@@ -77,10 +80,10 @@ class StdinLines {
   std::shared_ptr<State> state;
 };
 
-// Ends the process once everything worth keeping is kept (preferences are saved as they change,
-// components have had their OnDestroy): closing the window, the sound device and every cache one by
-// one would only delay the exit, and the system releases them all at once. Sanitizer builds take
-// the long way, so that their leak check still runs.
+// Ends the process once everything worth keeping is kept (components have had their OnDestroy, the
+// preferences store is saved): closing the window, the sound device and every cache one by one would
+// only delay the exit, and the system releases them all at once. Sanitizer builds take the long way,
+// so that their leak check still runs.
 [[noreturn]] void ExitNow(int code) {
   std::cout.flush();
   std::cerr.flush();
@@ -105,9 +108,12 @@ int main(int argc, char** argv) {
   AppOptions options;
   std::string problem;
   if (!ParseOptions(argc, argv, options, problem)) {
-    if (!problem.empty()) std::cerr << "paint_escape: " << problem << "\n";
-    std::cerr << USAGE;
-    return problem.empty() ? 0 : EXIT_CANNOT_START;
+    if (problem.empty()) {  // --help: the usage was asked for, and is the answer
+      std::cout << USAGE;
+      return 0;
+    }
+    std::cerr << "paint_escape: " << problem << "\n" << USAGE;
+    return EXIT_CANNOT_START;
   }
 
   Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");
@@ -133,6 +139,9 @@ int main(int argc, char** argv) {
   }
 
   Preferences::Open(Preferences::DefaultPath("paint_escape", options.dataDir));
+  // A termination signal from here on ends the game as a closed window does: through the way out
+  // at the end, which saves the store.
+  QuitSignals::Install();
   HandGameIdentityToPlatform();
 
   // A window sets the screen to its own size when it opens.
@@ -203,12 +212,16 @@ int main(int argc, char** argv) {
       else FrameLoop::Step();
     }
   } else if (options.drive || options.headless) {
-    driver.Run(std::cin, std::cout);  // an interactive session reports its errors line by line
+    // An interactive session reports its errors line by line; a signal ends it while it waits.
+    SignalAwareInput commands(STDIN_FILENO);
+    driver.Run(commands, std::cout);
   } else {
     FrameLoop::Run();
   }
   renderer->KeepPictures();  // what is on screen now, for the next start
   World::Clear();  // components go while the services they may use are still there
+  // Entries stored without a flush of their own (the consent) would go with the process.
+  Preferences::Save();
   Audio::ShutdownAtExit();  // the device closes with the process, without waiting on its threads
   ExitNow(failures > 0 ? EXIT_SCRIPT_FAILED : 0);
 }

@@ -54,9 +54,12 @@ int main(int argc, char** argv) {
   ServerOptions options;
   std::string problem;
   if (!ParseServerOptions(argc, argv, options, problem)) {
-    if (!problem.empty()) std::cerr << "stats_server: " << problem << "\n";
-    std::cerr << SERVER_USAGE;
-    return problem.empty() ? 0 : EXIT_CANNOT_START;
+    if (problem.empty()) {  // --help: the usage was asked for, and is the answer
+      std::cout << SERVER_USAGE;
+      return 0;
+    }
+    std::cerr << "stats_server: " << problem << "\n" << SERVER_USAGE;
+    return EXIT_CANNOT_START;
   }
   ServerLog::SetLevel(options.logLevel);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/loop/QuitSignals.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Engine {
@@ -109,15 +110,15 @@ void FrameLoop::RunFor(double seconds) {
   if (seconds <= 0) return;
   const std::int64_t span = static_cast<std::int64_t>(seconds * 1e9 + 0.5);
   const std::int64_t start = Time::RealNanos();
-  while (Time::RealNanos() - start < span && !State().quit) Step();
+  while (Time::RealNanos() - start < span && !QuitRequested()) Step();
 }
 
 void FrameLoop::Run() {
-  while (!State().quit) Step();
+  while (!QuitRequested()) Step();
 }
 
 void FrameLoop::Quit() { State().quit = true; }
-bool FrameLoop::QuitRequested() { return State().quit; }
+bool FrameLoop::QuitRequested() { return State().quit || QuitSignals::Received() != 0; }
 void FrameLoop::RequestDraw() { State().drawRequested = true; }
 
 void FrameLoop::Reset() {

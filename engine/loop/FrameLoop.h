@@ -44,7 +44,8 @@ class FrameLoop {
   // Frames until Quit() is called.
   static void Run();
 
-  // Asks Run to return after the current frame.
+  // Asks Run to return after the current frame. A termination signal does the same, once the
+  // program has installed QuitSignals.
   static void Quit();
   static bool QuitRequested();
   // Forces a draw at the end of the next frame even if nothing changed.

@@ -295,6 +295,8 @@ void Hint::Close() {
   Engine::Time::SetTargetFrameRate(previousFrameRate);
 }
 
+bool Hint::IsOpenForBackKey() const { return Object() && Object()->ActiveInHierarchy(); }
+
 void Hint::GoToLast() {
   if (scrollRect) scrollRect->SetVerticalNormalizedPosition(0);
   HideLastButton();

@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "karv/hints/HintData.h"
 #include "karv/views/View.h"
+#include "karv/dialogs/IBackClosable.h"
 
 namespace Engine {
 class Image;
@@ -27,7 +28,7 @@ namespace Karv {
 
 class UIEffect;
 
-class Hint : public View {
+class Hint : public View, public IBackClosable {
  public:
   static constexpr const char* HINT_PATH = "Window/HintContent/ScrollView/Viewport/Content/Hint";
   static constexpr const char* TITLE_PATH = "Window/HintContent/Title";
@@ -58,6 +59,9 @@ class Hint : public View {
   // in force when it was shown.
   virtual void Show();
   virtual void Close();
+  // Open while it can be seen; the back key closes it as its close button does.
+  bool IsOpenForBackKey() const override;
+  void CloseForBackKey() override { Close(); }
   virtual void GoToLast();
   virtual void HideLastButton();
   virtual void OnPointerDown() {}

@@ -54,12 +54,14 @@ void CounterAPI::PostRequest(const std::string& url, const std::vector<std::pair
 
 std::string CounterAPI::GetApiPrefix() { return "https://" + KarvSettingManager::GetSettings().host; }
 
+bool CounterAPI::HasServer() { return !KarvSettingManager::GetSettings().host.empty(); }
+
 // The id goes into the address as the settings hold it: it is the game's own, never the player's.
 void CounterAPI::Get(const char* pathAndKey, double firstInterval, BodyCallback success) {
   CounterAPI* api = Instance();
   if (!api) return;
   // A build whose settings name no server counts nothing: said once a run, never tried five times.
-  if (KarvSettingManager::GetSettings().host.empty()) {
+  if (!HasServer()) {
     if (!api->toldNoHost) Log::Info("CounterAPI: no statistics server is set (settings host is empty); nothing is counted");
     api->toldNoHost = true;
     return;

@@ -43,6 +43,8 @@ class CounterAPI : public SingletonBehaviour<CounterAPI> {
 
   // "https://" and the settings' host.
   static std::string GetApiPrefix();
+  // Whether the settings name a server; without one nothing is asked and no callback ever runs.
+  static bool HasServer();
 
   // Attempt number `tryCount` (from 0) of a GET of `url`, with a time-out of `retryInterval`
   // seconds; gives up silently once MAX_REQUEST_COUNT attempts are made.

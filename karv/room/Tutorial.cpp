@@ -70,6 +70,8 @@ void Tutorial::Close() {
   if (roomModel) roomModel->tutorialVisible.SetValue(false);
 }
 
+bool Tutorial::IsOpenForBackKey() const { return roomModel && roomModel->tutorialVisible.GetValue(); }
+
 void Tutorial::UpdateLanguage() {
   const bool ja = GameSettings::language == LanguageType::Ja;
   if (textJa) textJa->SetActive(ja);

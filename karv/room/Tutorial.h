@@ -5,6 +5,7 @@
 #pragma once
 
 #include "karv/views/View.h"
+#include "karv/dialogs/IBackClosable.h"
 
 namespace Engine {
 class SceneObject;
@@ -14,7 +15,7 @@ namespace Karv {
 
 class UIEffect;
 
-class Tutorial : public View {
+class Tutorial : public View, public IBackClosable {
  public:
   // Finds the texts, shows the current language's, and follows `tutorialVisible` from now on.
   void Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) override;
@@ -27,6 +28,9 @@ class Tutorial : public View {
   void OnClose();
   // The player closes the overlay (named in the scene as "Tutorial.Close").
   void Close();
+  // Open while `tutorialVisible`; the back key closes it as its button does.
+  bool IsOpenForBackKey() const override;
+  void CloseForBackKey() override { Close(); }
   void UpdateLanguage() override;
 
  private:

@@ -35,6 +35,10 @@ void CounterGraph::Start() {
   SetTextOf(waitText, "");
   SetActive(circle, false);
   SetActive(rate, false);
+  if (!CounterAPI::HasServer()) {
+    ShowNoCounts();
+    return;
+  }
   Wait(0);
   CounterAPI::RequestGetPlayAndComplete(WhileAlive(*this, [this](int plays, int completes) { OnCounts(plays, completes); }));
 }
@@ -71,15 +75,24 @@ std::string CounterGraph::PercentText(int plays, int completes) {
 
 void CounterGraph::OnCounts(int plays, int completes) {
   if (Engine::SceneManager::ActiveSceneName() != TITLE_SCENE) return;
+  ShowRing(PercentText(plays, completes), Share(plays, completes));
+  SetActive(rate, true);
+  SetTextOf(rate, "<color=\"#327F32\">" + std::to_string(completes) + "</color><size=13>/" + std::to_string(plays) +
+                      "</size>");
+}
+
+void CounterGraph::ShowNoCounts() {
+  ShowRing(PercentText(0, 0), 0);
+  SetActive(rate, false);
+}
+
+void CounterGraph::ShowRing(const std::string& percent, float fill) {
   wait_.Cancel();
   SetActive(waitText, false);
   SetActive(circle, true);
-  SetActive(rate, true);
-  SetTextOf(per, PercentText(plays, completes));
-  SetTextOf(rate, "<color=\"#327F32\">" + std::to_string(completes) + "</color><size=13>/" + std::to_string(plays) +
-                      "</size>");
+  SetTextOf(per, percent);
   if (Engine::SceneObject* object = circle.Get())
-    if (auto* image = object->GetComponent<Engine::Image>()) image->SetFillAmount(Share(plays, completes));
+    if (auto* image = object->GetComponent<Engine::Image>()) image->SetFillAmount(fill);
 }
 
 ENGINE_REGISTER_COMPONENT(CounterGraph);

@@ -1,6 +1,7 @@
 // The title screen's escape-rate graph: waiting dots until the statistics server has told how many
 // players started and how many escaped, then a ring filled by their share, the percentage and the
-// two counts. Without an answer the dots stay.
+// two counts. Without an answer the dots stay; with no server to ask there is nothing to wait for, and
+// the ring stays empty with "-" for the share, as for zero plays.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ class CounterGraph : public Engine::Component {
   static constexpr const char* TITLE_SCENE = "Title";
 
   void DescribeFields(Engine::Fields& fields) override;
-  // Dots, ring and counts hidden, then the counts are asked for.
+  // Dots, ring and counts hidden, then the counts are asked for (or, with no server, ShowNoCounts).
   void Start() override;
 
   // 0.25 s (real time) from now: a dot more, or none again after three; then again.
@@ -27,6 +28,8 @@ class CounterGraph : public Engine::Component {
   // Shows the counts. Zero plays leave the ring empty and the percentage "-"; more escapes than
   // plays (counts taken at different moments) fill the ring and read 100 %.
   void OnCounts(int plays, int completes);
+  // No dots: the ring empty and "-", without counts, since no server keeps any.
+  void ShowNoCounts();
 
   // "12.5<size=20>%</size>" for 25 escapes of 200 plays.
   static std::string PercentText(int plays, int completes);
@@ -35,6 +38,8 @@ class CounterGraph : public Engine::Component {
 
  private:
   void Step(int count);
+  // The dots stop; the ring shows `fill` with the percentage text `percent`.
+  void ShowRing(const std::string& percent, float fill);
   Engine::ObjectRef title, waitText, circle, per, rate;
   Engine::TimerHandle wait_;
 };

@@ -28,6 +28,8 @@ void PickWindowView::OnCloseClick() {
   if (observable) observable->SetValue("");
 }
 
+bool PickWindowView::IsOpenForBackKey() const { return observable && !observable->GetValue().empty(); }
+
 ENGINE_REGISTER_COMPONENT(PickWindowView);
 ENGINE_REGISTER_ACTION(PickWindowView, OnCloseClick);
 

@@ -1,5 +1,5 @@
-// A whole little scene as the game would compose it, saved as PNG (in the test's temporary folder)
-// so that a person can look at it; the assertions check that each part landed where it belongs.
+// A whole little scene as the game would compose it, saved as PNG so that a person can look at it
+// (with KARV_KEEP_TEST_FILES set); the assertions check that each part landed where it belongs.
 #include "app/PaintFadeMaterial.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -50,9 +50,7 @@ TEST_F(RenderFixture, DoorSceneSnapshot) {
   stroke->SetWidth(6);
   stroke->SetPoints({{10, 10}, {60, 50}, {110, 15}, {190, 45}});
 
-  std::string path = ::testing::TempDir() + "/render_door_snapshot.png";
-  ASSERT_TRUE(renderer->SavePng(path)) << path;
-  std::printf("snapshot: %s\n", path.c_str());
+  ASSERT_TRUE(SaveSnapshot("render_door_snapshot"));
 
   Color door = At(120, 150), bare = At(250, 500), caption_ = At(30, 600);
   EXPECT_GT(door.r, 0.75f) << "painted part of the door is red";

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -37,24 +38,30 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// One wait of at most `millis` (-1: as long as it takes) on whichever of the two pipes is still open,
+// appending what came; a pipe that ended is closed and set to -1. False once both have ended.
+bool ReadAvailable(int& outFd, int& errFd, std::string& out, std::string& err, int millis) {
+  if (outFd < 0 && errFd < 0) return false;
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};  // a closed one (-1) is skipped
+  if (poll(fds, 2, millis) < 0) return errno == EINTR;
+  char buffer[4096];
+  for (int i = 0; i < 2; ++i) {
+    int& fd = i == 0 ? outFd : errFd;
+    if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      (i == 0 ? out : err).append(buffer, static_cast<size_t>(n));
+    } else {
+      close(fd);
+      fd = -1;
+    }
+  }
+  return outFd >= 0 || errFd >= 0;
+}
+
 // Reads both pipes to their end without letting either fill up.
 void Drain(int outFd, int errFd, std::string& out, std::string& err) {
-  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-  int open = 2;
-  char buffer[4096];
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0) break;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        (i == 0 ? out : err).append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
+  while (ReadAvailable(outFd, errFd, out, err, -1)) {
   }
 }
 
@@ -134,6 +141,106 @@ std::string BackgroundProcess::Ready() {
   char ch;
   while (readPipe >= 0 && read(readPipe, &ch, 1) == 1 && ch != '\n') line += ch;
   return line;
+}
+
+TalkingProcess::TalkingProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  // A line sent to a child that has just ended must fail, not end the test.
+  signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return;
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  // The child hears signals as a player's program would, whatever the test runner ignores.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int s : {SIGPIPE, SIGINT, SIGTERM}) sigaddset(&defaults, s);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  std::vector<std::string> args = argv, env = MergedEnvironment(environment);
+  auto argp = Pointers(args), envp = Pointers(env);
+  pid_t child = -1;
+  const int rc = posix_spawn(&child, args[0].c_str(), &actions, &attributes, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  for (int fd : {in[0], out[1], err[1]}) close(fd);
+  input = in[1];
+  output = out[0];
+  errors = err[0];
+  if (rc != 0) {
+    errText = "cannot start " + args[0] + ": " + std::strerror(rc);
+    return;
+  }
+  pid = child;
+}
+
+TalkingProcess::~TalkingProcess() {
+  for (int fd : {input, output, errors})
+    if (fd >= 0) close(fd);
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+bool TalkingProcess::Send(const std::string& line) {
+  if (input < 0) return false;
+  const std::string text = line + "\n";
+  return write(input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+bool TalkingProcess::Pump(int millis) { return ReadAvailable(output, errors, outText, errText, millis); }
+
+std::vector<std::string> TalkingProcess::ReadLines(int count, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  std::vector<std::string> lines;
+  for (;;) {
+    size_t lineEnd;
+    while (static_cast<int>(lines.size()) < count && (lineEnd = outText.find('\n', linesTaken)) != std::string::npos) {
+      lines.push_back(outText.substr(linesTaken, lineEnd - linesTaken));
+      linesTaken = lineEnd + 1;
+    }
+    if (static_cast<int>(lines.size()) == count || std::chrono::steady_clock::now() > end || !Pump(20)) return lines;
+  }
+}
+
+void TalkingProcess::Signal(int signal) {
+  if (pid > 0) kill(pid, signal);
+}
+
+ProcessResult TalkingProcess::Finish(double seconds, bool keepInput) {
+  if (!keepInput && input >= 0) {
+    close(input);
+    input = -1;
+  }
+  ProcessResult result;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  pid_t done = 0;
+  while (pid > 0 && (done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) Pump(20);
+  if (pid > 0 && done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    result.exitCode = -2;
+  } else if (done == pid && WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  pid = -1;
+  // What it wrote last; a descendant that kept the pipes open does not hold us.
+  const auto drained = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (Pump(20) && std::chrono::steady_clock::now() < drained) {
+  }
+  result.output = outText;
+  result.errors = errText;
+  return result;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

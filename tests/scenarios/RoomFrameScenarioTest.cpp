@@ -1,10 +1,12 @@
 // The test room played in its full room scene (the framework's frame, templates/RoomFrame.xml, with
 // the test room's faces, lock and items), entered from the game's loading scene and driven by taps
 // through the real input path: the curtain, navigation, pickups that survive a restart, combinations,
-// and a language switch from the settings box.
+// a language switch from the settings box, and the back key over the windows and boxes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,6 +33,9 @@
 #include "karv/settings/GameSettings.h"
 #include "karv/base/PaletteUtils.h"
 #include "karv/settings/PrefsManager.h"
+#include "karv/dialogs/DialogBox.h"
+#include "karv/dialogs/PolicyBox.h"
+#include "karv/settings/KarvSettingManager.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
 using Engine::Headless;
@@ -45,8 +51,9 @@ struct RoomFrameScenario : ::testing::Test {
   void SetUp() override {
     KarvTest::PassTheTitle();
     Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
-    // The room's messages and sounds, kept across scene changes like the manager set they stand in for.
-    Engine::Scene* managers = TestRoom::LoadItemManagers();
+    // The room's messages, hints and sounds, kept across scene changes like the manager set they stand
+    // in for.
+    Engine::Scene* managers = TestRoom::LoadItemManagers(Karv::TextAsset::Load(TestRoom::HINTS_ASSET));
     Engine::SceneManager::DontDestroyOnLoad(managers->Roots().front().get());
   }
   void TearDown() override { Engine::Assets::SetRoot(previousAssets); }
@@ -87,6 +94,17 @@ struct RoomFrameScenario : ::testing::Test {
   void PickUpKey() {
     Tap("RoomView/Front/Box");
     Tap("RoomView/Front/BoxOpened/Key");
+  }
+  // The back key, as the driver's "key back" sends it, and time for any fade.
+  void PressBack() {
+    Engine::Input::BackKey();
+    stage.RunFrames(1);
+    stage.RunFor(0.3);
+  }
+  static bool QuitDialogShown() {
+    Engine::SceneObject* text = Headless::Find("Canvas/Stage/DialogBox/Window/Text");
+    auto* label = text && text->ActiveInHierarchy() ? text->GetComponentInChildren<Engine::Text>() : nullptr;
+    return label && label->GetText() == "ゲームを終了しますか？";
   }
   void PickUpCoin() {
     Tap("RoomButtons/LeftButton");
@@ -223,6 +241,94 @@ TEST_F(RoomFrameScenario, TheBackKeyAsksToQuitInTheRoom) {
   stage.RunFor(0.3);
   EXPECT_EQ(Headless::Find("Canvas/Stage/DialogBox"), nullptr);
   EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
+}
+
+// Over the room the back key first closes what lies on top, the way its own close button does (the
+// frame rate from before it opened comes back, the model forgets the window); only with nothing
+// open does it ask to quit.
+TEST_F(RoomFrameScenario, TheBackKeyClosesTheTopmostWindowFirstAndOnlyThenAsksToQuit) {
+  Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();
+  settings.skipAdMode = true;  // the hint window opens without an advertisement
+  Karv::KarvSettingManager::SetSettings(settings);
+  const auto openKeyCloseUp = [this] {
+    TapIcon("ItemSlot0", "Key");
+    TapIcon("ItemSlot0", "Key");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::vector<std::string> closedInTurn;  // topmost first
+  };
+  const std::vector<Case> cases = {
+      {"the key's close-up", openKeyCloseUp, {"ItemView"}},
+      {"the door's code lock", [this] { Tap("RoomView/Front/Door"); }, {"InputView"}},
+      {"the hint window", [this] { Tap("TopBar/HintButtonPlace/HintButton"); }, {"Hint"}},
+      {"the tutorial, from the settings",
+       [this] {
+         Tap("TopBar/SettingsButton");
+         stage.RunFor(0.3);
+         Tap("SettingsBox/Window/Tutorial");
+         stage.RunFor(0.3);
+       },
+       {"Tutorial"}},
+      {"the close-up over the code lock",
+       [&] {
+         Tap("RoomView/Front/Door");
+         openKeyCloseUp();
+       },
+       {"ItemView", "InputView"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterAndLook();
+    PickUpKey();
+    Karv::RoomModel* model = Model();
+    const int frameRate = Engine::Time::TargetFrameRate();
+    c.open();
+    for (const std::string& window : c.closedInTurn) {
+      ASSERT_TRUE(Shown(STAGE + window)) << window;
+      PressBack();
+      EXPECT_FALSE(Shown(STAGE + window)) << window;
+      EXPECT_FALSE(Shown("Canvas/Stage/DialogBox")) << "no quit dialog while " << window << " was open";
+    }
+    EXPECT_EQ(model->itemViewed.GetValue(), "");
+    EXPECT_EQ(model->inputViewed.GetValue(), "");
+    EXPECT_FALSE(model->tutorialVisible.GetValue());
+    EXPECT_EQ(Engine::Time::TargetFrameRate(), frameRate);
+    PressBack();
+    ASSERT_TRUE(QuitDialogShown());
+    Tap("DialogBox/Window/Mob/Choice2");
+    stage.RunFor(0.3);
+  }
+}
+
+// A box opened over a window keeps its own rule: a dialog closes on the back key and leaves the
+// window open; the consent box ignores the key, and so does everything under it.
+TEST_F(RoomFrameScenario, ABoxOverAWindowTakesTheBackKeyByItsOwnRule) {
+  EnterAndLook();
+  Tap("RoomView/Front/Door");
+  ASSERT_TRUE(Shown("Canvas/Stage/InputView"));
+  int chosen = 0;
+  Karv::DialogBox* dialog = Karv::AlertBoxManager::CreateDialogBox();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show("よろしいですか？", "Sure?", "はい", "Yes", "いいえ", "No", [&] { ++chosen; }, [&] { ++chosen; });
+  stage.RunFor(0.3);
+  PressBack();
+  EXPECT_FALSE(Shown("Canvas/Stage/DialogBox"));
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(Model()->inputViewed.GetValue(), "DoorLock") << "the press went to the dialog only";
+
+  Engine::Preferences::DeleteKey(Karv::PrefsManager::POLICY_ACCEPTED_KEY);
+  Karv::GameSettings::language = Karv::LanguageType::En;
+  Karv::PolicyBox* policy = Karv::AlertBoxManager::CreatePolicyBox();
+  ASSERT_NE(policy, nullptr);
+  policy->Show([] {});
+  stage.RunFor(0.3);
+  ASSERT_TRUE(Shown("Canvas/Stage/PolicyBox"));
+  PressBack();
+  EXPECT_TRUE(Shown("Canvas/Stage/PolicyBox"));
+  EXPECT_EQ(Model()->inputViewed.GetValue(), "DoorLock");
+  EXPECT_FALSE(Shown("Canvas/Stage/DialogBox"));
 }
 
 TEST_F(RoomFrameScenario, TheEscapeCoversTheRoomWithTheCurtainBeforeTheEndScreen) {

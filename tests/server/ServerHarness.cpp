@@ -107,16 +107,6 @@ std::string Tail(const fs::path& file) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/stats-test-XXXXXX";
-  if (mkdtemp(pattern) != nullptr) path = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!path.empty()) fs::remove_all(path, ignored);
-}
-
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

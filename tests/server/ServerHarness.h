@@ -9,22 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/TempDir.h"
+
 namespace StatsTest {
 
 namespace fs = std::filesystem;
 
 // A fresh folder, removed with everything in it when this goes away.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path; }
-
- private:
-  fs::path path;
-};
+using TempDir = Engine::TempDir;
 
 // A port on 127.0.0.1 that nobody listened on a moment ago.
 int FreePort();
@@ -89,7 +81,8 @@ class Postgres {
   Postgres() = default;
   bool Init(std::string& error);
 
-  TempDir dir;
+  // Under /tmp whatever TMPDIR says: the server runs as another user, who must reach its folder.
+  TempDir dir{"karv-postgres", "/tmp"};
   fs::path bin;
   int port = 0;
   pid_t pid = -1;

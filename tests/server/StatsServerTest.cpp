@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"
+#include "tests/scenarios/Process.h"
 #include "tests/server/ServerHarness.h"
 
 using namespace StatsTest;
@@ -435,6 +436,20 @@ TEST(StatsServerStart, RefusesToStartOnABadCommandLine) {
     EXPECT_EQ(result.exitCode, 2) << c.says;
     EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
   }
+}
+
+// Asked for, the usage is the answer: on standard output, status 0. A wrong option is an error.
+TEST(StatsServerStart, HelpIsPrintedOnStandardOutputAndAnUnknownOptionOnStandardError) {
+  for (const char* help : {"--help", "-h"}) {
+    const ProcessResult r = RunProcess({STATS_SERVER_EXE, help});
+    EXPECT_EQ(r.exitCode, 0) << help;
+    EXPECT_EQ(r.output.rfind("usage: stats_server", 0), 0u) << help << ": " << r.output;
+    EXPECT_EQ(r.errors, "") << help;
+  }
+  const ProcessResult r = RunProcess({STATS_SERVER_EXE, "--frobnicate"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors.rfind("stats_server: unknown option --frobnicate\nusage: stats_server", 0), 0u) << r.errors;
 }
 
 TEST(StatsServerStart, APortInUseIsAnError) {

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Time.h"
@@ -353,8 +352,8 @@ TEST_F(ImageDrawing, RenderIfChangedIsIdleUntilSomethingChanges) {
 
 TEST_F(ImageDrawing, SavePngWritesTheFrameAndReportsFailure) {
   AddImage(Place("Square", 0, 0, 100, 100), "", RED);
-  std::string path = ::testing::TempDir() + "/render_save_test.png";
-  std::remove(path.c_str());
+  Engine::TempDir folder("karv-render");
+  const std::string path = (folder / "frame.png").string();
   ASSERT_TRUE(renderer->SavePng(path));
   EXPECT_EQ(renderer->DrawCount(), 1) << "saving draws an out-of-date frame first";
   cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
@@ -363,7 +362,6 @@ TEST_F(ImageDrawing, SavePngWritesTheFrameAndReportsFailure) {
   std::uint32_t pixel = *reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(png) + 150 * cairo_image_surface_get_stride(png) + 50 * 4);
   EXPECT_EQ(pixel, 0xffff0000u);
   cairo_surface_destroy(png);
-  std::remove(path.c_str());
 
   LogCapture log;
   EXPECT_FALSE(renderer->SavePng("/nonexistent-folder/frame.png"));

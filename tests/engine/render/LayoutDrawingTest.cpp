@@ -1,5 +1,4 @@
 // A scrolled list of wrapped texts laid out by a group and fitters, measured by the real text shaper.
-#include <cstdio>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -37,9 +36,7 @@ TEST_F(RenderFixture, AListOfWrappedTextsStacksWithoutOverlapAndTheBarShowsTheSh
   ASSERT_NE(loaded, nullptr);
   World::Clear();
   scene = World::AddScene(std::move(loaded));
-  std::string path = ::testing::TempDir() + "/layout_list.png";
-  ASSERT_TRUE(renderer->SavePng(path));
-  std::printf("snapshot: %s\n", path.c_str());
+  ASSERT_TRUE(SaveSnapshot("layout_list"));
 
   SceneObject* content = World::FindPath("Canvas/List/Content");
   ASSERT_NE(content, nullptr);
@@ -72,9 +69,7 @@ TEST_F(RenderFixture, AListOfWrappedTextsStacksWithoutOverlapAndTheBarShowsTheSh
   Input::PointerDown(handle.Center());
   Input::PointerMove(handle.Center() - Vector2(0, 500));
   Input::PointerUp(handle.Center() - Vector2(0, 500));
-  std::string end = ::testing::TempDir() + "/layout_list_end.png";
-  ASSERT_TRUE(renderer->SavePng(end));
-  std::printf("snapshot: %s\n", end.c_str());
+  ASSERT_TRUE(SaveSnapshot("layout_list_end"));
   EXPECT_FLOAT_EQ(content->Find("D")->Rect().WorldBounds().y, 20 + 12);
   EXPECT_FLOAT_EQ(bar->Handle()->Rect().WorldBounds().y, 20);
 }

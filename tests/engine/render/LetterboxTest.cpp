@@ -1,5 +1,4 @@
 // A letterboxing canvas keeps the stage's shape on any screen, and a tap lands on what is drawn under it.
-#include <cstdio>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -57,9 +56,7 @@ TEST_F(Letterbox, TheStageKeepsItsShapeAndTapsLandOnWhatIsDrawn) {
   for (const Case& c : cases) {
     Resize(c.w, c.h);
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    std::string path = ::testing::TempDir() + "/letterbox_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
-    ASSERT_TRUE(renderer->SavePng(path));
-    std::printf("snapshot: %s\n", path.c_str());
+    ASSERT_TRUE(SaveSnapshot("letterbox_" + std::to_string(c.w) + "x" + std::to_string(c.h)));
     Rect drawn = canvas->Rect().WorldBounds();
     EXPECT_EQ(drawn.x, c.stage.x);
     EXPECT_EQ(c.h - drawn.YMax(), c.stage.y);

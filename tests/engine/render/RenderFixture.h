@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -16,10 +17,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/core/Reset.h"
+#include "engine/testing/TempDir.h"
 
 struct RenderFixture : ::testing::Test {
   std::unique_ptr<Engine::Renderer> renderer;
   Engine::Scene* scene = nullptr;
+  std::optional<Engine::TempDir> snapshots;
 
   void SetUp() override {
     Engine::ResetAll();
@@ -43,6 +46,13 @@ struct RenderFixture : ::testing::Test {
     r.SetAnchoredPosition({x, y});
     r.SetSizeDelta({w, h});
     return o;
+  }
+
+  // Saves the frame as NAME.png in a folder of the test's own, which goes with the test unless a
+  // person asked to keep it (Engine::TempDir).
+  bool SaveSnapshot(const std::string& name) {
+    if (!snapshots) snapshots.emplace("karv-render");
+    return renderer->SavePng((*snapshots / (name + ".png")).string());
   }
 
   // The frame's pixel at (x, y) counted from the top-left, as the window shows it.

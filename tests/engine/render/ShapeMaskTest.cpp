@@ -1,5 +1,4 @@
 // Shape masks: what is drawn below one and what a tap there reaches agree.
-#include <cstdio>
 
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
@@ -40,9 +39,7 @@ struct ShapeMaskTest : RenderFixture {
 
 TEST_F(ShapeMaskTest, ChildrenShowAndTakeTapsOnlyWhereTheShapeIs) {
   Build("art/mask.svg#Porthole");
-  std::string path = ::testing::TempDir() + "/shape_mask_porthole.png";
-  ASSERT_TRUE(renderer->SavePng(path));
-  std::printf("snapshot: %s\n", path.c_str());
+  ASSERT_TRUE(SaveSnapshot("shape_mask_porthole"));
   struct Case {
     int x, y;
     Color drawn;
@@ -79,9 +76,7 @@ TEST_F(ShapeMaskTest, AnOddOutlineAndMasksInsideMasks) {
   window->SetParent(outer);
   window->Rect().SetAnchoredPosition({-100, 0});
   outer->AddComponent<RectMask>();
-  std::string path = ::testing::TempDir() + "/shape_mask_star.png";
-  ASSERT_TRUE(renderer->SavePng(path));
-  std::printf("snapshot: %s\n", path.c_str());
+  ASSERT_TRUE(SaveSnapshot("shape_mask_star"));
   ExpectColor(At(100, 10), RED, "the top point of the star");
   ExpectColor(At(150, 20), GREEN, "beside the top point");
   ExpectColor(At(50, 100), GREEN, "left half: outside the rectangle mask");

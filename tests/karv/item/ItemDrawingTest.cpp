@@ -1,13 +1,13 @@
-// What the inventory and the item window look like: drawn to PNG (kept in the temporary folder to be
-// looked at) and checked at a few telling pixels.
+// What the inventory and the item window look like: drawn, saved as PNG (kept for a person to look at
+// with KARV_KEEP_TEST_FILES set) and checked at a few telling pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "karv/state/RoomModel.h"
+#include "engine/testing/TempDir.h"
 #include "tests/karv/item/ItemStage.h"
 #include "tests/karv/testroom/TestRoom.h"
 
@@ -39,10 +39,8 @@ void ExpectNear(Engine::Color actual, Engine::Color expected, const std::string&
   EXPECT_NEAR(actual.b, expected.b, 0.06f) << what;
 }
 
-std::string Save(Engine::Renderer& renderer, const std::string& name) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("karv-items-" + name + ".png")).string();
-  EXPECT_TRUE(renderer.SavePng(path));
-  return path;
+void Save(Engine::Renderer& renderer, const Engine::TempDir& folder, const std::string& name) {
+  EXPECT_TRUE(renderer.SavePng((folder / (name + ".png")).string()));
 }
 
 }  // namespace
@@ -50,12 +48,13 @@ std::string Save(Engine::Renderer& renderer, const std::string& name) {
 TEST(ItemDrawing, TheSelectedIconWearsTheAccentFrameAndTheCloseUpLiesOnItsCard) {
   ItemStage room(ROOM);
   Engine::Renderer renderer;
+  Engine::TempDir pictures("karv-items");
   room.Model().GetItem("Key", "GetItemKey", "");
   room.Model().GetItem("Coin", "GetItemCoin", "");
   room.Model().GetItem("Coin", "GetItemCoin", "");
   room.Tap("InventoryBar/ItemBox/ItemSlot1/Coin/Button");
   renderer.Render();
-  Save(renderer, "bar");
+  Save(renderer, pictures, "bar");
 
   const std::string slot1 = "Canvas/Stage/InventoryBar/ItemBox/ItemSlot1";
   Engine::Vector2 c = PixelCentre(slot1);
@@ -75,7 +74,7 @@ TEST(ItemDrawing, TheSelectedIconWearsTheAccentFrameAndTheCloseUpLiesOnItsCard) 
 
   room.Tap("InventoryBar/ItemBox/ItemSlot1/Coin/Button");
   renderer.Render();
-  Save(renderer, "zoom");
+  Save(renderer, pictures, "zoom");
   Engine::Vector2 card = PixelCentre("Canvas/Stage/ItemView/Coin/Card");
   ExpectNear(renderer.PixelAt(static_cast<int>(card.x - 300), static_cast<int>(card.y)),
              Hex("#fbf8f1"), "the card's paper around the coin");

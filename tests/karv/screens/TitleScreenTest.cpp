@@ -94,6 +94,24 @@ TEST_F(TitleScreen, TheGraphCountsDotsWhileItWaitsAndKeepsThemWithoutAnAnswer) {
   EXPECT_EQ(TextAt("Counter/Ring/Per"), "");
 }
 
+// The shipped settings name no statistics server: nothing will ever answer, so nothing is waited for.
+TEST_F(TitleScreen, WithNoServerSetTheGraphShowsADashAtOnceInsteadOfEndlessDots) {
+  Prepare();
+  Karv::KarvSettingManager::Reset();  // the shipped record, as the game reads it
+  ASSERT_TRUE(Karv::KarvSettingManager::GetSettings().host.empty());
+  Show("Title");
+  for (int look = 0; look < 2; ++look) {
+    SCOPED_TRACE(look ? "later" : "on the first frame");
+    EXPECT_FALSE(Shown("Counter/Ring/WaitText"));
+    EXPECT_TRUE(Shown("Counter/Ring/Circle"));
+    EXPECT_EQ(TextAt("Counter/Ring/Per"), "-");
+    EXPECT_FLOAT_EQ(Engine::Headless::Find("Canvas/Stage/Counter/Ring/Circle")->GetComponent<Engine::Image>()->FillAmount(), 0);
+    EXPECT_FALSE(Shown("Counter/Rate")) << "no counts to tell";
+    stage->RunFor(2);
+  }
+  EXPECT_EQ(TextAt("Counter/Ring/WaitText"), "");
+}
+
 TEST_F(TitleScreen, TheCountsFillTheRingAndWriteTheShareWithoutEverDividingByZero) {
   struct Case {
     int plays, completes;

@@ -1,8 +1,5 @@
 #include "tests/karv/testroom/TestRoom.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/Audio.h"
@@ -15,6 +12,7 @@
 #include "karv/services/SoundManager.h"
 #include "karv/services/TextAssetManager.h"
 #include "engine/core/Reset.h"
+#include "engine/testing/TempDir.h"
 
 namespace TestRoom {
 
@@ -71,18 +69,13 @@ const char* const MESSAGES_XML = R"(<messages>
 )";
 
 // A copy of tests/karv/testroom/data with its links to the game's art and templates followed: the
-// asset reader refuses a link that leads out of its folder.
+// asset reader refuses a link that leads out of its folder. It goes when the run ends.
 std::string AssetFolder() {
+  static const Engine::TempDir dir("karv-testroom-data");
   static const std::string folder = [] {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("karv-testroom-data-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(fs::path(PROJECT_SOURCE_TREE) / "tests/karv/testroom/data", root, fs::copy_options::recursive);
-    static const std::string* leftBehind = new std::string(root.string());  // outlives `folder`
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(*leftBehind, ignored);
-    });
+    const std::filesystem::path root = dir / "data";
+    std::filesystem::copy(std::filesystem::path(PROJECT_SOURCE_TREE) / "tests/karv/testroom/data", root,
+                          std::filesystem::copy_options::recursive);
     return root.string();
   }();
   return folder;

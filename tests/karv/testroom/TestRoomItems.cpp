@@ -1,7 +1,5 @@
 #include "tests/karv/testroom/TestRoomItems.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "engine/container/Container.h"
@@ -12,6 +10,7 @@
 #include "karv/state/RoomModel.h"
 #include "karv/services/SoundManager.h"
 #include "karv/services/TextAssetManager.h"
+#include "engine/testing/TempDir.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 namespace TestRoom {
@@ -64,13 +63,11 @@ Engine::Scene* LoadItemManagers(const Karv::TextAsset& hints) {
 }
 
 const std::string& JoinedAssetFolder() {
+  static const Engine::TempDir dir("karv-testroom-assets");
   static const std::string folder = [] {
-    const fs::path root = fs::temp_directory_path() / ("karv-testroom-assets-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    LinkTree(fs::path(PROJECT_SOURCE_TREE) / "assets", root);
-    LinkTree(AssetFolder(), root);
-    return root.string();
+    LinkTree(fs::path(PROJECT_SOURCE_TREE) / "assets", dir.Path());
+    LinkTree(AssetFolder(), dir.Path());
+    return dir.Path().string();
   }();
   return folder;
 }

@@ -24,8 +24,8 @@ namespace TestRoom {
 std::vector<Engine::AssetRef> IconPictures();
 std::vector<Engine::AssetRef> ZoomPictures();
 
-// A folder (made once per run, under the temporary folder) holding the game's assets with the
-// test room's data over them.
+// A folder (made once per run, under the temporary folder, removed when the run ends) holding the
+// game's assets with the test room's data over them.
 const std::string& JoinedAssetFolder();
 
 // The test room's hint asset, below its asset folder.

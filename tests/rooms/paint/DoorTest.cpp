@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +18,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/testing/TempDir.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "karv/scenes/MainController.h"
@@ -421,8 +420,8 @@ TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) 
   EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "End");
 }
 
-// The door as a continued game shows it, one picture per coat, saved as PNG for a person to look at;
-// the pixel in the middle of the upper panel tells the coat.
+// The door as a continued game shows it, one picture per coat, saved as PNG (kept for a person to
+// look at with KARV_KEEP_TEST_FILES set); the pixel in the middle of the upper panel tells the coat.
 TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
   struct Case {
     const char* name;
@@ -448,14 +447,13 @@ TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
   };
   Engine::Renderer renderer;
   RegisterPaintFadeMaterial(renderer.Materials());
-  const std::string folder = ::testing::TempDir() + "/door";
-  std::filesystem::create_directories(folder);
+  Engine::TempDir folder("karv-door");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine::Preferences::DeleteAll();
     Continue({c.flags, {}, c.paint, c.temperature});
     renderer.Render();
-    ASSERT_TRUE(renderer.SavePng(folder + "/" + c.name + ".png"));
+    ASSERT_TRUE(renderer.SavePng((folder / (std::string(c.name) + ".png")).string()));
     // Upper panel of the door: face (350, 300), below the 100-unit top bar.
     const Engine::Color at = renderer.PixelAt(350, 400);
     EXPECT_NEAR(at.r, c.panel.r, 0.05f);
@@ -464,10 +462,9 @@ TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
     TapDoor();
     stage.RunFor(0.1);
     renderer.Render();
-    ASSERT_TRUE(renderer.SavePng(folder + "/" + c.name + "_open.png"));
+    ASSERT_TRUE(renderer.SavePng((folder / (std::string(c.name) + "_open.png")).string()));
     stage.RunFor(2);
   }
-  std::printf("door pictures: %s\n", folder.c_str());
 }
 
 // In the dark the marks glow where the lock's clue is: on the colour chart by the door (first digit),
@@ -477,11 +474,10 @@ TEST_F(DoorScene, InTheDarkTheFluorescentMarksGlow) {
             AirConditionerTemperature::LOW});
   Engine::Renderer renderer;
   RegisterPaintFadeMaterial(renderer.Materials());
-  const std::string folder = ::testing::TempDir() + "/door";
-  std::filesystem::create_directories(folder);
+  Engine::TempDir folder("karv-door");
   auto shot = [&](const std::string& name) {
     renderer.Render();
-    EXPECT_TRUE(renderer.SavePng(folder + "/" + name + ".png"));
+    EXPECT_TRUE(renderer.SavePng((folder / (name + ".png")).string()));
   };
   auto glows = [&](int x, int y) {
     const Engine::Color c = renderer.PixelAt(x, y + 100);
