@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <map>
+#include <source_location>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Registration.h"
 
 namespace Engine {
 
@@ -32,15 +34,24 @@ using MaterialFunction = std::function<MaterialCoverage(MaterialPass& pass)>;
 
 class MaterialRegistry {
  public:
-  // Replaces any material of that name.
-  void Register(const std::string& name, MaterialFunction function);
+  // Adds a material; a name taken already (or an empty function) is refused and logged as an error
+  // naming both registrations, the first being kept. Answers whether `name` now draws `function`'s way.
+  bool Register(const std::string& name, MaterialFunction function,
+                std::source_location where = std::source_location::current());
+  // Puts `function` in place of whatever `name` drew, or adds it (an empty one removes it).
+  void Replace(const std::string& name, MaterialFunction function,
+               std::source_location where = std::source_location::current());
   void Remove(const std::string& name);
   // nullptr for an unknown name (the picture is then drawn plainly).
   const MaterialFunction* Find(const std::string& name) const;
   std::vector<std::string> Names() const;
 
  private:
-  std::map<std::string, MaterialFunction> materials;
+  struct Entry {
+    MaterialFunction function;
+    RegistrationSite site;
+  };
+  std::map<std::string, Entry> materials;
 };
 
 }  // namespace Engine

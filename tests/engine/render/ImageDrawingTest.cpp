@@ -281,6 +281,29 @@ TEST_F(ImageDrawing, ARegisteredMaterialShapesWhatShows) {
   EXPECT_GT(At(150, 50).r + At(150, 50).g + At(150, 50).b, 0.9f) << "drawn plainly once the material is gone";
 }
 
+TEST_F(ImageDrawing, AMaterialNameBelongsToItsFirstRegistration) {
+  const MaterialFunction hide = [](MaterialPass&) { return MaterialCoverage::None; };
+  const MaterialFunction show = [](MaterialPass&) { return MaterialCoverage::Full; };
+  Image* image = AddImage(Place("Effect", 0, 0, 200, 200));
+  image->SetMaterial("taken");
+  LogCapture log;
+  EXPECT_TRUE(renderer->Materials().Register("taken", hide));
+  EXPECT_FALSE(renderer->Materials().Register("taken", show));
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 0) << "the first material draws";
+  ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
+  const std::string& line = log.Lines()[0].text;
+  EXPECT_NE(line.find("Two materials are registered as \"taken\": tests/engine/render/ImageDrawingTest.cpp:"),
+            std::string::npos) << line;
+  EXPECT_NE(line.find(" and tests/engine/render/ImageDrawingTest.cpp:"), std::string::npos) << line;
+
+  renderer->Materials().Replace("taken", show);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 200 * 200) << "replaced on purpose";
+  EXPECT_FALSE(renderer->Materials().Register("empty", nullptr));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "has no drawing function")) << log.Dump();
+}
+
 TEST_F(ImageDrawing, LineRendererStrokesARoundCappedPolyline) {
   SceneObject* o = Place("Stroke", 0, 0, 200, 200);
   auto* line = o->AddComponent<LineRenderer>();
