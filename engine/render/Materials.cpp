@@ -4,6 +4,25 @@
 
 namespace Engine {
 
+AlphaMask AlphaMask::Linear(double x0, double y0, double x1, double y1) {
+  AlphaMask mask;
+  mask.shape = Shape::Linear;
+  mask.x0 = x0, mask.y0 = y0, mask.x1 = x1, mask.y1 = y1;
+  return mask;
+}
+
+AlphaMask AlphaMask::Radial(double x0, double y0, double r0, double x1, double y1, double r1) {
+  AlphaMask mask = Linear(x0, y0, x1, y1);
+  mask.shape = Shape::Radial;
+  mask.r0 = r0, mask.r1 = r1;
+  return mask;
+}
+
+AlphaMask& AlphaMask::AddStop(double offset, double alpha) {
+  stops.push_back({offset, alpha});
+  return *this;
+}
+
 bool MaterialRegistry::Register(const std::string& name, MaterialFunction function, std::source_location where) {
   const RegistrationSite site = RegistrationSite::At("", where);
   if (!function) {
