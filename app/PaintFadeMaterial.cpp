@@ -27,11 +27,9 @@ double Wobble(double v) {
 }  // namespace
 
 MaterialCoverage PaintFadeMaterial(MaterialPass& pass) {
-  cairo_t* cr = pass.cr;
-  const Image& image = *pass.image;
+  const Image& image = pass.image;
   const Rect dst = pass.rect;
   double& alpha = pass.alpha;
-  cairo_pattern_t*& mask = pass.mask;
   double fadeAlpha = std::clamp(image.GetMaterialFloat("_FadeAlpha", 1), 0.0f, 1.0f);
   alpha *= fadeAlpha;
   if (alpha <= 0) return MaterialCoverage::None;
@@ -40,10 +38,7 @@ MaterialCoverage PaintFadeMaterial(MaterialPass& pass) {
     double cx = dst.x + image.GetMaterialFloat("_FadePositionX", 0.5f) * w;
     double cy = dst.y + image.GetMaterialFloat("_FadePositionY", 0.5f) * h;
     double radius = FADE_POINT_RADIUS * std::sqrt(w * h);
-    mask = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, alpha);
-    cairo_pattern_add_color_stop_rgba(mask, 0.5, 0, 0, 0, alpha);
-    cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 0);
+    pass.mask = AlphaMask::Radial(cx, cy, 0, cx, cy, radius).AddStop(0, alpha).AddStop(0.5, alpha).AddStop(1, 0);
     return MaterialCoverage::Partial;
   }
   double f = std::clamp(image.GetMaterialFloat("_FadePosition", 0), 0.0f, 1.0f);
@@ -56,27 +51,24 @@ MaterialCoverage PaintFadeMaterial(MaterialPass& pass) {
     double s = u + v - 0.5, t = u - v + 0.5;
     return std::pair<double, double>(dst.x + s * w, dst.YMax() - t * h);
   };
+  // What is painted: everything behind the wobbling front.
   constexpr int STEPS = 48;
   for (int k = 0; k <= STEPS; ++k) {
     double v = static_cast<double>(k) / STEPS;
     auto [x, y] = point(front + Wobble(v), v);
-    if (k == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
+    if (k == 0) pass.canvas.MoveTo(x, y);
+    else pass.canvas.LineTo(x, y);
   }
   auto [x1, y1] = point(-2, 1);
   auto [x0, y0] = point(-2, 0);
-  cairo_line_to(cr, x1, y1);
-  cairo_line_to(cr, x0, y0);
-  cairo_close_path(cr);
-  cairo_clip(cr);
+  pass.canvas.LineTo(x1, y1);
+  pass.canvas.LineTo(x0, y0);
+  pass.canvas.ClipOutline();
+  // The thin coat just behind the front, in fractions of the picture, so that it runs along the
+  // picture's own diagonal whatever its shape.
   double u0 = front - FADE_BAND, u1 = front + FADE_WOBBLE;
-  mask = cairo_pattern_create_linear(u0, u0, u1, u1);
-  cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, alpha);
-  cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, alpha * FADE_FRONT_ALPHA);
-  cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
-  cairo_matrix_t toFractions;
-  cairo_matrix_init(&toFractions, 1 / w, 0, 0, -1 / h, -dst.x / w, dst.YMax() / h);
-  cairo_pattern_set_matrix(mask, &toFractions);
+  pass.mask = AlphaMask::Linear(u0, u0, u1, u1).AddStop(0, alpha).AddStop(1, alpha * FADE_FRONT_ALPHA);
+  pass.mask.toGradient = {1 / w, 0, 0, -1 / h, -dst.x / w, dst.YMax() / h};
   return MaterialCoverage::Partial;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SurfaceCache.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/CanvasGroup.h"

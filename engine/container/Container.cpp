@@ -1,23 +1,14 @@
 #include "engine/container/Container.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeName.h"
 
 namespace Engine {
 
-std::string detail::TypeName(const std::type_info& type) {
-  int status = 0;
-  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && readable ? readable : type.name();
-  std::free(readable);
-  return name;
-}
+std::string detail::TypeName(const std::type_info& type) { return Engine::TypeName(type); }
 
 Container::~Container() {
   // Entries hold second references; the order list decides who goes first.

@@ -5,14 +5,27 @@
 namespace Engine {
 
 namespace {
-std::map<std::string, std::map<std::string, Actions::Entry>>& Registry() {
-  static std::map<std::string, std::map<std::string, Actions::Entry>> registry;
+struct Registered {
+  Actions::Entry entry;
+  RegistrationSite site;
+};
+std::map<std::string, std::map<std::string, Registered>>& Registry() {
+  static std::map<std::string, std::map<std::string, Registered>> registry;
   return registry;
 }
 }  // namespace
 
-void Actions::Register(const std::string& className, const std::string& action, Entry entry) {
-  Registry()[className][action] = std::move(entry);
+bool Actions::Register(const std::string& className, const std::string& action, Entry entry,
+                       const RegistrationSite& site, bool atStart) {
+  auto [it, added] = Registry()[className].try_emplace(action, Registered{std::move(entry), site});
+  if (added || it->second.site == site) return true;
+  Registration::RefuseDuplicate("action", className + "." + action, it->second.site, site, atStart);
+  return false;
+}
+
+void Actions::Replace(const std::string& className, const std::string& action, Entry entry,
+                      const RegistrationSite& site) {
+  Registry()[className].insert_or_assign(action, Registered{std::move(entry), site});
 }
 
 const Actions::Entry* Actions::Find(const std::string& className, const std::string& action, std::string& error) {
@@ -26,7 +39,7 @@ const Actions::Entry* Actions::Find(const std::string& className, const std::str
     error = className + " has no action " + action;
     return nullptr;
   }
-  return &it->second;
+  return &it->second.entry;
 }
 
 }  // namespace Engine

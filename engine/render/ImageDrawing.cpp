@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/RendererImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +81,43 @@ bool ClipFill(cairo_t* cr, const Image& image, Rect dst) {
   return true;
 }
 
+// The material interface on a Cairo context whose user space is the picture's local space.
+class CairoMaterialCanvas final : public MaterialCanvas {
+ public:
+  explicit CairoMaterialCanvas(cairo_t* cr) : cr(cr) {}
+  void ClipRect(double x, double y, double width, double height) override {
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+  }
+  void MoveTo(double x, double y) override { cairo_move_to(cr, x, y); }
+  void LineTo(double x, double y) override { cairo_line_to(cr, x, y); }
+  void ClipOutline() override {
+    cairo_close_path(cr);
+    cairo_clip(cr);
+  }
+
+ private:
+  cairo_t* cr;
+};
+
+// A material's mask as a Cairo pattern of alpha (a new one), or nullptr for none.
+cairo_pattern_t* MaskPattern(const AlphaMask& mask) {
+  if (!mask) return nullptr;
+  cairo_pattern_t* pattern = mask.shape == AlphaMask::Shape::Linear
+                                 ? cairo_pattern_create_linear(mask.x0, mask.y0, mask.x1, mask.y1)
+                                 : cairo_pattern_create_radial(mask.x0, mask.y0, mask.r0, mask.x1, mask.y1, mask.r1);
+  for (const AlphaMask::Stop& stop : mask.stops) cairo_pattern_add_color_stop_rgba(pattern, stop.offset, 0, 0, 0, stop.alpha);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  const AlphaMask::Map& m = mask.toGradient;
+  cairo_matrix_t toGradient;
+  cairo_matrix_init(&toGradient, m.xx, m.yx, m.xy, m.yy, m.dx, m.dy);
+  cairo_pattern_set_matrix(pattern, &toGradient);
+  return pattern;
+}
+
 }  // namespace
 
-cairo_surface_t* Renderer::Sprite(const std::string& sprite, int pw, int ph, Color tint) {
+cairo_surface_t* Renderer::Impl::Sprite(const std::string& sprite, int pw, int ph, Color tint) {
   std::string key = sprite + '@' + std::to_string(pw) + 'x' + std::to_string(ph);
   bool white = IsWhite(tint);
   std::string tintedKey = white ? key : key + '*' + HexKey(tint);
@@ -105,7 +139,7 @@ cairo_surface_t* Renderer::Sprite(const std::string& sprite, int pw, int ph, Col
   return tinted ? cache.Put(tintedKey, tinted) : base;
 }
 
-void Renderer::DrawImage(SceneObject& object, const Image& image) {
+void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   Rect dst = object.Rect().GetRect();
   if (!(dst.width > 0) || !(dst.height > 0)) return;
   Color color = image.GetColor() * TintOf(image);
@@ -137,15 +171,15 @@ void Renderer::DrawImage(SceneObject& object, const Image& image) {
   cairo_matrix_t m = ToCairo(toDevice);
   cairo_set_matrix(cr, &m);
   MaterialCoverage coverage = ClipFill(cr, image, dst) ? MaterialCoverage::Full : MaterialCoverage::None;
-  MaterialPass pass{cr, &image, dst, alpha, nullptr};
+  CairoMaterialCanvas canvas(cr);
+  MaterialPass pass{canvas, image, dst, alpha, {}};
   if (coverage == MaterialCoverage::Full)
     if (const MaterialFunction* material = materials.Find(image.Material())) coverage = (*material)(pass);
   // A mask counts only with Partial; Partial without one draws through whatever the material clipped.
-  cairo_pattern_t* mask = pass.mask;
-  if (mask && (coverage != MaterialCoverage::Partial || !(pass.alpha > 0))) {
-    cairo_pattern_destroy(mask);
-    mask = nullptr;
-    if (coverage == MaterialCoverage::Partial) coverage = MaterialCoverage::None;
+  cairo_pattern_t* mask = nullptr;
+  if (pass.mask) {
+    if (coverage == MaterialCoverage::Partial && pass.alpha > 0) mask = MaskPattern(pass.mask);
+    else if (coverage == MaterialCoverage::Partial) coverage = MaterialCoverage::None;
   }
   alpha = pass.alpha;
   if (coverage == MaterialCoverage::None || !(alpha > 0)) {

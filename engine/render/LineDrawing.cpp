@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/RendererImpl.h"
 
 #include <cmath>
 #include <vector>
@@ -12,7 +12,7 @@ namespace Engine {
 
 using namespace RenderDetail;
 
-void Renderer::DrawLine(SceneObject& object, const LineRenderer& line) {
+void Renderer::Impl::DrawLine(SceneObject& object, const LineRenderer& line) {
   const auto& points = line.Points();
   float w0 = line.StartWidth(), w1 = line.EndWidth();
   if (points.empty() || !std::isfinite(w0) || !std::isfinite(w1) || !(std::max(w0, w1) > 0)) return;

@@ -13,6 +13,7 @@
 #include "engine/render/DrawingLibraries.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RasterStore.h"
+#include "engine/render/RendererImpl.h"
 #include "engine/render/SvgLibrary.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/Button.h"
@@ -37,7 +38,8 @@ const bool servicesInstalled = (Renderer::InstallServices(), true);
 void Renderer::InstallServices() {
   SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) { return SvgLibrary::Instance().Bounds(sprite, bounds); });
   Text::SetLayoutService([](const Text& text) { return TextLayouts::Instance().Lines(text); });
-  Text::SetMeasureService([](const Text& text) { return TextLayouts::Instance().PreferredHeight(text); });
+  Text::SetMeasureService(
+      [](const Text& text, float pixelsPerUnit) { return TextLayouts::Instance().LaidOutSize(text, pixelsPerUnit); });
   ShapeMask::SetAlphaService([](const std::string& sprite, Vector2 fraction) { return SvgLibrary::Instance().AlphaAt(sprite, fraction); });
 }
 
@@ -50,23 +52,42 @@ constexpr std::size_t KEEP_PER_FRAME = 4;
 constexpr int KEEP_AFTER_FRAMES = 3;
 }  // namespace
 
-Renderer::Renderer() {
+Renderer::Renderer() : impl(std::make_unique<Impl>()) {
   (void)servicesInstalled;
   InstallServices();
 }
 
-Renderer::~Renderer() {
+Renderer::~Renderer() = default;
+
+void Renderer::Render() { impl->Render(); }
+bool Renderer::RenderIfChanged() { return impl->RenderIfChanged(); }
+bool Renderer::SavePng(const std::string& path) { return impl->SavePng(path); }
+void Renderer::SetBackground(Color color) { impl->SetBackground(color); }
+Color Renderer::Background() const { return impl->background; }
+const std::uint8_t* Renderer::Pixels() const { return impl->Pixels(); }
+int Renderer::Stride() const { return impl->Stride(); }
+int Renderer::Width() const { return impl->width; }
+int Renderer::Height() const { return impl->height; }
+Color Renderer::PixelAt(int x, int y) const { return impl->PixelAt(x, y); }
+std::int64_t Renderer::DrawCount() const { return impl->drawCount; }
+MaterialRegistry& Renderer::Materials() { return impl->materials; }
+const MaterialRegistry& Renderer::Materials() const { return impl->materials; }
+void Renderer::SetCacheBudget(std::size_t bytes) { impl->cache.SetBudget(bytes); }
+const SurfaceCache& Renderer::Cache() const { return impl->cache; }
+void Renderer::KeepPictures() { impl->KeepPictures(); }
+
+Renderer::Impl::~Impl() {
   for (ToKeep& k : toKeep) cairo_surface_destroy(k.surface);
   if (cr) cairo_destroy(cr);
   if (surface) cairo_surface_destroy(surface);
 }
 
-void Renderer::SetBackground(Color color) {
+void Renderer::Impl::SetBackground(Color color) {
   background = color;
   drawn = false;
 }
 
-void Renderer::EnsureSurface() {
+void Renderer::Impl::EnsureSurface() {
   int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
   if (surface && w == width && h == height && cairo_status(cr) == CAIRO_STATUS_SUCCESS) return;
   if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS)
@@ -86,10 +107,10 @@ void Renderer::EnsureSurface() {
   cr = cairo_create(surface);
 }
 
-const std::uint8_t* Renderer::Pixels() const { return surface ? cairo_image_surface_get_data(surface) : nullptr; }
-int Renderer::Stride() const { return surface ? cairo_image_surface_get_stride(surface) : 0; }
+const std::uint8_t* Renderer::Impl::Pixels() const { return surface ? cairo_image_surface_get_data(surface) : nullptr; }
+int Renderer::Impl::Stride() const { return surface ? cairo_image_surface_get_stride(surface) : 0; }
 
-Color Renderer::PixelAt(int x, int y) const {
+Color Renderer::Impl::PixelAt(int x, int y) const {
   if (!surface || x < 0 || y < 0 || x >= width || y >= height) return Color(0, 0, 0, 0);
   std::uint32_t p = *reinterpret_cast<const std::uint32_t*>(Pixels() + y * Stride() + x * 4);
   float a = static_cast<float>(p >> 24);
@@ -97,7 +118,7 @@ Color Renderer::PixelAt(int x, int y) const {
   return Color(((p >> 16) & 0xff) / a, ((p >> 8) & 0xff) / a, (p & 0xff) / a, a / 255);
 }
 
-bool Renderer::RenderIfChanged() {
+bool Renderer::Impl::RenderIfChanged() {
   Layout::Settle();
   if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() && drawnHeight == Screen::Height()) {
     // The frame stayed through a whole step of the world (not just until the next frame's input,
@@ -109,7 +130,7 @@ bool Renderer::RenderIfChanged() {
   return true;
 }
 
-void Renderer::Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
+void Renderer::Impl::Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
                      std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
   for (auto it = toKeep.begin(); it != toKeep.end(); ++it)
     if (it->memoryKey == memoryKey) {  // made again after the memory cache let it go
@@ -125,7 +146,7 @@ void Renderer::Offer(const std::string& memoryKey, const std::string& keptKey, c
   toKeep.push_back({memoryKey, keptKey, cairo_surface_reference(surface), std::move(numbers), std::move(dependsOn)});
 }
 
-void Renderer::Keep(std::size_t most, bool restingFrame) {
+void Renderer::Impl::Keep(std::size_t most, bool restingFrame) {
   std::size_t written = 0;
   std::vector<ToKeep> later;
   for (ToKeep& k : toKeep) {
@@ -141,7 +162,7 @@ void Renderer::Keep(std::size_t most, bool restingFrame) {
   toKeep = std::move(later);
 }
 
-void Renderer::KeepPictures() {
+void Renderer::Impl::KeepPictures() {
   if (!toKeep.empty()) Keep(toKeep.size(), true);
 }
 
@@ -153,7 +174,7 @@ bool CanDraw() {
 }
 }  // namespace
 
-void Renderer::Render() {
+void Renderer::Impl::Render() {
   Layout::Settle();  // what is drawn is what taps will find
   if (!CanDraw()) return;
   std::uint64_t version = World::ChangeVersion();
@@ -198,7 +219,7 @@ void Renderer::Render() {
   ++drawCount;
 }
 
-bool Renderer::SavePng(const std::string& path) {
+bool Renderer::Impl::SavePng(const std::string& path) {
   RenderIfChanged();
   std::string problem;
   if (!CanDraw()) {
@@ -211,7 +232,7 @@ bool Renderer::SavePng(const std::string& path) {
   return written;
 }
 
-void Renderer::CollectTints(SceneObject& object) {
+void Renderer::Impl::CollectTints(SceneObject& object) {
   if (!object.ActiveSelf()) return;
   for (const auto& c : object.Components()) {
     auto* button = dynamic_cast<const Button*>(c.get());
@@ -221,7 +242,7 @@ void Renderer::CollectTints(SceneObject& object) {
   for (const auto& child : object.Children()) CollectTints(*child);
 }
 
-Color Renderer::TintOf(const Graphic& graphic) const {
+Color Renderer::Impl::TintOf(const Graphic& graphic) const {
   auto it = tints.find(&graphic);
   return it == tints.end() ? Color(1, 1, 1, 1) : it->second;
 }
@@ -244,7 +265,7 @@ bool ClipToRect(cairo_t* cr, const SceneObject& object, int height) {
 }
 }  // namespace
 
-void Renderer::DrawObject(SceneObject& object) {
+void Renderer::Impl::DrawObject(SceneObject& object) {
   // An object queued for destruction is already gone for the player (as it is for taps).
   if (!object.ActiveSelf() || object.IsDestroyPending()) return;
   const ShapeMask* shape = nullptr;
@@ -302,7 +323,7 @@ void Renderer::DrawObject(SceneObject& object) {
   if (clipped) cairo_restore(cr);
 }
 
-cairo_surface_t* Renderer::ShapeRaster(const SceneObject& object, const ShapeMask& mask) {
+cairo_surface_t* Renderer::Impl::ShapeRaster(const SceneObject& object, const ShapeMask& mask) {
   Matrix2D toDevice = ToDevice(object.Rect().WorldMatrix(), height);
   int pw = 0, ph = 0;
   if (!Drawable(toDevice) || !RasterSize(toDevice, object.Rect().GetRect(), pw, ph)) return nullptr;

@@ -9,27 +9,22 @@
 // Fills (Image::GetFillMethod): Radial360 shows a pie of fillAmount x 360 degrees starting at the
 // origin angle (0 = top) clockwise or not; Horizontal and Vertical show that share of the width or
 // height, from the left / bottom when the fill origin is 0, from the right / top when it is 1.
+//
+// Nothing here names a drawing library: what draws (Cairo, Pango and librsvg today) stays inside
+// engine/render, so that another back end can stand behind the same interface.
 #pragma once
 
-#include <cairo.h>
-
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Materials.h"
-#include "engine/render/SurfaceCache.h"
 
 namespace Engine {
 
-class SceneObject;
-class Graphic;
-class Image;
-class Text;
-class LineRenderer;
-class ShapeMask;
+class SurfaceCache;
 
 class Renderer {
  public:
@@ -48,27 +43,27 @@ class Renderer {
   bool SavePng(const std::string& path);
 
   void SetBackground(Color color);
-  Color Background() const { return background; }
+  Color Background() const;
 
   // The frame: ARGB32 (premultiplied, native-endian 32-bit words), rows from the top.
   const std::uint8_t* Pixels() const;
   int Stride() const;
-  int Width() const { return width; }
-  int Height() const { return height; }
+  int Width() const;
+  int Height() const;
   // One pixel of the frame (x, y from the top-left), un-premultiplied; transparent black outside.
   Color PixelAt(int x, int y) const;
-  cairo_surface_t* Surface() const { return surface; }
 
   // How many frames were drawn (RenderIfChanged counts only those it drew).
-  std::int64_t DrawCount() const { return drawCount; }
+  std::int64_t DrawCount() const;
 
   // The drawing effects pictures may name.
-  MaterialRegistry& Materials() { return materials; }
-  const MaterialRegistry& Materials() const { return materials; }
+  MaterialRegistry& Materials();
+  const MaterialRegistry& Materials() const;
 
   // Memory the rasterised sprites and texts may keep (default 128 MiB).
-  void SetCacheBudget(std::size_t bytes) { cache.SetBudget(bytes); }
-  const SurfaceCache& Cache() const { return cache; }
+  void SetCacheBudget(std::size_t bytes);
+  // What is kept (engine/render/SurfaceCache.h, for tests and benchmarks of the back end).
+  const SurfaceCache& Cache() const;
 
   // Keeps on disk (RasterStore) the pictures and texts made for the frame on screen, so that a later
   // run draws them without rasterising. Pictures are kept only once they stay: drawn in three
@@ -84,44 +79,8 @@ class Renderer {
   static void PrepareInBackground();
 
  private:
-  void EnsureSurface();
-  void CollectTints(SceneObject& object);
-  void DrawObject(SceneObject& object);
-  void DrawImage(SceneObject& object, const Image& image);
-  void DrawText(SceneObject& object, const Text& text);
-  void DrawLine(SceneObject& object, const LineRenderer& line);
-  Color TintOf(const Graphic& graphic) const;
-  cairo_surface_t* Sprite(const std::string& sprite, int pw, int ph, Color tint);
-  // A picture just made (cached under `memoryKey`) that a later run could read back under `keptKey`.
-  struct ToKeep {
-    std::string memoryKey, keptKey;
-    cairo_surface_t* surface;  // a reference of our own
-    std::vector<std::int32_t> numbers;
-    std::vector<std::string> dependsOn;
-    int streak = 0;  // frames in a row that drew it, up to the last one
-  };
-  static constexpr std::size_t MAX_TO_KEEP = 512;
-  void Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
-             std::vector<std::int32_t> numbers = {}, std::vector<std::string> dependsOn = {});
-  // Writes up to `most` offered pictures that stay: drawn in the last frame when it is a resting
-  // one (unchanged after a step, a screenshot, the end), else drawn in a few frames in a row.
-  void Keep(std::size_t most, bool restingFrame);
-  // The alpha of a shape mask at the object's size in frame pixels (a new reference), or nullptr.
-  cairo_surface_t* ShapeRaster(const SceneObject& object, const ShapeMask& mask);
-
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  int width = 0, height = 0;
-  Color background{0, 0, 0, 1};
-  bool drawn = false;
-  std::uint64_t drawnVersion = 0;
-  int drawnWidth = 0, drawnHeight = 0;
-  std::int64_t drawnFrame = 0;  // Time::FrameCount() when drawn
-  std::int64_t drawCount = 0;
-  SurfaceCache cache;
-  std::vector<ToKeep> toKeep;
-  MaterialRegistry materials;
-  std::unordered_map<const Graphic*, Color> tints;  // button tints of this frame
+  class Impl;  // the Cairo drawing (RendererImpl.h)
+  std::unique_ptr<Impl> impl;
 };
 
 }  // namespace Engine

@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/render/RendererImpl.h"
 
 #include <pango/pangocairo.h>
 
@@ -94,7 +94,7 @@ cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color
 
 }  // namespace
 
-void Renderer::DrawText(SceneObject& object, const Text& text) {
+void Renderer::Impl::DrawText(SceneObject& object, const Text& text) {
   if (text.GetText().empty()) return;
   Color color = text.GetColor() * TintOf(text);
   double alpha = color.a * CanvasGroup::EffectiveAlpha(&object);

@@ -338,14 +338,14 @@ std::vector<TextLineInfo> TextLayouts::Lines(const Text& text) {
   return lines;
 }
 
-float TextLayouts::PreferredHeight(const Text& text) {
-  double sx = 1, sy = 1;
-  WorldScaleOf(text, sx, sy);
+Vector2 TextLayouts::LaidOutSize(const Text& text, float pixelsPerUnit) {
+  double sx = pixelsPerUnit, sy = pixelsPerUnit;
+  if (!(pixelsPerUnit > 0)) WorldScaleOf(text, sx, sy);
   PangoLayout* layout = Layout(text, sx, sy);
-  if (!layout) return 0;
+  if (!layout) return {0, 0};
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
-  return static_cast<float>(logical.height / sy);
+  return {static_cast<float>(logical.width / sx), static_cast<float>(logical.height / sy)};
 }
 
 }  // namespace Engine

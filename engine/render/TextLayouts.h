@@ -31,8 +31,9 @@ class TextLayouts {
   const std::vector<std::string>& FontFiles();
   // The lines of `text` as drawn in its current rectangle and world scale.
   std::vector<TextLineInfo> Lines(const Text& text);
-  // The height of that layout in the text's own units (0 for an empty text).
-  float PreferredHeight(const Text& text);
+  // The size of that layout in the text's own units (none for an empty text), or of the layout at
+  // `pixelsPerUnit` pixels per unit when that is above 0 (Text::LaidOutSize).
+  Vector2 LaidOutSize(const Text& text, float pixelsPerUnit);
 
   // The font family texts are set in (resolved through fontconfig once).
   const std::string& FontFamily();

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RichTextTags.h"
 
@@ -33,10 +34,11 @@ void Text::SetRichText(bool value) { richText = value; World::MarkChanged(); }
 void Text::SetLayoutService(LayoutService service) { Service() = std::move(service); }
 void Text::SetMeasureService(MeasureService service) { Measure() = std::move(service); }
 
-float Text::PreferredHeight() const {
-  if (Measure()) return Measure()(*this);
-  if (text.empty()) return 0;
-  return static_cast<float>(GetLines().size()) * fontSize * lineSpacing;
+Vector2 Text::LaidOutSize(float pixelsPerUnit) const {
+  if (Measure()) return Measure()(*this, pixelsPerUnit);
+  if (text.empty()) return {0, 0};
+  const float width = Object() ? Object()->Rect().GetRect().width : 0;
+  return {width, static_cast<float>(GetLines().size()) * fontSize * lineSpacing};
 }
 
 std::string Text::StripTags(const std::string& s) {

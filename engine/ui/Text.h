@@ -45,16 +45,22 @@ class Text : public Graphic {
   std::vector<TextLineInfo> GetLines() const;
   // The text with its tags removed.
   std::string PlainText() const;
-  // The height, in layout units, that the text takes when laid out at its rectangle's current
-  // width: what a scroll view's content must be to show all of it. Needs the measuring service (the
-  // renderer installs one); without it, one font size per line of GetLines().
-  float PreferredHeight() const;
+  // The size, in layout units, that the text takes laid out at its rectangle's current width: the
+  // width of its widest line and the height of all its lines. Laid out as drawn, at its world scale,
+  // or when `pixelsPerUnit` is above 0 at that many pixels per unit (1: as the design is drawn,
+  // whatever the screen, which is what a check of the design compares with the text's box). Needs
+  // the measuring service (the renderer installs one); without it, the rectangle's width and one
+  // font size per line of GetLines().
+  Vector2 LaidOutSize(float pixelsPerUnit = 0) const;
+  // Its height as drawn: what a scroll view's content must be to show all of it.
+  float PreferredHeight() const { return LaidOutSize().y; }
 
   // The layout service: (text component) -> lines. Installed by the renderer.
   using LayoutService = std::function<std::vector<TextLineInfo>(const Text&)>;
   static void SetLayoutService(LayoutService service);
-  // The measuring service: (text component) -> preferred height. Installed by the renderer.
-  using MeasureService = std::function<float(const Text&)>;
+  // The measuring service: (text component, pixels per unit or 0) -> LaidOutSize. Installed by the
+  // renderer.
+  using MeasureService = std::function<Vector2(const Text&, float pixelsPerUnit)>;
   static void SetMeasureService(MeasureService service);
 
   void DescribeFields(Fields& fields) override;

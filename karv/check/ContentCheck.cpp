@@ -1,7 +1,5 @@
 #include "karv/check/ContentCheck.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +19,6 @@
 #include "engine/core/World.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/TextLayouts.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/ui/PointerEvents.h"
@@ -330,16 +327,12 @@ class Pass {
   // both languages (one written in the scene) is one finding that names both.
   void CheckText(const Engine::Text& text) {
     if (text.GetText().empty()) return;
-    PangoLayout* layout = Engine::TextLayouts::Instance().Layout(text, 1, 1);
-    if (!layout) return;
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    const Engine::Vector2 needs = text.LaidOutSize(1);
     const Engine::Rect box = text.Object()->Rect().GetRect();
-    if (logical.width <= box.width + OVERFLOW_TOLERANCE && logical.height <= box.height + OVERFLOW_TOLERANCE) return;
+    if (needs.x <= box.width + OVERFLOW_TOLERANCE && needs.y <= box.height + OVERFLOW_TOLERANCE) return;
     const std::string where = Where(*text.Object());
     const std::string what = "text " + Quoted(text.GetText()) + " in ";
-    const std::string why = "needs " + Size(static_cast<float>(logical.width), static_cast<float>(logical.height)) +
-                            " design units, its box is " + Size(box.width, box.height);
+    const std::string why = "needs " + Size(needs.x, needs.y) + " design units, its box is " + Size(box.width, box.height);
     for (ContentFinding& known : result.findings)
       if (known.where == where && known.why == why && known.what.starts_with(what)) {
         known.what += std::string(" and ") + language.name;

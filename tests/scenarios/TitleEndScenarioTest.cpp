@@ -53,6 +53,7 @@ struct TitleEndScenario : ::testing::Test {
   Engine::LogCapture log;
 
   void SetUp() override {
+    SKIP_WITHOUT_STATS_SERVER();
     ASSERT_TRUE(SharedCertificate().made);
     Engine::Log::SetEcho(false);
     Engine::HttpClient::SetExtraCaFile(SharedCertificate().cert.string());

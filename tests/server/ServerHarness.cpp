@@ -16,6 +16,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace StatsTest {
@@ -147,7 +148,10 @@ bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile) {
   return result.exitCode == 0;
 }
 
+bool ServerBuilt() { return std::string_view(STATS_SERVER_EXE) != ""; }
+
 ServerProcess::ServerProcess(const std::vector<std::string>& args, const fs::path& logFile) : logFile(logFile) {
+  if (!ServerBuilt()) return;
   std::vector<std::string> argv = {STATS_SERVER_EXE};
   argv.insert(argv.end(), args.begin(), args.end());
   bool hasPort = false;

@@ -2,6 +2,7 @@
 // the run in a temporary folder. Every child dies with the test process, even when it crashes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -39,7 +40,14 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::vector<std::string>& argv);
 
-// stats_server started with `args` (and --port 0 unless they name a port).
+// Whether this build made stats_server (it does unless configured with KARV_BUILD_SERVER=OFF); a test
+// that needs it skips without it: SKIP_WITHOUT_STATS_SERVER().
+bool ServerBuilt();
+#define SKIP_WITHOUT_STATS_SERVER() \
+  if (!::StatsTest::ServerBuilt()) GTEST_SKIP() << "this build has no stats_server (KARV_BUILD_SERVER=OFF)"
+
+// stats_server started with `args` (and --port 0 unless they name a port); never started in a build
+// without it.
 class ServerProcess {
  public:
   ServerProcess(const std::vector<std::string>& args, const fs::path& logFile);

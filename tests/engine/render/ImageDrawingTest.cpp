@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "engine/core/Time.h"
+#include "engine/render/SurfaceCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -258,12 +259,13 @@ TEST_F(ImageDrawing, UnknownMaterialDrawsPlainly) {
 }
 
 TEST_F(ImageDrawing, ARegisteredMaterialShapesWhatShows) {
-  // A game's effect: only the left half shows, and through a mask at half strength when asked.
+  // A game's effect: only the left half shows, and when asked fading out from the left edge to the
+  // middle through a mask given in local units.
   renderer->Materials().Register("left-half", [](MaterialPass& pass) {
-    cairo_rectangle(pass.cr, pass.rect.x, pass.rect.y, pass.rect.width / 2, pass.rect.height);
-    cairo_clip(pass.cr);
-    if (pass.image->GetMaterialFloat("_Half") == 0) return MaterialCoverage::Full;
-    pass.mask = cairo_pattern_create_rgba(0, 0, 0, pass.alpha * 0.5);
+    const Rect r = pass.rect;
+    pass.canvas.ClipRect(r.x, r.y, r.width / 2, r.height);
+    if (pass.image.GetMaterialFloat("_Half") == 0) return MaterialCoverage::Full;
+    pass.mask = AlphaMask::Linear(r.x, 0, r.x + r.width / 2, 0).AddStop(0, pass.alpha).AddStop(1, 0);
     return MaterialCoverage::Partial;
   });
   Image* image = AddImage(Place("Effect", 0, 0, 200, 200), "art/quadrants.svg");
@@ -273,11 +275,36 @@ TEST_F(ImageDrawing, ARegisteredMaterialShapesWhatShows) {
   ExpectColor(At(150, 50), BLACK, "right half hidden");
   image->SetMaterialFloat("_Half", 1);
   renderer->Render();
-  EXPECT_NEAR(At(50, 50).r, 0.5f, 0.02f) << "the mask's alpha applies";
+  EXPECT_NEAR(At(50, 50).r, 0.5f, 0.02f) << "the mask's alpha applies, halfway along it";
+  EXPECT_GT(At(3, 50).r, 0.95f) << "full at the mask's start";
+  EXPECT_LT(At(97, 50).r, 0.06f) << "next to nothing at its end";
   ExpectColor(At(150, 150), BLACK, "still clipped");
   renderer->Materials().Remove("left-half");
   renderer->Render();
   EXPECT_GT(At(150, 50).r + At(150, 50).g + At(150, 50).b, 0.9f) << "drawn plainly once the material is gone";
+}
+
+TEST_F(ImageDrawing, AMaterialNameBelongsToItsFirstRegistration) {
+  const MaterialFunction hide = [](MaterialPass&) { return MaterialCoverage::None; };
+  const MaterialFunction show = [](MaterialPass&) { return MaterialCoverage::Full; };
+  Image* image = AddImage(Place("Effect", 0, 0, 200, 200));
+  image->SetMaterial("taken");
+  LogCapture log;
+  EXPECT_TRUE(renderer->Materials().Register("taken", hide));
+  EXPECT_FALSE(renderer->Materials().Register("taken", show));
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 0) << "the first material draws";
+  ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
+  const std::string& line = log.Lines()[0].text;
+  EXPECT_NE(line.find("Two materials are registered as \"taken\": tests/engine/render/ImageDrawingTest.cpp:"),
+            std::string::npos) << line;
+  EXPECT_NE(line.find(" and tests/engine/render/ImageDrawingTest.cpp:"), std::string::npos) << line;
+
+  renderer->Materials().Replace("taken", show);
+  renderer->Render();
+  EXPECT_EQ(InkAll(), 200 * 200) << "replaced on purpose";
+  EXPECT_FALSE(renderer->Materials().Register("empty", nullptr));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "has no drawing function")) << log.Dump();
 }
 
 TEST_F(ImageDrawing, LineRendererStrokesARoundCappedPolyline) {

@@ -158,21 +158,29 @@ TEST_F(TextDrawing, LinesOfAWrappedParagraph) {
   EXPECT_EQ(text->GetLines().size(), 1u) << "the query follows the rectangle";
 }
 
-TEST_F(TextDrawing, PreferredHeightIsTheHeightOfTheWrappedLines) {
+TEST_F(TextDrawing, LaidOutSizeIsTheSizeOfTheWrappedLines) {
   Text* text = AddText("one two three four five six seven eight nine ten", 20);
   text->Object()->Rect().SetSizeDelta({1000, 40});
+  const Vector2 line = text->LaidOutSize();
   float one = text->PreferredHeight();
+  EXPECT_EQ(one, line.y);
   EXPECT_GT(one, 15) << "one line of size 20";
   EXPECT_LT(one, 40);
+  EXPECT_GT(line.x, 200) << "the width of the words";
+  EXPECT_LT(line.x, 900) << "not the rectangle's";
   text->Object()->Rect().SetSizeDelta({120, 40});
   size_t lines = text->GetLines().size();
   ASSERT_GE(lines, 3u);
+  const Vector2 wrappedSize = text->LaidOutSize();
   float wrapped = text->PreferredHeight();
   EXPECT_NEAR(wrapped, one * lines, one * 0.25f) << "as tall as its lines, whatever the rectangle's own height";
+  EXPECT_LE(wrappedSize.x, 120) << "as wide as its widest line";
   text->Object()->Rect().SetLocalScale(2);
   EXPECT_NEAR(text->PreferredHeight(), wrapped, wrapped * 0.1f) << "in layout units, not pixels";
+  EXPECT_EQ(text->LaidOutSize(1), wrappedSize) << "at one pixel a unit, whatever the world scale";
   text->SetText("");
   EXPECT_EQ(text->PreferredHeight(), 0);
+  EXPECT_EQ(text->LaidOutSize(1), Vector2(0, 0));
 }
 
 TEST_F(TextDrawing, LinesCountCodePointsOfTheTagFreeText) {

@@ -134,6 +134,7 @@ class CounterAPITest : public ::testing::Test {
 const double FRAME = 1.0 / 30 + 1e-6;
 
 TEST_F(CounterAPITest, CountsAndFetchesOnTheRealServer) {
+  SKIP_WITHOUT_STATS_SERVER();
   StatsTest::TempDir dir;
   StatsTest::ServerProcess server({"--sqlite", (dir.Path() / "stats.sqlite").string(), "--room", "paint",
                                    "--rate-limit", "0", "--cert", SharedCertificate().cert.string(), "--key",
