@@ -18,7 +18,7 @@ struct RegistrationSite {
   unsigned line = 0;
 
   static RegistrationSite At(std::string what, std::source_location where);
-  // "Karv::ContainerConfiguration (karv/utils/ContainerConfiguration.cpp:11)".
+  // "Game::Door (game/Door.cpp:11)".
   std::string Describe() const;
   // The same registration made again (a test fixture registering its class in every SetUp).
   bool operator==(const RegistrationSite&) const = default;
