@@ -13,7 +13,7 @@
 namespace Engine {
 
 struct RegistrationSite {
-  std::string what;  // the C++ type or operation registered ("Karv::ContainerConfiguration"); may be ""
+  std::string what;  // the C++ type or operation registered ("Game::Door"); may be ""
   std::string file;  // relative to the source tree when it lies in it
   unsigned line = 0;
 
