@@ -13,7 +13,7 @@
 
 #include "app/GameIdentity.h"
 #include "app/Options.h"
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   InstallServiceHooks();
 
   auto renderer = std::make_unique<Renderer>();
-  RegisterPaintFadeMaterial(renderer->Materials());
+  Paint::RegisterPaintFadeMaterial(renderer->Materials());
   Driver::ShotFunction shot = [&renderer](const std::string& file, std::string& error) {
     if (renderer->SavePng(file)) return true;
     error = "cannot write " + file;

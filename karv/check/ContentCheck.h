@@ -38,8 +38,10 @@ struct ObjectPathTable {
   std::string unit;  // the unit the paths start from: a face, input view or close-up name ("Door")
   std::vector<std::string> paths;
 
-  // A generated table: `name` is "NM" + the unit's name, `all` its list of every path.
-  template <std::size_t N> static ObjectPathTable Of(const std::string& name, const char* const (&all)[N]) {
+  // A generated table: `name` is "NM" + the unit's name, `all` its list of every path. A name written
+  // with the room's namespace ("Paint::NMDoor") is the table's own name after it.
+  template <std::size_t N> static ObjectPathTable Of(std::string name, const char* const (&all)[N]) {
+    if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     return {name, name.starts_with("NM") ? name.substr(2) : name, std::vector<std::string>(all, all + N)};
   }
 };

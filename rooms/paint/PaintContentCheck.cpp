@@ -7,6 +7,8 @@
 #include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 
+namespace Paint {
+
 namespace {
 
 Karv::ContentCheckRoom PaintContent() {
@@ -23,3 +25,5 @@ Karv::ContentCheckRoom PaintContent() {
 const Karv::ContentCheckRegistration registration(PaintContent);
 
 }  // namespace
+
+}  // namespace Paint
