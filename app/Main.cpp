@@ -1,5 +1,7 @@
-// paint_escape: the game, in a window or headless, optionally played by the driver's line protocol.
+// A room's game (the build names it after the room: paint_escape), in a window or headless,
+// optionally played by the driver's line protocol. The room it carries names what the player sees.
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -11,9 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameIdentity.h"
 #include "app/Options.h"
-#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -31,6 +31,7 @@
 #include "engine/http/HttpClient.h"
 #include "karv/check/ContentCheck.h"
 #include "karv/settings/KarvSettingManager.h"
+#include "karv/settings/RoomIdentity.h"
 
 using namespace Engine;
 
@@ -94,9 +95,19 @@ class StdinLines {
 #endif
 }
 
+// The executable's name: the build makes one per room.
+constexpr const char* PROGRAM = KARV_GAME_EXECUTABLE;
+
 int Fail(const std::string& message) {
-  std::cerr << "paint_escape: " << message << "\n";
+  std::cerr << PROGRAM << ": " << message << "\n";
   return EXIT_CANNOT_START;
+}
+
+// "paint_escape" -> "PAINT_ESCAPE_ASSETS".
+std::string AssetsVariable() {
+  std::string name = PROGRAM;
+  for (char& c : name) c = static_cast<char>(std::isalnum(static_cast<unsigned char>(c)) ? std::toupper(c) : '_');
+  return name + "_ASSETS";
 }
 
 }  // namespace
@@ -105,12 +116,12 @@ int main(int argc, char** argv) {
   AppOptions options;
   std::string problem;
   if (!ParseOptions(argc, argv, options, problem)) {
-    if (!problem.empty()) std::cerr << "paint_escape: " << problem << "\n";
-    std::cerr << USAGE;
+    if (!problem.empty()) std::cerr << PROGRAM << ": " << problem << "\n";
+    std::cerr << Usage(PROGRAM);
     return problem.empty() ? 0 : EXIT_CANNOT_START;
   }
 
-  Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");
+  Assets::SetEnvironmentName(AssetsVariable());
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
   if (Assets::Root().empty()) return Fail("no assets folder (use --assets DIR)");
   // On a world of its own (in-memory store, virtual clock): the player's saved game is not touched.
@@ -132,8 +143,13 @@ int main(int argc, char** argv) {
     if (!script) return Fail("cannot read the script " + options.scriptFile);
   }
 
-  Preferences::Open(Preferences::DefaultPath("paint_escape", options.dataDir));
-  HandGameIdentityToPlatform();
+  // Before the saved game is opened: the room names its folder.
+  const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
+  if (!identity) return Fail("this build carries no room: the room's library declares none (Karv::RoomIdentityRegistration)");
+  if (const std::string problems = identity->Problems(); !problems.empty())
+    return Fail("the room's identity cannot be used:\n" + problems);
+  Preferences::Open(Preferences::DefaultPath(identity->DataFolderFor(PROGRAM), options.dataDir));
+  identity->HandToPlatform();
 
   // A window sets the screen to its own size when it opens.
   if (options.headless) Screen::SetSize(options.width, options.height);
@@ -141,7 +157,7 @@ int main(int argc, char** argv) {
   InstallServiceHooks();
 
   auto renderer = std::make_unique<Renderer>();
-  Paint::RegisterPaintFadeMaterial(renderer->Materials());
+  if (identity->registerMaterials) identity->registerMaterials(renderer->Materials());
   Driver::ShotFunction shot = [&renderer](const std::string& file, std::string& error) {
     if (renderer->SavePng(file)) return true;
     error = "cannot write " + file;
@@ -152,7 +168,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     window = std::make_unique<Window>(*renderer);
     Window::Options windowOptions;
-    windowOptions.title = "Paint Escape";
+    windowOptions.title = identity->windowTitle;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");

@@ -2,7 +2,8 @@
 // headless stage, shows every face, input view and item close-up in Japanese and in English, and
 // reports what play would trip over: an object-path table entry the scene lacks, a navigation button leading
 // to something that is not a face, a message key the message asset lacks in either language, a tap
-// target smaller than MIN_TAP_SIDE design units on a side, and a text that does not fit its box.
+// target smaller than MIN_TAP_SIDE design units on a side, a text that does not fit its box, and an
+// identity the game could not start on.
 // The framework knows no room: the room hands in its tables.
 //
 // The room's hook: a function that describes the room, registered once in the room's library.
@@ -32,17 +33,23 @@
 
 namespace Karv {
 
+struct RoomIdentity;
+
 // The object paths a face, an input view or an item close-up relies on (a generated NM table).
 struct ObjectPathTable {
   std::string name;  // "NMDoor", for the findings
   std::string unit;  // the unit the paths start from: a face, input view or close-up name ("Door")
   std::vector<std::string> paths;
 
-  // A generated table: `name` is "NM" + the unit's name, `all` its list of every path. A name written
-  // with the room's namespace ("Paint::NMDoor") is the table's own name after it.
+  // A generated table: `name` is "NM" + the unit's name, `all` its list of every path (a table of a
+  // unit without objects lists one nullptr). A name written with the room's namespace
+  // ("Paint::NMDoor") is the table's own name after it.
   template <std::size_t N> static ObjectPathTable Of(std::string name, const char* const (&all)[N]) {
     if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
-    return {name, name.starts_with("NM") ? name.substr(2) : name, std::vector<std::string>(all, all + N)};
+    ObjectPathTable table{name, name.starts_with("NM") ? name.substr(2) : name, {}};
+    for (const char* path : all)
+      if (path) table.paths.emplace_back(path);
+    return table;
   }
 };
 // KARV_OBJECT_PATHS(NMDoor): the generated table NMDoor, checked below the unit "Door".
@@ -86,8 +93,11 @@ class ContentCheck {
   // Runs the check and writes one line per finding, or a one-line summary when there is none.
   // Answers the exit status: 0 nothing found, 1 something found.
   static int Report(const ContentCheckRoom& room, std::ostream& out);
-  // Report on the room the build registered; without one, says so and answers 2.
+  // Report on the room the build registered, and on its identity (karv/settings/RoomIdentity.h);
+  // without a room, says so and answers 2.
   static int RunRegistered(std::ostream& out, std::ostream& err);
+  // What keeps a game from starting on the identity: one finding per problem, or that there is none.
+  static std::vector<ContentFinding> CheckIdentity(const RoomIdentity* identity);
 };
 
 // The room's registration, made by a static initialiser in the room's library (see above).
