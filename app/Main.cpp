@@ -106,7 +106,10 @@ int Fail(const std::string& message) {
 // "paint_escape" -> "PAINT_ESCAPE_ASSETS".
 std::string AssetsVariable() {
   std::string name = PROGRAM;
-  for (char& c : name) c = static_cast<char>(std::isalnum(static_cast<unsigned char>(c)) ? std::toupper(c) : '_');
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    c = static_cast<char>(std::isalnum(u) ? std::toupper(u) : '_');
+  }
   return name + "_ASSETS";
 }
 

@@ -11,8 +11,8 @@
 //   Karv::ContentCheckRoom RoomContent() {
 //     Karv::ContentCheckRoom room;
 //     room.messages = Karv::TextAsset::Load("texts/messages.xml");
-//     room.messageKeys = {"door.locked", "subroom.painted"};   // the room's message-key table
-//     room.objectPathTables = {KARV_OBJECT_PATHS(NMDoor), KARV_OBJECT_PATHS(NMRemote)};
+//     room.messageKeys = Karv::ContentCheckRoom::Keys(MessageKey::ALL);  // the room's message-key table
+//     room.objectPathTables = KARV_ALL_OBJECT_PATHS;  // or {KARV_OBJECT_PATHS(NMDoor), ...}
 //     room.faces = Karv::NamesOf(Faces::Door, Faces::DoorPanel);
 //     room.inputViews = Karv::NamesOf(InputViews::BucketInput, InputViews::CrayonInput);
 //     return room;
@@ -54,6 +54,9 @@ struct ObjectPathTable {
 };
 // KARV_OBJECT_PATHS(NMDoor): the generated table NMDoor, checked below the unit "Door".
 #define KARV_OBJECT_PATHS(Table) ::Karv::ObjectPathTable::Of(#Table, Table::ALL)
+// Every table of the room's generated content/ObjectPaths.h, included where this is written.
+#define KARV_ALL_OBJECT_PATHS {OBJECT_PATH_TABLES(KARV_OBJECT_PATHS_LISTED)}
+#define KARV_OBJECT_PATHS_LISTED(Table) KARV_OBJECT_PATHS(Table),
 
 // What a room hands the check.
 struct ContentCheckRoom {
@@ -62,12 +65,20 @@ struct ContentCheckRoom {
   // The message asset; when absent, the one the scene's text manager loads.
   TextAsset messages;
   std::vector<ObjectPathTable> objectPathTables;
-  // The message keys the room's code uses (its message-key table).
+  // The message keys the room's code uses (its message-key table): Keys(MessageKey::ALL).
   std::vector<std::string> messageKeys;
   // Editor fields whose values are message keys, on any component of the scene.
   std::vector<std::string> messageKeyFields{"message-key"};
   // The room's declared faces and input views: each must be a unit of its view ("" lists: unchecked).
   std::vector<std::string> faces, inputViews;
+
+  // A generated list of names (MessageKey::ALL; that of an empty asset lists one nullptr).
+  template <std::size_t N> static std::vector<std::string> Keys(const char* const (&all)[N]) {
+    std::vector<std::string> keys;
+    for (const char* key : all)
+      if (key) keys.emplace_back(key);
+    return keys;
+  }
 };
 
 struct ContentFinding {

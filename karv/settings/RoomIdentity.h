@@ -3,10 +3,8 @@
 // advertising errors, its house cards and its drawing effects. The room's library declares it once:
 //
 //   Karv::RoomIdentity PaintIdentity() {
-//     Karv::RoomIdentity identity;
-//     identity.windowTitle = "Paint Escape";
-//     identity.titleName = "PAINT ROOM";
-//     identity.applicationIdentifier = "com.karv.paintroom";
+//     Karv::RoomIdentity identity{
+//         .windowTitle = "Paint Escape", .titleName = "PAINT ROOM", .applicationIdentifier = "com.karv.paintroom"};
 //     identity.registerMaterials = RegisterPaintFadeMaterial;
 //     return identity;
 //   }
@@ -39,13 +37,13 @@ struct RoomIdentity {
   std::string applicationIdentifier;
   // The saved game's folder below the user's data folder. Empty: the game executable's name, which
   // the build makes of the room's (paint_escape), so that two rooms never share a saved game.
-  std::string dataFolder;
+  std::string dataFolder{};
   // The domain of the advertising errors.
   std::string adErrorDomain = "com.karv.ads";
   // What the ads stand-in's house cards say.
   Engine::HouseCardTexts houseCards = MakerHouseCards();
   // Adds the room's drawing effects to a renderer's registry (none when empty).
-  std::function<void(Engine::MaterialRegistry&)> registerMaterials;
+  std::function<void(Engine::MaterialRegistry&)> registerMaterials{};
 
   // What keeps a game from starting on it, one "field: why" line each; "" when nothing does.
   std::string Problems() const;

@@ -8,10 +8,8 @@ namespace Paint {
 namespace {
 
 Karv::RoomIdentity PaintIdentity() {
-  Karv::RoomIdentity identity;
-  identity.windowTitle = "Paint Escape";
-  identity.titleName = "PAINT ROOM";
-  identity.applicationIdentifier = "com.karv.paintroom";
+  Karv::RoomIdentity identity{
+      .windowTitle = "Paint Escape", .titleName = "PAINT ROOM", .applicationIdentifier = "com.karv.paintroom"};
   identity.houseCards.appOpenBody = {"画家のアトリエが\nあなたを待っています。", "The painter's studio\nis waiting for you."};
   identity.registerMaterials = RegisterPaintFadeMaterial;
   return identity;

@@ -6,11 +6,7 @@ namespace TestRoom {
 namespace {
 
 Karv::RoomIdentity Identity() {
-  Karv::RoomIdentity identity;
-  identity.windowTitle = "Test Room Escape";
-  identity.titleName = "TEST ROOM";
-  identity.applicationIdentifier = "com.karv.testroom";
-  return identity;
+  return {.windowTitle = "Test Room Escape", .titleName = "TEST ROOM", .applicationIdentifier = "com.karv.testroom"};
 }
 
 const Karv::RoomIdentityRegistration registration(Identity);

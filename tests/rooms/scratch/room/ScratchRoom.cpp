@@ -1,6 +1,5 @@
 #include "rooms/scratch/ScratchRoom.h"
 
-#include <iterator>
 #include <memory>
 
 #include "engine/container/Container.h"
@@ -15,8 +14,10 @@ namespace Scratch {
 
 void Configuration::Configure(Engine::Container& builder) {
   std::vector<Karv::ItemData> items{Karv::ItemData(Items::Key, 0, MessageKey::zoom_item_key)};
-  builder.RegisterInstance(std::make_unique<Karv::RoomConfiguration>(Karv::NamesOf(Flags::First, Flags::DoorOpened),
-                                                                     std::move(items), Faces::Hall, 1));
+  std::vector<std::string> flags{Karv::NameOf(Flags::First), Karv::NameOf(Flags::GetItemKey),
+                                 Karv::NameOf(Flags::DoorOpened)};
+  builder.RegisterInstance(
+      std::make_unique<Karv::RoomConfiguration>(std::move(flags), std::move(items), Faces::Hall, 1));
 }
 
 void FaceHall::Init(Karv::RoomModel& roomModel) {
@@ -37,20 +38,14 @@ ENGINE_REGISTER_COMPONENT(FaceHall);
 namespace {
 
 Karv::RoomIdentity Identity() {
-  Karv::RoomIdentity identity;
-  identity.windowTitle = "Scratch Escape";
-  identity.titleName = "SCRATCH ROOM";
-  identity.applicationIdentifier = "com.example.scratch";
-  return identity;
+  return {.windowTitle = "Scratch Escape", .titleName = "SCRATCH ROOM", .applicationIdentifier = "com.example.scratch"};
 }
 
 Karv::ContentCheckRoom Content() {
   Karv::ContentCheckRoom room;
-  room.messageKeys.assign(std::begin(MessageKey::ALL), std::end(MessageKey::ALL));
-#define SCRATCH_TABLE(Table) KARV_OBJECT_PATHS(Table),
-  room.objectPathTables = {OBJECT_PATH_TABLES(SCRATCH_TABLE)};
-#undef SCRATCH_TABLE
-  room.faces = Karv::NamesOf(Faces::Hall, Faces::Hall);
+  room.messageKeys = Karv::ContentCheckRoom::Keys(MessageKey::ALL);
+  room.objectPathTables = KARV_ALL_OBJECT_PATHS;
+  room.faces = {Karv::NameOf(Faces::Hall)};
   return room;
 }
 
