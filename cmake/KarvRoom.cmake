@@ -40,6 +40,9 @@ function(karv_room)
   if(parent STREQUAL "${CMAKE_SOURCE_DIR}/rooms" AND NOT folder STREQUAL ROOM_NAME)
     message(FATAL_ERROR "${where}: the room of rooms/${folder} must be named ${folder}, not ${ROOM_NAME}")
   endif()
+  if(TARGET ${ROOM_NAME}_escape)
+    message(FATAL_ERROR "${where}: a room named ${ROOM_NAME} is declared already; each room needs a name of its own")
+  endif()
   if(NOT ROOM_LIBRARY)
     set(ROOM_LIBRARY ${ROOM_NAME}_room)
   endif()
@@ -126,8 +129,8 @@ function(karv_room)
     COMMENT "Writing the ${ROOM_NAME} room's message keys and sound names")
   target_sources(${ROOM_LIBRARY} PRIVATE ${generated}/ObjectPaths.h ${generated}/MessageKey.h ${generated}/Sounds.h)
 
-  # The game: app/'s main on the room's library. Its name also names the saved game's folder and
-  # the environment variable of the asset folder, unless the room's identity says otherwise.
+  # The game: app/'s main on the room's library. Its name also names the saved game's folder (unless
+  # the room's identity names another) and the environment variable that may name the asset folder.
   get_property(app_sources GLOBAL PROPERTY KARV_APP_SOURCES)
   get_property(app_libraries GLOBAL PROPERTY KARV_APP_LIBRARIES)
   add_executable(${exe} ${app_sources})

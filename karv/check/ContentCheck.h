@@ -107,7 +107,8 @@ class ContentCheck {
   // Report on the room the build registered, and on its identity (karv/settings/RoomIdentity.h);
   // without a room, says so and answers 2.
   static int RunRegistered(std::ostream& out, std::ostream& err);
-  // What keeps a game from starting on the identity: one finding per problem, or that there is none.
+  // What keeps a game from starting on the identity: one finding per problem, or one saying that
+  // the room declares none (nullptr).
   static std::vector<ContentFinding> CheckIdentity(const RoomIdentity* identity);
 };
 
