@@ -1,7 +1,9 @@
-// paint_escape: the game, in a window or headless, optionally played by the driver's line protocol.
+// A room's game (the build names it after the room: paint_escape), in a window or headless,
+// optionally played by the driver's line protocol. The room it carries names what the player sees.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -13,9 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameIdentity.h"
 #include "app/Options.h"
-#include "app/PaintFadeMaterial.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -34,6 +34,7 @@
 #include "engine/http/HttpClient.h"
 #include "karv/check/ContentCheck.h"
 #include "karv/settings/KarvSettingManager.h"
+#include "karv/settings/RoomIdentity.h"
 
 using namespace Engine;
 
@@ -97,9 +98,22 @@ class StdinLines {
 #endif
 }
 
+// The executable's name: the build makes one per room.
+constexpr const char* PROGRAM = KARV_GAME_EXECUTABLE;
+
 int Fail(const std::string& message) {
-  std::cerr << "paint_escape: " << message << "\n";
+  std::cerr << PROGRAM << ": " << message << "\n";
   return EXIT_CANNOT_START;
+}
+
+// "paint_escape" -> "PAINT_ESCAPE_ASSETS".
+std::string AssetsVariable() {
+  std::string name = PROGRAM;
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    c = static_cast<char>(std::isalnum(u) ? std::toupper(u) : '_');
+  }
+  return name + "_ASSETS";
 }
 
 }  // namespace
@@ -109,14 +123,14 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!ParseOptions(argc, argv, options, problem)) {
     if (problem.empty()) {  // --help: the usage was asked for, and is the answer
-      std::cout << USAGE;
+      std::cout << Usage(PROGRAM);
       return 0;
     }
-    std::cerr << "paint_escape: " << problem << "\n" << USAGE;
+    std::cerr << PROGRAM << ": " << problem << "\n" << Usage(PROGRAM);
     return EXIT_CANNOT_START;
   }
 
-  Assets::SetEnvironmentName("PAINT_ESCAPE_ASSETS");
+  Assets::SetEnvironmentName(AssetsVariable());
   if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
   if (Assets::Root().empty()) return Fail("no assets folder (use --assets DIR)");
   // On a world of its own (in-memory store, virtual clock): the player's saved game is not touched.
@@ -138,11 +152,16 @@ int main(int argc, char** argv) {
     if (!script) return Fail("cannot read the script " + options.scriptFile);
   }
 
-  Preferences::Open(Preferences::DefaultPath("paint_escape", options.dataDir));
+  // Before the saved game is opened: the room names its folder.
+  const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
+  if (!identity) return Fail("this build carries no room: the room's library declares none (Karv::RoomIdentityRegistration)");
+  if (const std::string problems = identity->Problems(); !problems.empty())
+    return Fail("the room's identity cannot be used:\n" + problems);
+  Preferences::Open(Preferences::DefaultPath(identity->DataFolderFor(PROGRAM), options.dataDir));
   // A termination signal from here on ends the game as a closed window does: through the way out
   // at the end, which saves the store.
   QuitSignals::Install();
-  HandGameIdentityToPlatform();
+  identity->HandToPlatform();
 
   // A window sets the screen to its own size when it opens.
   if (options.headless) Screen::SetSize(options.width, options.height);
@@ -150,7 +169,7 @@ int main(int argc, char** argv) {
   InstallServiceHooks();
 
   auto renderer = std::make_unique<Renderer>();
-  RegisterPaintFadeMaterial(renderer->Materials());
+  if (identity->registerMaterials) identity->registerMaterials(renderer->Materials());
   Driver::ShotFunction shot = [&renderer](const std::string& file, std::string& error) {
     if (renderer->SavePng(file)) return true;
     error = "cannot write " + file;
@@ -161,7 +180,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     window = std::make_unique<Window>(*renderer);
     Window::Options windowOptions;
-    windowOptions.title = "Paint Escape";
+    windowOptions.title = identity->windowTitle;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     if (!window->Open(windowOptions)) return Fail("cannot open a window (use --headless)");

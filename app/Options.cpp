@@ -53,6 +53,23 @@ bool IsHostAndPort(const std::string& text) {
 
 }  // namespace
 
+std::string Usage(const std::string& program) {
+  const std::string indent(std::string("usage: ").size() + program.size() + 1, ' ');
+  return "usage: " + program + " [--headless] [--script FILE | --drive] [--size WxH] [--data-dir DIR]\n" + indent +
+         "[--assets DIR] [--scene NAME] [--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
+         "       " + program + " --check-content [--assets DIR]\n"
+         "  --headless      no window and no sound device; the stage is 720x1280 unless --size says otherwise\n"
+         "  --script FILE   play the driver commands in FILE, then exit (non-zero if one failed)\n"
+         "  --drive         read driver commands from standard input\n"
+         "  --size WxH      the window or stage size in pixels\n"
+         "  --data-dir DIR  where the saved game is kept\n"
+         "  --assets DIR    the game's asset folder\n"
+         "  --scene NAME    the first scene (default Title)\n"
+         "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
+         "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n"
+         "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n";
+}
+
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& problem) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

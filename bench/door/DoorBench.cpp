@@ -2,7 +2,7 @@
 // sub-room is shown: the budget is 6 ms a frame at 720 x 1280, sprites already rasterised.
 #include <benchmark/benchmark.h>
 
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -13,6 +13,8 @@
 #include "rooms/paint/content/Enums.h"
 
 namespace {
+
+using namespace Paint;
 
 Karv::RoomModel* LoadedModel() { return Karv::LoadedRoomModel(); }
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace Paint;
+
 struct Stage {
   Stage() {
     Engine::Log::SetEcho(false);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "engine/container/Container.h"
 #include "engine/container/LifetimeScope.h"
@@ -32,6 +33,7 @@
 #include "karv/views/RoomClip.h"
 #include "karv/room/RoomView.h"
 #include "karv/settings/GameSettings.h"
+#include "karv/settings/RoomIdentity.h"
 #include "karv/services/ObjectAssetManager.h"
 
 namespace Karv {
@@ -364,8 +366,9 @@ ContentCheckResult ContentCheck::Run(const ContentCheckRoom& room) {
   return result;
 }
 
-int ContentCheck::Report(const ContentCheckRoom& room, std::ostream& out) {
-  const ContentCheckResult result = Run(room);
+namespace {
+
+int Print(const ContentCheckRoom& room, const ContentCheckResult& result, std::ostream& out) {
   for (const ContentFinding& finding : result.findings) out << finding.Line() << "\n";
   if (!result.findings.empty()) return 1;
   auto count = [](int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
@@ -375,12 +378,34 @@ int ContentCheck::Report(const ContentCheckRoom& room, std::ostream& out) {
   return 0;
 }
 
+}  // namespace
+
+int ContentCheck::Report(const ContentCheckRoom& room, std::ostream& out) { return Print(room, Run(room), out); }
+
 int ContentCheck::RunRegistered(std::ostream& out, std::ostream& err) {
   if (!Registered()) {
     err << "this build registers no room to check (Karv::ContentCheckRegistration)\n";
     return 2;
   }
-  return Report(Registered()(), out);
+  const ContentCheckRoom room = Registered()();
+  ContentCheckResult result = Run(room);
+  const std::vector<ContentFinding> identity = CheckIdentity(RoomIdentity::Registered());
+  result.findings.insert(result.findings.begin(), identity.begin(), identity.end());
+  return Print(room, result, out);
+}
+
+std::vector<ContentFinding> ContentCheck::CheckIdentity(const RoomIdentity* identity) {
+  const std::string where = "the room's identity";
+  if (!identity) return {{where, "not declared", "the room's library registers none (Karv::RoomIdentityRegistration)"}};
+  std::vector<ContentFinding> findings;
+  std::istringstream problems(identity->Problems());
+  for (std::string line; std::getline(problems, line);) {
+    // "field: why"
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) findings.push_back({where, line, "cannot be used"});
+    else findings.push_back({where, line.substr(0, colon), line.substr(colon + 2)});
+  }
+  return findings;
 }
 
 ContentCheckRegistration::ContentCheckRegistration(std::function<ContentCheckRoom()> describe) {

@@ -15,6 +15,7 @@
 #include "karv/dialogs/DialogBox.h"
 #include "karv/settings/GameSettings.h"
 #include "karv/settings/PrefsManager.h"
+#include "karv/settings/RoomIdentity.h"
 
 namespace Karv {
 
@@ -37,11 +38,18 @@ void TitleController::Start() {
 void TitleController::UpdateLanguage() {
   BehaviourExtension::SetText(*this, "New", "はじめから", "New");
   BehaviourExtension::SetText(*this, "Continue", "つづきから", "Continue");
-  BehaviourExtension::SetText(*this, "GameTitle", "<size=25>脱出ゲーム</size>\n" + title,
-                              "<size=25>Escape Game</size>\n" + title);
+  const std::string name = RoomName();
+  BehaviourExtension::SetText(*this, "GameTitle", "<size=25>脱出ゲーム</size>\n" + name,
+                              "<size=25>Escape Game</size>\n" + name);
   BehaviourExtension::SetText(*this, "PolicyText", "プライバシーポリシー", "Privacy Policy");
   if (Engine::SceneObject* counter = Engine::World::FindByName("Counter"))
     if (auto* graph = counter->GetComponent<CounterGraph>()) graph->UpdateLanguage();
+}
+
+std::string TitleController::RoomName() const {
+  if (!title.empty()) return title;
+  const RoomIdentity* identity = RoomIdentity::Registered();
+  return identity ? identity->titleName : "";
 }
 
 void TitleController::NewClick() {

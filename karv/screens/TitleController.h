@@ -15,7 +15,8 @@ class TitleController : public SceneController {
   static constexpr const char* WEB_UI_PATH = "Stage/WebUI";
   static constexpr const char* NEXT_SCENE = "Loading";
 
-  // The game's own title, under the "escape game" line.
+  // The room's name, under the "escape game" line; when the scene gives none, the one the room's
+  // identity declares (so that every room's game shows the framework's title scene).
   std::string title;
 
   void DescribeFields(Engine::Fields& fields) override;
@@ -38,6 +39,7 @@ class TitleController : public SceneController {
 
  private:
   void StartNewGame();
+  std::string RoomName() const;
   bool leaving = false;
   bool reportPlay = false;
 };

@@ -1,6 +1,7 @@
 #include "karv/settings/KarvSettingManager.h"
 #include "engine/core/Reset.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/Assets.h"
@@ -15,19 +16,27 @@ std::optional<KarvSettings>& Loaded() {
   return settings;
 }
 
-// The record ships with every build; should it be missing or damaged the game still runs, on the
-// values of a new record (no statistics server, no test switches) for whatever could not be read,
-// and says so once.
-KarvSettings Load() {
-  KarvSettings settings;
+// Reads `asset` over `settings`: the members it has replace theirs, a member it cannot use is said.
+void ReadOver(const std::string& asset, KarvSettings& settings) {
   std::string text;
-  if (!Engine::Assets::ReadText(KarvSettingManager::SETTINGS_ASSET, text)) {
-    Engine::Log::Error(std::string("Framework settings not found: ") + KarvSettingManager::SETTINGS_ASSET);
-    return settings;
+  if (!Engine::Assets::ReadText(asset, text)) {
+    Engine::Log::Error("Framework settings not found: " + asset);
+    return;
   }
   std::string error;
-  if (!KarvSettings::FromJson(text, Engine::Assets::Resolve(KarvSettingManager::SETTINGS_ASSET), settings, error))
+  if (!KarvSettings::FromJson(text, Engine::Assets::Resolve(asset), settings, error))
     Engine::Log::Error("Framework settings not read: " + error);
+}
+
+// The record ships with every build; should it be missing or damaged the game still runs, on the
+// values of a new record (no statistics server, no test switches) for whatever could not be read,
+// and says so once. The room's own members (its statistics id) come over the framework's record.
+KarvSettings Load() {
+  KarvSettings settings;
+  ReadOver(KarvSettingManager::SETTINGS_ASSET, settings);
+  std::error_code ec;
+  const std::string room = Engine::Assets::Resolve(KarvSettingManager::ROOM_SETTINGS_ASSET);
+  if (!room.empty() && std::filesystem::exists(room, ec)) ReadOver(KarvSettingManager::ROOM_SETTINGS_ASSET, settings);
   return settings;
 }
 

@@ -11,6 +11,8 @@
 #include "rooms/paint/content/MessageKey.h"  // generated
 #include "rooms/paint/content/Sounds.h"  // generated
 
+namespace Paint {
+
 namespace {
 
 using Karv::ItemData;
@@ -74,3 +76,5 @@ void Configuration::Configure(Engine::Container& builder) {
 }
 
 ENGINE_REGISTER_COMPONENT(Configuration);
+
+}  // namespace Paint

@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "karv/state/RoomConfiguration.h"
 
+namespace Paint {
+
 // The room's tables as one record: item table, combination rules, flags, custom states.
 Karv::RoomConfiguration MakeRoomConfiguration();
 
@@ -17,3 +19,5 @@ class Configuration : public Engine::LifetimeScope {
   // The room's accent colour, handed to the framework's palette before any view is built.
   Engine::Color accsentColor{0.878f, 0.439f, 0.227f, 1};  // #e0703a
 };
+
+}  // namespace Paint

@@ -69,4 +69,13 @@ TEST(AppOptions, TheContentCheckTakesTheAssetsButPlaysNoScript) {
   }
 }
 
+// Every room's game has the same command line under its own name.
+TEST(AppOptions, TheUsageNamesTheRoomsGame) {
+  const std::string usage = Usage("lab_escape");
+  EXPECT_EQ(usage.rfind("usage: lab_escape [--headless]", 0), 0u) << usage;
+  EXPECT_NE(usage.find("\n                  [--assets DIR]"), std::string::npos) << "aligned under the options\n" << usage;
+  EXPECT_NE(usage.find("\n       lab_escape --check-content"), std::string::npos) << usage;
+  EXPECT_EQ(usage.find("paint"), std::string::npos) << usage;
+}
+
 }  // namespace

@@ -20,7 +20,7 @@ constexpr double HANG_SECONDS = 30;
 
 std::vector<std::string> Game(const Engine::TempDir& data, std::vector<std::string> extra) {
   std::vector<std::string> args = {PAINT_ESCAPE_EXE, "--headless", "--data-dir", data.Path().string(), "--assets",
-                                   KARV_ASSETS_DIR};
+                                   GAME_ASSETS_DIR};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }

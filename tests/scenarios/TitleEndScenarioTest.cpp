@@ -213,7 +213,7 @@ TEST_F(TitleEndScenario, AnEnglishFirstStartAsksForConsentAndTheBackKeyCannotClo
   OpenTitle();
   stage.RunFor(0.5);
   ASSERT_TRUE(Shown("Canvas/Stage/PolicyBox"));
-  EXPECT_EQ(TextAt("Canvas/Stage/GameTitle"), "<size=25>Escape Game</size>\nPAINT ROOM");
+  EXPECT_EQ(TextAt("Canvas/Stage/GameTitle"), "<size=25>Escape Game</size>\nTEST ROOM");
   Engine::Input::BackKey();
   stage.RunFor(0.5);
   EXPECT_TRUE(Shown("Canvas/Stage/PolicyBox"));

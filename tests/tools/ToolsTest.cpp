@@ -123,6 +123,34 @@ TEST_F(Tools, RoomNamesWritesMessageKeysAndSoundNames) {
   EXPECT_NE(soundHeader.find("ALL[] = {\"Click\", \"Get\"}"), std::string::npos) << soundHeader;
 }
 
+// A room's sounds join the framework's (one of the same name replaces it), and its tables go into the
+// room's namespace.
+TEST_F(Tools, RoomNamesJoinsTheRoomsSoundFoldersInTheRoomsNamespace) {
+  fs::create_directories(dir / "room_sounds");
+  Write("room_sounds/Get.wav", "");
+  Write("room_sounds/Door.wav", "");
+  const fs::path clips = Write("clips.xml", "<SoundManager clips=\"Click; Door; Get\"/>");
+  const std::string keys = (dir / "MessageKey.h").string(), sounds = (dir / "Sounds.h").string();
+  const std::vector<std::string> args = {"--namespace", "Attic", "--messages", DATA + "/roomnames/messages.xml",
+                                         "--message-keys", keys, "--sounds", DATA + "/roomnames/sounds", "--sounds",
+                                         (dir / "room_sounds").string(), "--clips", clips.string(), "--sound-names",
+                                         sounds};
+  ASSERT_EQ(Run(ROOMNAMES_TOOL, args), 0) << errors;
+  for (const std::string& header : {Read(keys), Read(sounds)}) {
+    EXPECT_NE(header.find("namespace Attic {\n\nstruct "), std::string::npos) << header;
+    EXPECT_NE(header.find("};\n};\n\n}  // namespace Attic\n"), std::string::npos) << header;
+  }
+  EXPECT_NE(Read(sounds).find("ALL[] = {\"Click\", \"Door\", \"Get\"}"), std::string::npos) << Read(sounds);
+
+  // Without the room's folder, its sound is a clip without a file.
+  std::vector<std::string> frameworkOnly = args;
+  frameworkOnly.erase(frameworkOnly.begin() + 8, frameworkOnly.begin() + 10);
+  EXPECT_EQ(Run(ROOMNAMES_TOOL, frameworkOnly), 1);
+  EXPECT_NE(errors.find("the clip Door has no sound file"), std::string::npos) << errors;
+  EXPECT_EQ(Run(ROOMNAMES_TOOL, {"--namespace", "no room", "--sounds", DATA + "/roomnames/sounds", "--sound-names", sounds}), 2);
+  EXPECT_NE(errors.find("the namespace must be a C++ name, not no room"), std::string::npos) << errors;
+}
+
 TEST_F(Tools, RoomNamesStopsTheBuildOnAssetsThatContradictEachOther) {
   struct Case {
     const char* what;

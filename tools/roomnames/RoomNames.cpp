@@ -1,9 +1,12 @@
-// roomnames --messages FILE --message-keys OUT.h --sounds DIR [--clips TEMPLATE.xml] --sound-names OUT.h
+// roomnames [--namespace NS] --messages FILE --message-keys OUT.h --sounds DIR... [--clips TEMPLATE.xml]
+//           --sound-names OUT.h
 //
-// Writes two headers of string constants for a room's code:
+// Writes two headers of string constants for a room's code (in namespace NS when given):
 // - `MessageKey`: one constant per message of the message asset, named after its key with every "."
 //   turned into "_" ("sub_room_white.hint" is `sub_room_white_hint`), in the asset's order;
-// - `Sounds`: one constant per sound file of DIR (its name without the extension), equal to its name.
+// - `Sounds`: one constant per sound file of the DIRs (its name without the extension), equal to its
+//   name; a file of a later DIR replaces the one of the same name in an earlier one, as a room's
+//   sounds replace the framework's in the game's assembled folder.
 // Each struct also has `ALL`, every value in order, for checks that walk them.
 //
 // The build stops, naming file and line, when the assets cannot be trusted: a message asset that is
@@ -119,27 +122,31 @@ std::vector<Constant> MessageKeys(const fs::path& file) {
   return keys;
 }
 
-std::vector<Constant> SoundNames(const fs::path& dir) {
-  std::vector<Constant> sounds;
-  std::error_code ec;
-  std::vector<fs::path> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  if (ec) Fail("cannot list the sound folder " + dir.string() + ": " + ec.message());
-  std::sort(files.begin(), files.end());
-  std::set<std::string> seen;
-  for (const fs::path& file : files) {
-    const std::string name = file.stem().string();
-    if (!IsIdentifier(name)) {
-      Fail(file.string() + ": a sound's name must be a C++ name (letters, digits, '_')");
-      continue;
+std::vector<Constant> SoundNames(const std::vector<fs::path>& dirs) {
+  std::map<std::string, fs::path> byName;  // sorted by name, each the last folder's
+  for (const fs::path& dir : dirs) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    if (ec) Fail("cannot list the sound folder " + dir.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    std::set<std::string> seen;
+    for (const fs::path& file : files) {
+      const std::string name = file.stem().string();
+      if (!IsIdentifier(name)) {
+        Fail(file.string() + ": a sound's name must be a C++ name (letters, digits, '_')");
+        continue;
+      }
+      if (!seen.insert(name).second) {
+        Fail(file.string() + ": a second sound named " + name);
+        continue;
+      }
+      byName[name] = file;
     }
-    if (!seen.insert(name).second) {
-      Fail(file.string() + ": a second sound named " + name);
-      continue;
-    }
-    sounds.push_back({name, name});
   }
+  std::vector<Constant> sounds;
+  for (const auto& [name, file] : byName) sounds.push_back({name, name});
   return sounds;
 }
 
@@ -174,15 +181,18 @@ void CheckClips(const fs::path& file, const std::vector<Constant>& sounds) {
     if (!clips.count(name)) Fail(where + ": the sound file " + name + " is missing from the clips list");
 }
 
-std::string Header(const std::string& comment, const std::string& structName, const std::vector<Constant>& constants) {
+std::string Header(const std::string& comment, const std::string& ns, const std::string& structName,
+                   const std::vector<Constant>& constants) {
   std::ostringstream text;
-  text << "// Written by tools/roomnames from " << comment << ": do not edit.\n#pragma once\n\nstruct " << structName
-       << " {\n";
+  text << "// Written by tools/roomnames from " << comment << ": do not edit.\n#pragma once\n\n";
+  if (!ns.empty()) text << "namespace " << ns << " {\n\n";
+  text << "struct " << structName << " {\n";
   for (const Constant& c : constants) text << "  static constexpr const char* " << c.name << " = \"" << c.value << "\";\n";
   text << "  static constexpr const char* ALL[] = {";
   for (std::size_t i = 0; i < constants.size(); ++i) text << (i ? ", " : "") << "\"" << constants[i].value << "\"";
   if (constants.empty()) text << "nullptr";
   text << "};\n};\n";
+  if (!ns.empty()) text << "\n}  // namespace " << ns << "\n";
   return text.str();
 }
 
@@ -198,13 +208,16 @@ void WriteIfChanged(const fs::path& out, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path messages, messageKeysOut, soundDir, clips, soundNamesOut;
+  fs::path messages, messageKeysOut, clips, soundNamesOut;
+  std::vector<fs::path> soundDirs;
+  std::string ns;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (arg == "--messages") messages = next();
+    if (arg == "--namespace") ns = next();
+    else if (arg == "--messages") messages = next();
     else if (arg == "--message-keys") messageKeysOut = next();
-    else if (arg == "--sounds") soundDir = next();
+    else if (arg == "--sounds") soundDirs.emplace_back(next());
     else if (arg == "--clips") clips = next();
     else if (arg == "--sound-names") soundNamesOut = next();
     else {
@@ -212,20 +225,24 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (messages.empty() != messageKeysOut.empty() || soundDir.empty() != soundNamesOut.empty() ||
-      (messages.empty() && soundDir.empty())) {
-    std::cerr << "usage: roomnames --messages FILE --message-keys OUT.h --sounds DIR [--clips TEMPLATE.xml] "
-                 "--sound-names OUT.h\n";
+  if (messages.empty() != messageKeysOut.empty() || soundDirs.empty() != soundNamesOut.empty() ||
+      (messages.empty() && soundDirs.empty())) {
+    std::cerr << "usage: roomnames [--namespace NS] --messages FILE --message-keys OUT.h --sounds DIR... "
+                 "[--clips TEMPLATE.xml] --sound-names OUT.h\n";
+    return 2;
+  }
+  if (!ns.empty() && !IsIdentifier(ns)) {
+    std::cerr << "roomnames: the namespace must be a C++ name, not " << ns << "\n";
     return 2;
   }
   std::vector<Constant> keys, sounds;
   if (!messages.empty()) keys = MessageKeys(messages);
-  if (!soundDir.empty()) {
-    sounds = SoundNames(soundDir);
+  if (!soundDirs.empty()) {
+    sounds = SoundNames(soundDirs);
     if (!clips.empty()) CheckClips(clips, sounds);
   }
   if (failures) return 1;
-  if (!messages.empty()) WriteIfChanged(messageKeysOut, Header("the room's message asset", "MessageKey", keys));
-  if (!soundDir.empty()) WriteIfChanged(soundNamesOut, Header("the game's sound files", "Sounds", sounds));
+  if (!messages.empty()) WriteIfChanged(messageKeysOut, Header("the room's message asset", ns, "MessageKey", keys));
+  if (!soundDirs.empty()) WriteIfChanged(soundNamesOut, Header("the game's sound files", ns, "Sounds", sounds));
   return 0;
 }

@@ -5,6 +5,8 @@
 
 #include "karv/base/KarvName.h"
 
+namespace Paint {
+
 KARV_NAMED_ENUM(Flags,
     First, GetItemPalette, BucketInputUnlocked, GetItemRedPaint, DoorPaintedRed,
     GradationInputUnlocked, GetItemColorSample, ColorSampleInputUnlocked, GetItemPaletteWashed,
@@ -55,3 +57,5 @@ struct DoorPaintState {
   static constexpr int YELLOW = 4;
   static constexpr int GREEN = 5;
 };
+
+}  // namespace Paint

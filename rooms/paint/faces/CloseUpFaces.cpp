@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 
+namespace Paint {
+
 ENGINE_REGISTER_COMPONENT(FaceDeskZoom);
 ENGINE_REGISTER_COMPONENT(FaceDeskStencil);
 ENGINE_REGISTER_COMPONENT(FaceDeskSpray);
@@ -19,3 +21,5 @@ ENGINE_REGISTER_COMPONENT(FaceLightSwitch);
 ENGINE_REGISTER_COMPONENT(FaceWallPictogram);
 ENGINE_REGISTER_COMPONENT(FaceColorPanel);
 ENGINE_REGISTER_COMPONENT(FaceDoorPanel);
+
+}  // namespace Paint

@@ -7,6 +7,8 @@
 #include "karv/room/RoomView.h"
 #include "rooms/paint/content/Enums.h"
 
+namespace Paint {
+
 // A close-up with a back button only.
 class BackOnlyFace : public Karv::RoomFace {
  protected:
@@ -38,3 +40,5 @@ PAINT_BACK_ONLY_FACE(FaceColorPanel, Karv::PrimitiveFaces::PreviousFace);
 PAINT_BACK_ONLY_FACE(FaceDoorPanel, Karv::PrimitiveFaces::PreviousFace);
 
 #undef PAINT_BACK_ONLY_FACE
+
+}  // namespace Paint

@@ -12,6 +12,8 @@
 #include "rooms/paint/content/Sounds.h"
 #include "rooms/paint/faces/WallLinks.h"
 
+namespace Paint {
+
 using Karv::FlagNode;
 
 void FaceCloset::Init(Karv::RoomModel& roomModel) {
@@ -62,3 +64,5 @@ Engine::SequencePtr FaceCloset::OpenCloset() {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceCloset);
+
+}  // namespace Paint

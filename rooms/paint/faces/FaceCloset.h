@@ -5,6 +5,8 @@
 #include "engine/tween/Sequence.h"
 #include "karv/room/RoomFace.h"
 
+namespace Paint {
+
 class FaceCloset : public Karv::RoomFace {
  public:
   static constexpr float OPEN_SECONDS = 0.5f;
@@ -19,3 +21,5 @@ class FaceCloset : public Karv::RoomFace {
  private:
   Karv::RoomModel* model = nullptr;
 };
+
+}  // namespace Paint

@@ -11,6 +11,8 @@
 #include "rooms/paint/content/Sounds.h"
 #include "rooms/paint/faces/WallLinks.h"
 
+namespace Paint {
+
 using Karv::FlagNode;
 
 namespace {
@@ -81,3 +83,5 @@ Engine::SequencePtr FaceDesk::PlayAirConditionerOn() {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceDesk);
+
+}  // namespace Paint

@@ -6,6 +6,8 @@
 #include "engine/tween/Sequence.h"
 #include "karv/room/RoomFace.h"
 
+namespace Paint {
+
 class FaceDesk : public Karv::RoomFace {
  public:
   static constexpr float START_PAUSE_SECONDS = 0.5f;
@@ -28,3 +30,5 @@ class FaceDesk : public Karv::RoomFace {
   Engine::SceneObject* brushHintFalling = nullptr;
   Engine::SceneObject* brushHintFallingTarget = nullptr;
 };
+
+}  // namespace Paint

@@ -18,6 +18,8 @@
 #include "rooms/paint/faces/WallLinks.h"
 #include "rooms/paint/gadgets/PaintFade.h"
 
+namespace Paint {
+
 using Karv::BehaviourExtension;
 using Karv::FlagNode;
 using Karv::SceneController;
@@ -308,3 +310,5 @@ void FaceDoor::EscapeThroughDoor() {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceDoor);
+
+}  // namespace Paint

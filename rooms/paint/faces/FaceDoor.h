@@ -18,6 +18,8 @@ namespace Karv {
 class RoomView;
 }
 
+namespace Paint {
+
 class PaintFade;
 
 class FaceDoor : public Karv::RoomFace {
@@ -89,3 +91,5 @@ class FaceDoor : public Karv::RoomFace {
   Engine::Image* exitBlur = nullptr;
   bool lightOn = true;
 };
+
+}  // namespace Paint

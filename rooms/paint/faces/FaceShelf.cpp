@@ -6,6 +6,8 @@
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/WallLinks.h"
 
+namespace Paint {
+
 using Karv::FlagNode;
 
 void FaceShelf::Init(Karv::RoomModel& roomModel) {
@@ -23,3 +25,5 @@ void FaceShelf::Init(Karv::RoomModel& roomModel) {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceShelf);
+
+}  // namespace Paint

@@ -4,6 +4,8 @@
 #include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 
+namespace Paint {
+
 void FaceSubRoomRed::Init(Karv::RoomModel& model) {
   back = Faces::Door;
   gradationBox.Wire(model, InputViews::GradationInput, Flags::GradationInputUnlocked);
@@ -17,3 +19,5 @@ void FaceSubRoomRed::OnShow() {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceSubRoomRed);
+
+}  // namespace Paint

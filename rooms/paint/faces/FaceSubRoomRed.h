@@ -6,6 +6,8 @@
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/LockBox.h"
 
+namespace Paint {
+
 class FaceSubRoomRed : public Karv::RoomFace {
  public:
   static constexpr float COLOR_SAMPLE_EXTENT = 20;
@@ -18,3 +20,5 @@ class FaceSubRoomRed : public Karv::RoomFace {
   LockBox gradationBox{*this, NMSubRoomRed::gradationInputRect, NMSubRoomRed::gradationInputOpened,
                        NMSubRoomRed::gradationInputDisplay};
 };
+
+}  // namespace Paint

@@ -7,6 +7,8 @@
 #include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/faces/FaceDoor.h"
 
+namespace Paint {
+
 using Karv::BehaviourExtension;
 
 namespace {
@@ -35,3 +37,5 @@ void FaceSubRoomWhite::OnShow() {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceSubRoomWhite);
+
+}  // namespace Paint

@@ -6,6 +6,8 @@
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/LockBox.h"
 
+namespace Paint {
+
 class FaceSubRoomWhite : public Karv::RoomFace {
  public:
   using Karv::RoomFace::Init;
@@ -18,3 +20,5 @@ class FaceSubRoomWhite : public Karv::RoomFace {
   LockBox fluorescenceBox{*this, NMSubRoomWhite::fluorescenceInputRect, NMSubRoomWhite::fluorescenceInputOpened,
                           NMSubRoomWhite::fluorescenceInputDisplay};
 };
+
+}  // namespace Paint

@@ -6,6 +6,8 @@
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/WallLinks.h"
 
+namespace Paint {
+
 using Karv::FlagNode;
 
 void FaceWallExit::Init(Karv::RoomModel& roomModel) {
@@ -20,3 +22,5 @@ void FaceWallExit::Init(Karv::RoomModel& roomModel) {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceWallExit);
+
+}  // namespace Paint

@@ -4,8 +4,12 @@
 
 #include "karv/room/RoomFace.h"
 
+namespace Paint {
+
 class FaceWallExit : public Karv::RoomFace {
  public:
   using RoomFace::Init;
   void Init(Karv::RoomModel& roomModel) override;
 };
+
+}  // namespace Paint

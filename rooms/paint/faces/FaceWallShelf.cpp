@@ -4,6 +4,8 @@
 #include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 
+namespace Paint {
+
 namespace {
 constexpr float NEAR_EXTENT = 20;
 // The stained key lies flat at the bottom of the brush box: a wider margin makes it easy to hit.
@@ -57,3 +59,5 @@ void FaceWallShelf::OpenBrushBox() {
 }
 
 ENGINE_REGISTER_COMPONENT(FaceWallShelf);
+
+}  // namespace Paint

@@ -7,6 +7,8 @@
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/LockBox.h"
 
+namespace Paint {
+
 class FaceWallShelf : public Karv::RoomFace {
  public:
   using RoomFace::Init;
@@ -29,3 +31,5 @@ class FaceWallShelf : public Karv::RoomFace {
   LockBox inner{*this, Paths::colorWaterInput2Rect, Paths::colorWaterInput2Opened, Paths::colorWaterInput2Display};
   LockBox stencil{*this, Paths::stencilInputRect, Paths::stencilInputOpened, Paths::stencilInputDisplay};
 };
+
+}  // namespace Paint

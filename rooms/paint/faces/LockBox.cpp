@@ -8,6 +8,8 @@
 #include "karv/services/SoundManager.h"
 #include "rooms/paint/content/Sounds.h"
 
+namespace Paint {
+
 using Karv::BehaviourExtension;
 
 void LockBox::Wire(Karv::RoomModel& roomModel, InputViews lock, Flags unlocked, std::vector<Items> clues,
@@ -42,3 +44,5 @@ void LockBox::Open() const {
   BehaviourExtension::SetVisible(face, opened, true);
   Karv::SoundManager::Play(Sounds::OpenBox);
 }
+
+}  // namespace Paint

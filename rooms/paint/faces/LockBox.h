@@ -14,6 +14,8 @@ namespace Karv {
 class RoomModel;
 }
 
+namespace Paint {
+
 class LockBox {
  public:
   // The paths come from the face's object-path table; the box lives no longer than `face`.
@@ -41,3 +43,5 @@ class LockBox {
   const char* display;
   Karv::RoomModel* model = nullptr;
 };
+
+}  // namespace Paint

@@ -8,8 +8,12 @@
 #include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Enums.h"
 
+namespace Paint {
+
 // A tap on `path` moves the room view to `face`.
 inline void AddMoveOnClick(Karv::RoomClip& clip, const std::string& path, Faces face, Karv::RoomModel& roomModel) {
   Karv::RoomModel* model = &roomModel;
   clip.AddOnClick(path, [model, face] { model->MoveFace(face); });
 }
+
+}  // namespace Paint

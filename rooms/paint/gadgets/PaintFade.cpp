@@ -6,6 +6,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
+namespace Paint {
+
 Engine::Image* PaintFade::InitMaterial() {
   if (!image && Object()) {
     image = Object()->GetComponent<Engine::Image>();
@@ -24,3 +26,5 @@ void PaintFade::SetFade(float value) {
 }
 
 ENGINE_REGISTER_COMPONENT(PaintFade);
+
+}  // namespace Paint

@@ -10,6 +10,8 @@ namespace Engine {
 class Image;
 }
 
+namespace Paint {
+
 class PaintFade : public Engine::Component {
  public:
   static constexpr const char* FADE_POSITION = "_FadePosition";
@@ -25,3 +27,5 @@ class PaintFade : public Engine::Component {
   Engine::Image* InitMaterial();
   Engine::Image* image = nullptr;
 };
+
+}  // namespace Paint

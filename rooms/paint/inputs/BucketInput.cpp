@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "rooms/paint/inputs/StateLock.h"
 
+namespace Paint {
+
 void BucketInput::Init(Karv::RoomModel& roomModel) {
   InputViewContent::Init(roomModel);
   SetUpStateLock(*this, roomModel,
@@ -10,3 +12,5 @@ void BucketInput::Init(Karv::RoomModel& roomModel) {
 }
 
 ENGINE_REGISTER_COMPONENT(BucketInput);
+
+}  // namespace Paint

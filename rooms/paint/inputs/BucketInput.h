@@ -7,6 +7,8 @@
 
 #include "karv/inputs/InputViewContent.h"
 
+namespace Paint {
+
 class BucketInput : public Karv::InputViewContent {
  public:
   static constexpr int BUTTON_COUNT = 4;
@@ -16,3 +18,5 @@ class BucketInput : public Karv::InputViewContent {
   using InputViewContent::Init;
   void Init(Karv::RoomModel& roomModel) override;
 };
+
+}  // namespace Paint

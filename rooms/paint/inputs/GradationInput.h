@@ -8,6 +8,8 @@
 
 #include "karv/inputs/InputViewContent.h"
 
+namespace Paint {
+
 class GradationInput : public Karv::InputViewContent {
  public:
   static inline const std::vector<int> KEY{5, 4, 2, 1, 5, 2};
@@ -20,3 +22,5 @@ class GradationInput : public Karv::InputViewContent {
   using InputViewContent::Init;
   void Init(Karv::RoomModel& roomModel) override;
 };
+
+}  // namespace Paint

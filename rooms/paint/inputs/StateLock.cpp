@@ -5,6 +5,8 @@
 #include "karv/state/RoomModel.h"
 #include "rooms/paint/content/Sounds.h"
 
+namespace Paint {
+
 Karv::StateInputChecker* SetUpStateLock(Karv::InputViewContent& lock, Karv::RoomModel& roomModel, StateLock settings) {
   auto* checker = lock.Object() ? lock.Object()->GetComponent<Karv::StateInputChecker>() : nullptr;
   if (!checker) {
@@ -30,3 +32,5 @@ std::vector<std::string> IndexedPaths(const std::string& prefix, int count) {
   for (int i = 0; i < count; ++i) paths.push_back(prefix + std::to_string(i));
   return paths;
 }
+
+}  // namespace Paint

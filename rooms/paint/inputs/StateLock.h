@@ -15,6 +15,8 @@ class RoomModel;
 class StateInputChecker;
 }  // namespace Karv
 
+namespace Paint {
+
 struct StateLock {
   std::vector<int> key;
   Flags unlockFlag;
@@ -30,3 +32,5 @@ Karv::StateInputChecker* SetUpStateLock(Karv::InputViewContent& lock, Karv::Room
 
 // "prefix0", "prefix1", ... up to count - 1: the room's way of naming repeated objects.
 std::vector<std::string> IndexedPaths(const std::string& prefix, int count);
+
+}  // namespace Paint

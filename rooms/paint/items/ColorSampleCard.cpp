@@ -11,6 +11,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 
+namespace Paint {
+
 namespace {
 
 constexpr float FULL_TURN = 360;
@@ -106,3 +108,5 @@ void ColorSampleCard::OnDestroy() {
 ENGINE_REGISTER_COMPONENT(ColorSampleCard);
 ENGINE_REGISTER_ACTION(ColorSampleCard, OnPointerDown);
 ENGINE_REGISTER_ACTION(ColorSampleCard, OnPointerUp);
+
+}  // namespace Paint

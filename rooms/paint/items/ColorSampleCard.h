@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"
 
+namespace Paint {
+
 class ColorSampleCard : public Engine::Component {
  public:
   static constexpr float CARD_ANGLE = 20;
@@ -46,3 +48,5 @@ class ColorSampleCard : public Engine::Component {
   float CurrentAngle() const;
   Engine::TweenPtr turn;
 };
+
+}  // namespace Paint

@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "rooms/paint/items/ColorSampleCard.h"
 
+namespace Paint {
+
 void ColorSampleSortView::Init() {
   cards.clear();
   for (int position = 0; position < CARD_COUNT; ++position) {
@@ -36,3 +38,5 @@ void ColorSampleSortView::OnPositionChanged(ColorSampleCard& card, int position)
 }
 
 ENGINE_REGISTER_COMPONENT(ColorSampleSortView);
+
+}  // namespace Paint

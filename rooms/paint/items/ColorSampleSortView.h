@@ -8,6 +8,8 @@
 #include "karv/services/OneShotSoundPlayer.h"
 #include "rooms/paint/content/Sounds.h"
 
+namespace Paint {
+
 class ColorSampleCard;
 
 class ColorSampleSortView : public Engine::Component {
@@ -27,3 +29,5 @@ class ColorSampleSortView : public Engine::Component {
  private:
   Karv::OneShotSoundPlayer soundPlayer{Sounds::Card, SOUND_INTERVAL_SECONDS};
 };
+
+}  // namespace Paint

@@ -7,6 +7,8 @@
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/items/ColorSampleSortView.h"
 
+namespace Paint {
+
 using Karv::BehaviourExtension;
 
 void ItemZoomColorSample::Init(Karv::RoomModel& roomModel) {
@@ -33,3 +35,5 @@ void ItemZoomColorSample::UpdateVisible() {
 }
 
 ENGINE_REGISTER_COMPONENT(ItemZoomColorSample);
+
+}  // namespace Paint

@@ -5,6 +5,8 @@
 
 #include "karv/items/ItemZoom.h"
 
+namespace Paint {
+
 class ItemZoomColorSample : public Karv::ItemZoom {
  public:
   static constexpr const char* SORT_VIEW = "ColorSampleSortView";
@@ -18,3 +20,5 @@ class ItemZoomColorSample : public Karv::ItemZoom {
 
   bool isSortView = false;
 };
+
+}  // namespace Paint

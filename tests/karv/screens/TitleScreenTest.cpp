@@ -29,9 +29,9 @@ TEST_F(TitleScreen, TextsFollowTheDevicesLanguageAndTheWebControlsAreGone) {
     std::string language, newText, continueText, gameTitle, heading, policy;
   };
   const std::vector<Case> cases = {
-      {"ja", "はじめから", "つづきから", "<size=25>脱出ゲーム</size>\nPAINT ROOM", "脱出率", "プライバシーポリシー"},
-      {"en", "New", "Continue", "<size=25>Escape Game</size>\nPAINT ROOM", "Escaping Rate", "Privacy Policy"},
-      {"fr", "New", "Continue", "<size=25>Escape Game</size>\nPAINT ROOM", "Escaping Rate", "Privacy Policy"},
+      {"ja", "はじめから", "つづきから", "<size=25>脱出ゲーム</size>\nTEST ROOM", "脱出率", "プライバシーポリシー"},
+      {"en", "New", "Continue", "<size=25>Escape Game</size>\nTEST ROOM", "Escaping Rate", "Privacy Policy"},
+      {"fr", "New", "Continue", "<size=25>Escape Game</size>\nTEST ROOM", "Escaping Rate", "Privacy Policy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -68,7 +68,7 @@ TEST_F(TitleScreen, TheSettingsSwitchTheTitlesTextsAndTheGraphsHeading) {
   EXPECT_EQ(Karv::GameSettings::language, Karv::LanguageType::En);
   EXPECT_EQ(TextAt("New"), "New");
   EXPECT_EQ(TextAt("Continue"), "Continue");
-  EXPECT_EQ(TextAt("GameTitle"), "<size=25>Escape Game</size>\nPAINT ROOM");
+  EXPECT_EQ(TextAt("GameTitle"), "<size=25>Escape Game</size>\nTEST ROOM");
   EXPECT_EQ(TextAt("Counter/Title"), "Escaping Rate");
   Tap("SettingsBox/Window/Language");
   EXPECT_EQ(TextAt("New"), "はじめから");

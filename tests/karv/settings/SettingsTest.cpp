@@ -133,14 +133,54 @@ TEST(KarvSettingsTest, ReadsTheRecordFromJson) {
 }
 
 TEST(KarvSettingManagerTest, TheShippedRecordLoadsWithoutTestSwitches) {
+  const std::string previous = Engine::Assets::Root();
+  Engine::Assets::SetRoot(PROJECT_SOURCE_TREE "/assets");  // the framework's, without a room's over it
   KarvSettingManager::Reset();
   LogCapture log;
   const KarvSettings& settings = KarvSettingManager::GetSettings();
   EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
   EXPECT_FALSE(settings.testMode);
   EXPECT_FALSE(settings.skipAdMode);
-  EXPECT_FALSE(settings.id.empty());
+  EXPECT_TRUE(settings.id.empty()) << "the statistics id is the room's to state";
   EXPECT_EQ(&KarvSettingManager::GetSettings(), &settings) << "loaded once and kept";
+  KarvSettingManager::Reset();
+  Engine::Assets::SetRoot(previous);
+}
+
+// A room states only the members it sets; the framework's record gives the rest.
+TEST(KarvSettingManagerTest, TheRoomsMembersComeOverTheFrameworksRecord) {
+  struct Case {
+    const char* what;
+    const char* room;  // settings/RoomSettings.json, nullptr for none
+    std::string id, logged;
+  };
+  const Case cases[] = {
+      {"no room file", nullptr, "", ""},
+      {"the room's id", "{\"id\": \"attic\"}", "attic", ""},
+      {"a damaged room file", "{\n  \"id\": 7\n}", "", "RoomSettings.json:2: member \"id\" must be a text"},
+  };
+  const std::string previous = Engine::Assets::Root();
+  const auto folder = std::filesystem::temp_directory_path() / ("karv-room-settings-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "settings");
+    std::ofstream(folder / "settings" / "KarvSettings.json") << R"({"host": "stats.example.com", "id": ""})";
+    if (c.room) std::ofstream(folder / "settings" / "RoomSettings.json") << c.room;
+    Engine::Assets::SetRoot(folder.string());
+    KarvSettingManager::Reset();
+    LogCapture log;
+    const KarvSettings& settings = KarvSettingManager::GetSettings();
+    EXPECT_EQ(settings.id, c.id);
+    EXPECT_EQ(settings.host, "stats.example.com") << "the framework's members stay";
+    if (c.logged.empty())
+      EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
+    else
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << log.Dump();
+  }
+  KarvSettingManager::Reset();
+  Engine::Assets::SetRoot(previous);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(KarvSettingManagerTest, ADamagedRecordIsReportedAndKeepsWhatCouldBeRead) {

@@ -1,6 +1,8 @@
 #include "tests/karv/testroom/TestRoom.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
@@ -57,16 +59,15 @@ Engine::SceneObject* BuildFaces(Engine::SceneObject& parent) {
   return front;
 }
 
-const char* const MESSAGES_XML = R"(<messages>
-  <message key="get.item.key"><ja>鍵を手に入れた。</ja><en>You got the key.</en></message>
-  <message key="get.item.coin"><ja>コインを手に入れた。</ja><en>You got a coin.</en></message>
-  <message key="zoom.item.key"><ja>小さな鍵。</ja><en>A small key.</en></message>
-  <message key="zoom.item.coin_shiny"><ja>光るコイン。</ja><en>A shiny coin.</en></message>
-  <message key="zoom.item.lamp"><ja>ランプ。</ja><en>A lamp.</en></message>
-  <message key="box.locked"><ja>開かない。{0}</ja><en>It is locked. {0}</en></message>
-  <message key="dial.turned"><ja>ダイヤルは{0}。</ja><en>Dial at {0}.</en></message>
-</messages>
-)";
+const std::string& Messages() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(PROJECT_SOURCE_TREE) + "/tests/karv/testroom/data/texts/messages.xml");
+    std::stringstream read;
+    read << in.rdbuf();
+    return read.str();
+  }();
+  return text;
+}
 
 // A copy of tests/karv/testroom/data with its links to the game's art and templates followed: the
 // asset reader refuses a link that leads out of its folder. It goes when the run ends.
@@ -85,7 +86,7 @@ Engine::Scene* LoadManagers() {
   auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");
   Engine::SceneObject* managers = scene->CreateRoot("Managers");
   auto* texts = managers->AddComponent<Karv::TextAssetManager>();
-  texts->SetMessageAsset(Karv::TextAsset::FromText("test-room-messages.xml", MESSAGES_XML));
+  texts->SetMessageAsset(Karv::TextAsset::FromText("test-room-messages.xml", Messages()));
   managers->AddComponent<Karv::SoundManager>()->SetClipList({"Get"});
   return Engine::World::AddScene(std::move(scene));
 }

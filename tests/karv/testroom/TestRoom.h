@@ -48,15 +48,16 @@ Karv::RoomModel* LoadedModel();
 // Objects are named as in the comment above and found by path: "Front/BoxOpened/Key".
 Engine::SceneObject* BuildFaces(Engine::SceneObject& parent);
 
-// The room's message asset (keys "get.item.key", "get.item.coin", "zoom.item.key",
-// "zoom.item.coin_shiny", "zoom.item.lamp", "box.locked", "dial.turned" = "Dial at {0}.").
-extern const char* const MESSAGES_XML;
+// The room's message asset, data/texts/messages.xml (keys "get.item.key", "get.item.coin",
+// "zoom.item.key", "zoom.item.coin_shiny", "zoom.item.lamp", "box.locked", "dial.turned" =
+// "Dial at {0}.", and "get.item.lamp", "get.item.note" for the item tests).
+const std::string& Messages();
 
 // The room's asset folder: its one sound, sounds/Get.wav.
 std::string AssetFolder();
 
 // Loads a scene "TestRoomManagers" holding the managers the room model talks to: the text manager
-// with MESSAGES_XML and the sound manager with the clip "Get". Sounds are looked up in the asset
+// with Messages() and the sound manager with the clip "Get". Sounds are looked up in the asset
 // folder in use, so point Engine::Assets at AssetFolder() first to hear them. The caller unloads
 // the scene (Engine::ResetAll()).
 Engine::Scene* LoadManagers();

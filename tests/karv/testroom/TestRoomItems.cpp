@@ -43,20 +43,11 @@ void LinkTree(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-std::string ItemMessages() {
-  std::string xml = MESSAGES_XML;
-  xml.replace(xml.rfind("</messages>"), std::string("</messages>").size(), R"(
-  <message key="get.item.lamp"><ja>ランプができた。</ja><en>You made a lamp.</en></message>
-  <message key="get.item.note"><ja>メモができた。</ja><en>You made a note.</en></message>
-</messages>)");
-  return xml;
-}
-
 Engine::Scene* LoadItemManagers(const Karv::TextAsset& hints) {
   auto scene = std::make_unique<Engine::Scene>("TestRoomManagers");
   Engine::SceneObject* managers = scene->CreateRoot("Managers");
   auto* texts = managers->AddComponent<Karv::TextAssetManager>();
-  texts->SetMessageAsset(Karv::TextAsset::FromText(ITEM_MESSAGES_NAME, ItemMessages()));
+  texts->SetMessageAsset(Karv::TextAsset::FromText(ITEM_MESSAGES_NAME, Messages()));
   if (hints.present) texts->SetHintAsset(hints);
   managers->AddComponent<Karv::SoundManager>()->SetClipList({"Get", "PaintDoor"});
   return Engine::World::AddScene(std::move(scene));

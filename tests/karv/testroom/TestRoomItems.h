@@ -31,13 +31,11 @@ const std::string& JoinedAssetFolder();
 // The test room's hint asset, below its asset folder.
 constexpr const char* HINTS_ASSET = "texts/hints.xml";
 
-// The room's messages and the ones its item tests add ("get.item.lamp", "get.item.note"), and the
-// asset name they are loaded under.
-std::string ItemMessages();
+// The asset name the item tests load the room's messages (Messages()) under.
 constexpr const char* ITEM_MESSAGES_NAME = "test-room-item-messages.xml";
 
-// The text manager (the room's messages and "get.item.lamp", "get.item.note", and `hints` when it is
-// present) and the sound manager ("Get", "PaintDoor") in a scene of their own; the caller unloads it.
+// The text manager (the room's messages, and `hints` when it is present) and the sound manager
+// ("Get", "PaintDoor") in a scene of their own; the caller unloads it.
 Engine::Scene* LoadItemManagers(const Karv::TextAsset& hints = {});
 
 // The scene's container: `configuration` (TestRoom::Configuration() when unset) and the one model.

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace Paint;
+
 TEST(PaintConfiguration, TablesAsTheFrameworkReadsThem) {
   const Karv::RoomConfiguration c = MakeRoomConfiguration();
   ASSERT_EQ(c.stateKeyNames.size(), 52u);

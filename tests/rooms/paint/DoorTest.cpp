@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -37,6 +37,8 @@
 using Engine::Headless;
 
 namespace {
+
+using namespace Paint;
 
 constexpr const char* ROOM = "Canvas/Stage/RoomView/";
 constexpr const char* BAR = "Canvas/Stage/InventoryBar/ItemBox/";

@@ -27,6 +27,8 @@ using Engine::Headless;
 
 namespace {
 
+using namespace Paint;
+
 const std::string INPUT_VIEW = "Canvas/Stage/InputView/";
 const std::string BUCKET_LOCK = INPUT_VIEW + "BucketInput/";
 const std::string GRADATION_LOCK = INPUT_VIEW + "GradationInput/";

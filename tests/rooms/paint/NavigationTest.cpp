@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace Paint;
+
 const std::string ROOM_VIEW = "Canvas/Stage/RoomView/";
 
 Karv::RoomFace* FaceOf(Faces face) {

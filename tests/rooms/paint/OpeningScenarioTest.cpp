@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace Paint;
+
 namespace fs = std::filesystem;
 using Engine::Headless;
 using Engine::Preferences;

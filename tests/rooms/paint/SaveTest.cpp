@@ -20,6 +20,8 @@
 
 namespace {
 
+using namespace Paint;
+
 namespace fs = std::filesystem;
 using Engine::Preferences;
 

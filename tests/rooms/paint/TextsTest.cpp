@@ -26,6 +26,8 @@
 
 namespace {
 
+using namespace Paint;
+
 // The room's messages, grouped as the room uses them.
 const std::vector<std::string> ROOM_KEYS = {
     "first", "locked1", "locked2", "sub_room_white.hint", "fluorescent_hint", "subroom.painted",

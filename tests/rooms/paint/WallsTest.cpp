@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace Paint;
+
 const std::string ROOM = "Canvas/Stage/RoomView/";
 const std::string BUTTONS = "Canvas/Stage/RoomButtons/";
 

@@ -4,6 +4,8 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 
+namespace Paint {
+
 void BucketInputButton::Init(Karv::Observable<int>& observable, int, const std::string& sound) {
   image = Object() ? Object()->GetComponent<Engine::Image>() : nullptr;
   rect = Object() ? &Object()->Rect() : nullptr;
@@ -30,3 +32,5 @@ void BucketInputButton::DescribeFields(Engine::Fields& f) {
 }
 
 ENGINE_REGISTER_COMPONENT(BucketInputButton);
+
+}  // namespace Paint

@@ -14,6 +14,8 @@ class Image;
 class RectTransform;
 }  // namespace Engine
 
+namespace Paint {
+
 class BucketInputButton : public Karv::StateInputButton {
  public:
   static constexpr int STATE_COUNT = 6;
@@ -31,3 +33,5 @@ class BucketInputButton : public Karv::StateInputButton {
   Engine::Image* image = nullptr;
   Engine::RectTransform* rect = nullptr;
 };
+
+}  // namespace Paint

@@ -13,7 +13,9 @@
 #include "karv/services/BehaviourExtension.h"
 #include "karv/check/ContentCheck.h"
 #include "karv/room/RoomFace.h"
-#include "tests/karv/check/room/TestRoomContent.h"
+#include "engine/core/Assets.h"
+#include "karv/settings/RoomIdentity.h"
+#include "tests/karv/testroom/TestRoomContent.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomItems.h"
 
@@ -60,6 +62,15 @@ void WriteFixtureScene(const std::string& faces, const std::string& locks, const
   std::ofstream(folder + FIXTURE_SCENE + ".xml") << xml;
 }
 
+// The test room as it registers itself, on the joined asset folder (which the fixture scenes are
+// written into), with its messages under the item tests' name.
+Karv::ContentCheckRoom Room() {
+  Karv::ContentCheckRoom room = TestRoom::Content();
+  room.assetFolder = TestRoom::JoinedAssetFolder();
+  room.messages = Karv::TextAsset::FromText(TestRoom::ITEM_MESSAGES_NAME, TestRoom::Messages());
+  return room;
+}
+
 std::string Lines(const Karv::ContentCheckResult& result) {
   std::string lines;
   for (const auto& finding : result.findings) lines += finding.Line() + "\n";
@@ -67,9 +78,28 @@ std::string Lines(const Karv::ContentCheckResult& result) {
 }
 
 TEST(ContentCheck, TheTestRoomPassesWithASummaryLine) {
+  const std::string previous = Engine::Assets::Root();
+  Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
   std::ostringstream out, err;
   EXPECT_EQ(Karv::ContentCheck::RunRegistered(out, err), 0) << out.str();
   EXPECT_EQ(out.str(), "content check of Main: 3 faces, 1 input view and 3 close-ups in Japanese and English, nothing found\n");
+  Engine::Assets::SetRoot(previous);
+}
+
+TEST(ContentCheck, AnIdentityTheGameCannotStartOnIsReported) {
+  Karv::RoomIdentity identity;
+  identity.windowTitle = "Attic Escape";
+  identity.applicationIdentifier = "com.example.attic";
+  std::vector<std::string> lines;
+  for (const auto& finding : Karv::ContentCheck::CheckIdentity(&identity)) lines.push_back(finding.Line());
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "the room's identity: titleName: not given (the room's name on the title screen)"});
+  const auto none = Karv::ContentCheck::CheckIdentity(nullptr);
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none.front().Line(),
+            "the room's identity: not declared: the room's library registers none (Karv::RoomIdentityRegistration)");
+  identity.titleName = "ATTIC";
+  EXPECT_TRUE(Karv::ContentCheck::CheckIdentity(&identity).empty());
 }
 
 struct BrokenCase {
@@ -83,7 +113,7 @@ struct BrokenCase {
 // The room without the message of `key`, in its asset and in its code's table: only a key the
 // framework makes from a name is left to find it.
 void Forget(Karv::ContentCheckRoom& room, const std::string& key) {
-  std::string xml = TestRoom::ItemMessages();
+  std::string xml = TestRoom::Messages();
   const auto from = xml.find("<message key=\"" + key + "\">");
   xml.erase(from, xml.find("</message>", from) + std::string("</message>").size() - from);
   room.messages.text = xml;
@@ -110,10 +140,12 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
        "Canvas/Stage/RoomView/Stray", "up leads to Lamp", "not a face of the room view"},
       {"a scene's message key without its English text", "", "",
        [](Karv::ContentCheckRoom& room) {
-         std::string xml = TestRoom::ItemMessages();
+         std::string xml = TestRoom::Messages();
          const std::string english = "<en>It is locked. {0}</en>";
          xml.replace(xml.find(english), english.size(), "<en> </en>");
          room.messages.text = xml;
+         // The scene's key alone: the room's code names none.
+         std::erase(room.messageKeys, "box.locked");
        },
        "testroom/BoxZoom.xml:3 Canvas/Stage/RoomView/BoxZoom RoomZoomFace message-key", "message key \"box.locked\"",
        "has no English text in test-room-item-messages.xml"},
@@ -161,7 +193,7 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFixtureScene(c.faces, c.locks, c.lamp);
-    Karv::ContentCheckRoom room = TestRoom::Content();
+    Karv::ContentCheckRoom room = Room();
     room.scene = FIXTURE_SCENE;
     c.change(room);
     const Karv::ContentCheckResult result = Karv::ContentCheck::Run(room);
@@ -177,7 +209,7 @@ TEST(ContentCheck, FindingsArePrintedOneALineAndTheStatusSaysSo) {
   WriteFixtureScene(R"(<object name="Stray" anchor="stretch"><CheckFixtureFace left="Nowhere"/>
       <object name="Knob" size="40,40"><Image color="#000000"/><Button/></object></object>)",
                     "");
-  Karv::ContentCheckRoom room = TestRoom::Content();
+  Karv::ContentCheckRoom room = Room();
   room.scene = FIXTURE_SCENE;
   std::ostringstream out;
   EXPECT_EQ(Karv::ContentCheck::Report(room, out), 1);
@@ -189,14 +221,14 @@ TEST(ContentCheck, FindingsArePrintedOneALineAndTheStatusSaysSo) {
 
 // Bad input gets a clear finding, never a crash.
 TEST(ContentCheck, AMissingSceneOrABrokenMessageAssetIsReported) {
-  Karv::ContentCheckRoom room = TestRoom::Content();
+  Karv::ContentCheckRoom room = Room();
   room.scene = "NoSuchRoom";
   Karv::ContentCheckResult result = Karv::ContentCheck::Run(room);
   ASSERT_EQ(result.findings.size(), 1u) << Lines(result);
   EXPECT_EQ(result.findings.front().where, "scene NoSuchRoom");
   EXPECT_EQ(result.findings.front().what, "cannot be loaded");
 
-  room = TestRoom::Content();
+  room = Room();
   room.messages.text = "<messages><message key=\"get.item.key\"><ja>鍵</ja><en>Key";
   result = Karv::ContentCheck::Run(room);
   const std::string lines = Lines(result);

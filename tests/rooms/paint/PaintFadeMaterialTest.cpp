@@ -1,5 +1,5 @@
 // The game's paint-fade material, drawn by the platform's renderer once the game registers it.
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -11,7 +11,7 @@ const Color BLACK(0, 0, 0), RED(1, 0, 0), WHITE(1, 1, 1);
 struct PaintFade : RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
-    RegisterPaintFadeMaterial(renderer->Materials());
+    Paint::RegisterPaintFadeMaterial(renderer->Materials());
   }
   Image* AddImage(SceneObject* o, const std::string& sprite = "") {
     auto* image = o->AddComponent<Image>();

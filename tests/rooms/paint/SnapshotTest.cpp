@@ -1,6 +1,6 @@
 // A whole little scene as the game would compose it, saved as PNG so that a person can look at it
 // (with KARV_KEEP_TEST_FILES set); the assertions check that each part landed where it belongs.
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LineRenderer.h"
@@ -11,7 +11,7 @@ using namespace Engine;
 
 TEST_F(RenderFixture, DoorSceneSnapshot) {
   Screen::SetSize(360, 640);
-  RegisterPaintFadeMaterial(renderer->Materials());
+  Paint::RegisterPaintFadeMaterial(renderer->Materials());
   renderer->SetBackground(Color(0xef / 255.0f, 0xe6 / 255.0f, 0xd8 / 255.0f));
   SceneObject* face = Place("Door", 0, 0, 360, 640);
   face->AddComponent<Image>()->SetSprite("art/door.svg#Wall");
@@ -26,7 +26,7 @@ TEST_F(RenderFixture, DoorSceneSnapshot) {
   };
   placeElement("Base", "art/door.svg#Base", face);
   Image* paint = placeElement("PaintRed", "art/door.svg#PaintRed", face);
-  paint->SetMaterial(PAINT_FADE_MATERIAL);
+  paint->SetMaterial(Paint::PAINT_FADE_MATERIAL);
   paint->SetMaterialFloat("_FadePosition", 0.55f);
 
   SceneObject* band = Place("Caption", 20, 20, 320, 110, face);

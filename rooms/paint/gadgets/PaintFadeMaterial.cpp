@@ -1,10 +1,12 @@
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine/ui/Image.h"
+
+namespace Paint {
 
 using namespace Engine;
 
@@ -73,3 +75,5 @@ MaterialCoverage PaintFadeMaterial(MaterialPass& pass) {
 }
 
 void RegisterPaintFadeMaterial(MaterialRegistry& materials) { materials.Register(PAINT_FADE_MATERIAL, PaintFadeMaterial); }
+
+}  // namespace Paint

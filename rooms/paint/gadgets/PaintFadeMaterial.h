@@ -13,8 +13,12 @@
 
 #include "engine/render/Materials.h"
 
+namespace Paint {
+
 inline constexpr const char* PAINT_FADE_MATERIAL = "paint-fade";
 
 Engine::MaterialCoverage PaintFadeMaterial(Engine::MaterialPass& pass);
-// Adds it under PAINT_FADE_MATERIAL; the game calls this for every renderer it makes.
+// Adds it under PAINT_FADE_MATERIAL; the room's identity has the game call this for every renderer.
 void RegisterPaintFadeMaterial(Engine::MaterialRegistry& materials);
+
+}  // namespace Paint

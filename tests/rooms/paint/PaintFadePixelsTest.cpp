@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/PaintFadeMaterial.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -35,13 +35,13 @@ const FadeCase CASES[] = {
 };
 
 std::string PicturePath(const FadeCase& c) {
-  return std::string(PROJECT_SOURCE_TREE) + "/tests/app/data/paint-fade/" + c.name + ".png";
+  return std::string(PROJECT_SOURCE_TREE) + "/tests/rooms/paint/data/paint-fade/" + c.name + ".png";
 }
 
 struct PaintFadePixels : RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
-    RegisterPaintFadeMaterial(renderer->Materials());
+    Paint::RegisterPaintFadeMaterial(renderer->Materials());
   }
   void Draw(const FadeCase& c) {
     SceneObject* o = Place("Coat", c.x, c.y, c.w, c.h);
@@ -49,7 +49,7 @@ struct PaintFadePixels : RenderFixture {
     auto* image = o->AddComponent<Image>();
     image->SetSprite(c.sprite);
     if (!*c.sprite) image->SetColor(Color(0.85f, 0.3f, 0.2f));
-    image->SetMaterial(PAINT_FADE_MATERIAL);
+    image->SetMaterial(Paint::PAINT_FADE_MATERIAL);
     image->SetMaterialFloat("_FadePosition", c.position);
     if (c.pointX >= 0) {
       image->SetMaterialFloat("_FadePositionX", c.pointX);
