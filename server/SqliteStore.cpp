@@ -131,28 +131,30 @@ class SqliteStore final : public Store {
 
   bool Open(std::string& error) {
     if (!writer.Open(path, true, error)) return false;
-    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); });
+    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); },
+                                              [this] { return CanBegin(); });
     return true;
   }
 
-  std::optional<std::int64_t> Add(const std::string& room, Counter counter) override {
-    return committer->Add(room, counter);
+  void Add(const std::string& room, Counter counter, Counted done) override {
+    committer->Add(room, counter, std::move(done));
   }
 
-  std::optional<RoomCounts> Read(const std::string& room) override {
+  // On the caller's thread: a local read takes microseconds, and in WAL mode never waits for the
+  // writer.
+  void ReadCounts(const std::string& room, Read done) override {
     Lease lease(*this);
-    if (lease.connection == nullptr) return std::nullopt;
+    if (lease.connection == nullptr) return done(std::nullopt);
     std::string error;
     auto counts = lease.connection->Read(room, error);
-    if (!counts) ServerLog::Error("SQLite store: " + error);
-    return counts;
+    if (!counts) log.Failed(error);
+    done(counts);
   }
 
-  bool Ping() override { return Read("").has_value(); }
+  void CheckWritable(Checked done) override { committer->Check(std::move(done)); }
 
  private:
-  // A reader connection taken from the pool for one call; in WAL mode readers never wait for the
-  // writer.
+  // A reader connection taken from the pool for one call.
   struct Lease {
     explicit Lease(SqliteStore& store) : store(store) {
       {
@@ -166,7 +168,7 @@ class SqliteStore final : public Store {
       auto fresh = std::make_unique<Connection>();
       std::string error;
       if (fresh->Open(store.path, false, error)) connection = std::move(fresh);
-      else ServerLog::Error("SQLite store: " + error);
+      else store.log.Failed(error);
     }
     ~Lease() {
       if (connection == nullptr) return;
@@ -177,7 +179,7 @@ class SqliteStore final : public Store {
     std::unique_ptr<Connection> connection;
   };
 
-  // One transaction for the whole group (on the committer's thread only).
+  // One transaction for the whole group (on the committer's thread only, as is the one below).
   bool Apply(std::vector<Increment>& increments) {
     std::string error;
     bool ok = writer.Exec("BEGIN IMMEDIATE", error);
@@ -188,18 +190,31 @@ class SqliteStore final : public Store {
     }
     ok = ok && writer.Exec("COMMIT", error);
     if (!ok) {
-      ServerLog::Error("SQLite store: " + error);
+      log.Failed(error);
       std::string ignored;
       writer.Exec("ROLLBACK", ignored);
+      return false;
     }
-    return ok;
+    log.Succeeded();
+    return true;
+  }
+
+  bool CanBegin() {
+    std::string error;
+    if (!writer.Exec("BEGIN IMMEDIATE", error)) {
+      log.Failed(error);
+      return false;
+    }
+    writer.Exec("ROLLBACK", error);
+    return true;
   }
 
   const std::string path;
+  FailureLog log{"SQLite store: "};
   Connection writer;
-  std::unique_ptr<GroupCommit> committer;  // stops before the writer closes
   std::mutex readersMutex;
   std::vector<std::unique_ptr<Connection>> readers;
+  std::unique_ptr<GroupCommit> committer;  // declared last: stops first
 };
 
 }  // namespace
