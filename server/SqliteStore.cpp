@@ -1,7 +1,16 @@
 // The embedded store: one SQLite file in WAL mode. Counts are group-committed, one transaction and
 // one flush to disk for all the requests that queued up meanwhile.
+//
+// The file is the counts' only record, so the store holds on to the one it opened: once the path
+// names another file (deleted, or replaced by a copy), counting stops for good. Going on would
+// answer ranks into a file nobody will read again, and a restart on the new one would give them
+// out a second time.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "server/GroupCommit.h"
@@ -38,11 +47,20 @@ class Connection {
   // close_v2 lets the statements, finalised after this body, go last.
   ~Connection() { sqlite3_close_v2(db); }
 
+  // Lets the process's end release the file as it is: closing would checkpoint and delete the
+  // write-ahead log by its name, which may by now be someone else's.
+  void Abandon() { db = nullptr; }
+
   bool Open(const std::string& path, bool writer, std::string& error) {
     const int flags = writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
                              : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) return Fail("cannot open " + path, error);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // SQLite falls back to reading a file it may not write, and every count would then fail.
+    if (writer && sqlite3_db_readonly(db, "main") == 1) {
+      error = path + " can only be read (its permissions or attributes forbid writing), so nothing could be counted";
+      return false;
+    }
     if (writer) {
       // FULL: in WAL mode NORMAL may lose the last commits on power loss, and an answered rank must
       // never be lost.
@@ -129,8 +147,19 @@ class SqliteStore final : public Store {
  public:
   explicit SqliteStore(std::string path) : path(std::move(path)) {}
 
+  ~SqliteStore() override {
+    committer.reset();
+    if (!lost) return;
+    writer.Abandon();
+    for (auto& reader : readers) reader->Abandon();
+  }
+
   bool Open(std::string& error) {
     if (!writer.Open(path, true, error)) return false;
+    if (stat(path.c_str(), &opened) != 0) {
+      error = "cannot find " + path + " once open: " + std::strerror(errno);
+      return false;
+    }
     committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); },
                                               [this] { return CanBegin(); });
     return true;
@@ -143,6 +172,7 @@ class SqliteStore final : public Store {
   // On the caller's thread: a local read takes microseconds, and in WAL mode never waits for the
   // writer.
   void ReadCounts(const std::string& room, Read done) override {
+    if (lost) return done(std::nullopt);
     Lease lease(*this);
     if (lease.connection == nullptr) return done(std::nullopt);
     std::string error;
@@ -179,8 +209,9 @@ class SqliteStore final : public Store {
     std::unique_ptr<Connection> connection;
   };
 
-  // One transaction for the whole group (on the committer's thread only, as is the one below).
+  // One transaction for the whole group (on the committer's thread only, as are the two below).
   bool Apply(std::vector<Increment>& increments) {
+    if (!AtPath()) return false;
     std::string error;
     bool ok = writer.Exec("BEGIN IMMEDIATE", error);
     for (std::size_t i = 0; ok && i < increments.size(); ++i) {
@@ -195,11 +226,14 @@ class SqliteStore final : public Store {
       writer.Exec("ROLLBACK", ignored);
       return false;
     }
+    // A file replaced while the group was written took the group with it.
+    if (!AtPath()) return false;
     log.Succeeded();
     return true;
   }
 
   bool CanBegin() {
+    if (!AtPath()) return false;
     std::string error;
     if (!writer.Exec("BEGIN IMMEDIATE", error)) {
       log.Failed(error);
@@ -209,8 +243,27 @@ class SqliteStore final : public Store {
     return true;
   }
 
+  // Whether the path still names the file that was opened; once it does not, it never does again.
+  bool AtPath() {
+    if (lost) return false;
+    struct stat now {};
+    const bool found = stat(path.c_str(), &now) == 0;
+    if (!found && errno != ENOENT && errno != ENOTDIR) {
+      log.Failed("cannot look at " + path + ": " + std::strerror(errno));
+      return false;
+    }
+    if (found && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) return true;
+    lost = true;
+    ServerLog::Error("SQLite store: " + path + (found ? " was replaced by another file" : " was deleted") +
+                     " while the server had it open; nothing more is counted, so that no rank is given twice."
+                     " Restart the server to count on the file now at that path");
+    return false;
+  }
+
   const std::string path;
   FailureLog log{"SQLite store: "};
+  struct stat opened {};
+  std::atomic<bool> lost{false};
   Connection writer;
   std::mutex readersMutex;
   std::vector<std::unique_ptr<Connection>> readers;
