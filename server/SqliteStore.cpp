@@ -123,6 +123,9 @@ class Connection {
  private:
   bool Fail(const std::string& what, std::string& error) {
     error = what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    // "disk I/O error" alone does not tell a full disk from a failing one.
+    if (const int code = db != nullptr ? sqlite3_system_errno(db) : 0; code != 0)
+      error += std::string(" (") + std::strerror(code) + ")";
     return false;
   }
   bool Prepare(const char* sql, Statement& statement, std::string& error) {
