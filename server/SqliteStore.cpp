@@ -10,8 +10,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 #include "server/GroupCommit.h"
 #include "server/ServerLog.h"
@@ -22,6 +25,9 @@ namespace Stats {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 1000;
+// How old the counts kept for reading may grow before they are read from the file again: what
+// another process wrote shows within this.
+constexpr auto REREAD_AFTER = std::chrono::milliseconds(100);
 
 const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS room_counts ("
@@ -172,16 +178,17 @@ class SqliteStore final : public Store {
     committer->Add(room, counter, std::move(done));
   }
 
-  // On the caller's thread: a local read takes microseconds, and in WAL mode never waits for the
-  // writer.
+  // On the caller's thread, from the counts kept in memory: a read from SQLite takes a lock on the
+  // shared index of the write-ahead log, which every serving thread would queue on. This store's
+  // own counts are written through as they commit, before they are answered; the file is read
+  // again once what is kept is older than REREAD_AFTER.
   void ReadCounts(const std::string& room, Read done) override {
     if (lost) return done(std::nullopt);
-    Lease lease(*this);
-    if (lease.connection == nullptr) return done(std::nullopt);
-    std::string error;
-    auto counts = lease.connection->Read(room, error);
-    if (!counts) log.Failed(error);
-    done(counts);
+    Kept& entry = KeptFor(room);
+    if (Clock::now().time_since_epoch().count() >= entry.freshUntil.load(std::memory_order_acquire) &&
+        !Reread(room, entry))
+      return done(std::nullopt);
+    done(RoomCounts{entry.play, entry.complete});
   }
 
   void CheckWritable(Checked done) override { committer->Check(std::move(done)); }
@@ -232,6 +239,12 @@ class SqliteStore final : public Store {
     // A file replaced while the group was written took the group with it.
     if (!AtPath()) return false;
     log.Succeeded();
+    // Under the room's lock, so that a read of the file from before this commit cannot land after.
+    for (const Increment& increment : increments) {
+      Kept& entry = KeptFor(increment.room);
+      std::lock_guard<std::mutex> lock(entry.update);
+      (increment.counter == Counter::Play ? entry.play : entry.complete) = increment.after;
+    }
     return true;
   }
 
@@ -263,6 +276,45 @@ class SqliteStore final : public Store {
     return false;
   }
 
+  using Clock = std::chrono::steady_clock;
+
+  // A room's counts as last read or written.
+  struct Kept {
+    std::atomic<std::int64_t> play{0}, complete{0};
+    std::atomic<Clock::rep> freshUntil{0};  // read from the file again from then on
+    std::mutex update;
+  };
+
+  Kept& KeptFor(const std::string& room) {
+    {
+      std::shared_lock<std::shared_mutex> lock(keptMutex);
+      if (auto it = kept.find(room); it != kept.end()) return *it->second;
+    }
+    std::lock_guard<std::shared_mutex> lock(keptMutex);
+    auto& entry = kept[room];
+    if (entry == nullptr) entry = std::make_unique<Kept>();
+    return *entry;
+  }
+
+  // Reads the room's counts from the file into `entry` unless another thread just did.
+  bool Reread(const std::string& room, Kept& entry) {
+    std::lock_guard<std::mutex> lock(entry.update);
+    const auto now = Clock::now();
+    if (now.time_since_epoch().count() < entry.freshUntil.load(std::memory_order_relaxed)) return true;
+    Lease lease(*this);
+    if (lease.connection == nullptr) return false;
+    std::string error;
+    const auto counts = lease.connection->Read(room, error);
+    if (!counts) {
+      log.Failed(error);
+      return false;
+    }
+    entry.play = counts->play;
+    entry.complete = counts->complete;
+    entry.freshUntil.store((now + REREAD_AFTER).time_since_epoch().count(), std::memory_order_release);
+    return true;
+  }
+
   const std::string path;
   FailureLog log{"SQLite store: "};
   struct stat opened {};
@@ -270,6 +322,8 @@ class SqliteStore final : public Store {
   Connection writer;
   std::mutex readersMutex;
   std::vector<std::unique_ptr<Connection>> readers;
+  std::shared_mutex keptMutex;
+  std::unordered_map<std::string, std::unique_ptr<Kept>> kept;  // rooms counted or read: a fixed few
   std::unique_ptr<GroupCommit> committer;  // declared last: stops first
 };
 

@@ -461,6 +461,32 @@ TEST(StatsServerSqlite, ADeletedOrReplacedStoreCountsNothingMoreAndNoRankRepeats
   }
 }
 
+// What the server keeps for /stat is its own counts as they commit, and the file's now and then.
+TEST(StatsServerSqlite, CountsWrittenByAnotherProcessReachStat) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "stats.sqlite";
+  ServerProcess server(SqliteArgs(file), dir.Path() / "server.log");
+  ASSERT_TRUE(server.Started()) << server.Log();
+  const int port = server.Port();
+  ASSERT_EQ(Get(port, "/complete?id=paint").body, "1");
+  EXPECT_EQ(StatOf(port).value("complete", -1), 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE room_counts SET play = play + 5, complete = complete + 2 WHERE id = 'paint'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  nlohmann::json stat;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((stat = StatOf(port)).value("play", -1) != 5 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(stat.value("play", -1), 5);
+  EXPECT_EQ(stat.value("complete", -1), 3);
+  EXPECT_EQ(Get(port, "/complete?id=paint").body, "4");
+  EXPECT_EQ(StatOf(port).value("complete", -1), 4);
+}
+
 // A full disk, as a file-size limit on the server makes it: once a count fails, /health fails too,
 // and what goes on failing is logged once.
 TEST(StatsServerSqlite, HealthFailsWhileNoCountCanBeWritten) {
