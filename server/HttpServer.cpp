@@ -82,6 +82,7 @@ struct Connection {
   std::size_t sent = 0;
   Phase phase = Phase::Idle;
   bool http10 = false;
+  bool headOnly = false;  // a HEAD request: the answer's fields without its body
   bool readable = true;  // input may be waiting: reads are edge-triggered
   bool eof = false;
   bool closeAfter = false;
@@ -332,6 +333,7 @@ class Loop {
         // A head that is still coming gets told why, when a write can go out at once.
         if (c->phase == Phase::Head) {
           c->closeAfter = true;
+          c->headOnly = false;
           c->out.clear();
           c->sent = 0;
           Format(c, {408, "request head too slow\n"});
@@ -491,19 +493,20 @@ class Loop {
     Queue::Remove(c);
     c->phase = Phase::Busy;
     dispatching = c;
+    c->http10 = head.http10;
+    c->headOnly = head.method == "HEAD";
     if (parse.outcome == HeadParse::Outcome::Refused) {
       // What follows a head that cannot be read cannot be read either.
+      ServerLog::Debug(c->peer + " sent a head that was refused: " + std::to_string(parse.status));
       c->closeAfter = true;
       c->in.clear();
       Deliver(c, {parse.status, parse.reason});
     } else if (head.hasBody) {
       // The body would have to be read past to find the next request; none is ever wanted.
-      c->http10 = head.http10;
       c->closeAfter = true;
       c->in.clear();
       Deliver(c, {413, "no request body is wanted\n"});
     } else {
-      c->http10 = head.http10;
       c->closeAfter = !head.keepAlive;
       try {
         shared.handler(HttpRequest{head, c->peer}, HttpResponder(mailbox, c));
@@ -537,7 +540,7 @@ class Loop {
     if (c->closeAfter) out += "Connection: close\r\n";
     else if (c->http10) out += "Connection: keep-alive\r\n";
     out += "\r\n";
-    out += reply.body;
+    if (!c->headOnly) out += reply.body;
   }
 
   Shared& shared;

@@ -39,7 +39,10 @@ void StatsServer::Serve(const HttpRequest& request, Respond respond) {
     });
   }
   const std::string_view path = request.head.path;
-  if (request.head.method != "GET") return respond({405, "only GET is served\n", "text/plain; charset=utf-8", "Allow: GET"});
+  const bool counts = path == "/play" || path == "/complete";
+  // HEAD must change nothing, so it may only read.
+  if (request.head.method != "GET" && (request.head.method != "HEAD" || counts))
+    return respond({405, "not served\n", "text/plain; charset=utf-8", counts ? "Allow: GET" : "Allow: GET, HEAD"});
   if (path == "/play") return Count(request, std::move(respond), Counter::Play);
   if (path == "/complete") return Count(request, std::move(respond), Counter::Complete);
   if (path == "/stat") return Stat(request, std::move(respond));

@@ -108,6 +108,16 @@ std::vector<std::int64_t> Sequence(std::int64_t first, std::int64_t last) {
   return out;
 }
 
+std::vector<std::string> SqliteArgs(const fs::path& file) {
+  return {"--http", "--sqlite", file.string(), "--room", ROOM, "--rate-limit", "0"};
+}
+
+int ErrorLines(const std::string& log) {
+  int lines = 0;
+  for (std::size_t at = log.find("Z error "); at != std::string::npos; at = log.find("Z error ", at + 1)) ++lines;
+  return lines;
+}
+
 enum class StoreKind { Sqlite, Postgres };
 
 class StatsServerTest : public ::testing::TestWithParam<StoreKind> {
@@ -350,6 +360,48 @@ TEST_P(StatsServerTest, BadRequestsAreRefusedAndCountNothing) {
   EXPECT_EQ(Get(server->Port(), "/complete?id=paint").body, "1");
 }
 
+// Heads as a client that is no browser may send them, each on a connection of its own.
+TEST(StatsServerRequests, OtherMethodsAndMalformedHeadsAreRefusedAndCountNothing) {
+  TempDir dir;
+  ServerProcess server(SqliteArgs(dir.Path() / "stats.sqlite"), dir.Path() / "server.log");
+  ASSERT_TRUE(server.Started()) << server.Log();
+  struct Case {
+    std::string head;  // up to its fields; "Connection: close" and the blank line follow
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {"HEAD /complete?id=paint HTTP/1.1", "405"},  // HEAD changes nothing
+      {"DELETE /complete?id=paint HTTP/1.1", "405"},
+      {"POST /play?id=paint HTTP/1.1\r\nContent-Length: 2", "413"},
+      {"GET /play?id=paint HTTP/1.1\r\nTransfer-Encoding: chunked", "413"},
+      {"GET /play?id=paint HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: 0", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nContent-Length: -1", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nX-A: 1\r\n folded", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nNo colon here", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nBad name: 1", "400"},
+      {"GET play?id=paint HTTP/1.1", "400"},
+      {"GET /play?id=paint", "400"},
+      {"GET  /play?id=paint HTTP/1.1", "400"},
+      {"GET /play?id=paint HTTP/2.0", "505"},
+      {"GET /play?id=paint HTTP/1.1\r\n: empty name", "400"},
+      {"HEAD /health HTTP/1.1", "200"},
+      {"HEAD /stat?id=paint HTTP/1.1", "200"},
+      {"GET /play?id=paint HTTP/1.0", "200"},  // the one that counts
+  };
+  for (const Case& c : cases) {
+    RawClient client(server.Port());
+    ASSERT_TRUE(client.Send(c.head + "\r\nConnection: close\r\n\r\n"));
+    const std::string answer = client.ReadUntilClosed(5);
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 " + c.status) << c.head << "\n" << answer;
+    if (c.head.rfind("HEAD", 0) == 0 && answer.size() >= 4) {
+      EXPECT_EQ(answer.substr(answer.size() - 4), "\r\n\r\n") << "a body after HEAD";
+    }
+  }
+  const auto stat = StatOf(server.Port());
+  EXPECT_EQ(stat.value("play", -1), 1);
+  EXPECT_EQ(stat.value("complete", -1), 0);
+}
+
 TEST_P(StatsServerTest, FloodPastTheRateLimitIsRefusedAndCountsNothing) {
   auto server = StartServer({"--rate-limit", "0.001", "--rate-burst", "5", "--trust-proxy"});
   ASSERT_TRUE(server->Started());
@@ -405,16 +457,6 @@ TEST_P(StatsServerTest, FailingStoreAnswers503AndLosesNothing) {
 }
 
 // ---- the SQLite file under a running server
-
-std::vector<std::string> SqliteArgs(const fs::path& file) {
-  return {"--http", "--sqlite", file.string(), "--room", ROOM, "--rate-limit", "0"};
-}
-
-int ErrorLines(const std::string& log) {
-  int lines = 0;
-  for (std::size_t at = log.find("Z error "); at != std::string::npos; at = log.find("Z error ", at + 1)) ++lines;
-  return lines;
-}
 
 TEST(StatsServerSqlite, ADeletedOrReplacedStoreCountsNothingMoreAndNoRankRepeats) {
   for (const bool replaced : {false, true}) {
