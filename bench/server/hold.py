@@ -45,7 +45,8 @@ def probe(port, requests, times, failures):
                 failures.append(answer[:40])
         except OSError as e:
             failures.append(str(e))
-        time.sleep(0.12)  # spread over more than the deadlines, so that the server closes and the holder reopens meanwhile
+        # Spread over more than the server's deadlines, so that it closes and the holder reopens meanwhile.
+        time.sleep(0.12)
 
 
 def main():
