@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, if any is missing.
+# Installs the Debian packages the project needs, if any is missing; `deps.sh server-bench` adds
+# those only the statistics server's load benchmark uses.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -10,6 +11,9 @@ packages=(
   libsqlite3-dev libpq-dev postgresql wrk
   xvfb xauth
 )
+# nginx serving a small file is the yardstick the server's reads are measured against; python3 holds
+# connections open.
+if [ "${1:-}" = "server-bench" ]; then packages+=(nginx python3); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

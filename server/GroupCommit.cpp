@@ -4,9 +4,13 @@ namespace Stats {
 
 namespace {
 constexpr std::size_t MAX_GROUP = 4096;
-}
+// The row no room can have (room ids are never empty): what a check writes to prove that counts
+// can be written again.
+const std::string PROBE_ROW;
+}  // namespace
 
-GroupCommit::GroupCommit(Apply apply) : apply(std::move(apply)), worker([this] { Loop(); }) {}
+GroupCommit::GroupCommit(Apply apply, CanBegin canBegin)
+    : apply(std::move(apply)), canBegin(std::move(canBegin)), worker([this] { Loop(); }) {}
 
 GroupCommit::~GroupCommit() {
   {
@@ -17,35 +21,63 @@ GroupCommit::~GroupCommit() {
   worker.join();
 }
 
-std::optional<std::int64_t> GroupCommit::Add(const std::string& room, Counter counter) {
-  std::future<std::optional<std::int64_t>> answer;
+void GroupCommit::Add(const std::string& room, Counter counter, Store::Counted done) {
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (stopping) return std::nullopt;
-    queue.push_back({room, counter, {}});
-    answer = queue.back().promise.get_future();
+    if (!stopping) {
+      queue.push_back({room, counter, std::move(done)});
+      done = nullptr;
+    }
   }
-  wake.notify_one();
-  return answer.get();
+  if (done) done(std::nullopt);
+  else wake.notify_one();
+}
+
+void GroupCommit::Check(Store::Checked done) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!stopping) {
+      checks.push_back(std::move(done));
+      done = nullptr;
+    }
+  }
+  if (done) done(false);
+  else wake.notify_one();
 }
 
 void GroupCommit::Loop() {
   for (;;) {
     std::vector<Pending> group;
+    std::vector<Store::Checked> asked;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;  // stopping, and nobody waits
+      wake.wait(lock, [this] { return stopping || !queue.empty() || !checks.empty(); });
+      if (queue.empty() && checks.empty()) return;  // stopping, and nobody waits
       while (!queue.empty() && group.size() < MAX_GROUP) {
         group.push_back(std::move(queue.front()));
         queue.pop_front();
       }
+      asked.swap(checks);
     }
-    Commit(group);
+    bool ok = lastWriteOk;
+    if (!group.empty()) ok = Commit(group);
+    else if (!asked.empty()) ok = Probe();
+    lastWriteOk = ok;
+    for (auto& done : asked) done(ok);
   }
 }
 
-void GroupCommit::Commit(std::vector<Pending>& group) {
+bool GroupCommit::Probe() {
+  if (lastWriteOk) return canBegin();
+  std::vector<Increment> probe = {{PROBE_ROW, Counter::Play, 1, 0}};
+  try {
+    return apply(probe);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool GroupCommit::Commit(std::vector<Pending>& group) {
   std::vector<Increment> increments;
   std::vector<std::size_t> slot(group.size());
   for (std::size_t i = 0; i < group.size(); ++i) {
@@ -63,13 +95,14 @@ void GroupCommit::Commit(std::vector<Pending>& group) {
     ok = false;
   }
   if (!ok) {
-    for (auto& pending : group) pending.promise.set_value(std::nullopt);
-    return;
+    for (auto& pending : group) pending.done(std::nullopt);
+    return false;
   }
   // The group's block of values, handed out in arrival order.
   std::vector<std::int64_t> next(increments.size());
   for (std::size_t k = 0; k < increments.size(); ++k) next[k] = increments[k].after - increments[k].by + 1;
-  for (std::size_t i = 0; i < group.size(); ++i) group[i].promise.set_value(next[slot[i]]++);
+  for (std::size_t i = 0; i < group.size(); ++i) group[i].done(next[slot[i]]++);
+  return true;
 }
 
 }  // namespace Stats

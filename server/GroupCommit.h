@@ -3,15 +3,16 @@
 // and flushed once per group instead of once per request, which is what lets a hot counter go
 // faster than one disk flush per count. Each request gets its own value out of its group's block,
 // and none is answered before its group is durable.
+//
+// Checks of whether a count could be written ride on the same queue: a group that committed
+// answers them, and without one they are answered by trying, once for all that are waiting.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <future>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,29 +32,39 @@ class GroupCommit {
  public:
   // Adds every increment durably and all together, filling in `after`; false when nothing was added.
   using Apply = std::function<bool(std::vector<Increment>&)>;
+  // Whether a write transaction could begin now (asked while the last write succeeded).
+  using CanBegin = std::function<bool()>;
 
-  explicit GroupCommit(Apply apply);
+  GroupCommit(Apply apply, CanBegin canBegin);
   // Answers what is queued, then stops.
   ~GroupCommit();
   GroupCommit(const GroupCommit&) = delete;
   GroupCommit& operator=(const GroupCommit&) = delete;
 
-  // Blocks until the count is durable; its new value, or nothing when the store refused it.
-  std::optional<std::int64_t> Add(const std::string& room, Counter counter);
+  // `done` gets the count's new value once durable, or nothing when the store refused it; it runs
+  // on the committing thread.
+  void Add(const std::string& room, Counter counter, Store::Counted done);
+  // Whether a count could be written now: the last write succeeded and a transaction can begin, or,
+  // after a failure (and at first), a real write succeeds.
+  void Check(Store::Checked done);
 
  private:
   struct Pending {
     std::string room;
     Counter counter;
-    std::promise<std::optional<std::int64_t>> promise;
+    Store::Counted done;
   };
   void Loop();
-  void Commit(std::vector<Pending>& group);
+  bool Commit(std::vector<Pending>& group);
+  bool Probe();
 
   Apply apply;
+  CanBegin canBegin;
+  bool lastWriteOk = false;  // on the committing thread only
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<Pending> queue;
+  std::vector<Store::Checked> checks;
   bool stopping = false;
   std::thread worker;
 };

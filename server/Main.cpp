@@ -17,7 +17,7 @@ using namespace Stats;
 namespace {
 
 constexpr int EXIT_CANNOT_START = 2;
-constexpr int POSTGRES_CONNECTIONS_MAX = 32;
+constexpr int POSTGRES_CONNECTIONS = 16;
 
 int Fail(const std::string& message) {
   ServerLog::Error(message);
@@ -35,7 +35,7 @@ std::filesystem::path DefaultDataDir() {
 std::unique_ptr<Store> OpenStore(const ServerOptions& options, std::string& error) {
   if (!options.postgres.empty()) {
     ServerLog::Info("store: PostgreSQL, " + DescribePostgresConnection(options.postgres));
-    return OpenPostgresStore(options.postgres, std::min(options.threads, POSTGRES_CONNECTIONS_MAX), error);
+    return OpenPostgresStore(options.postgres, POSTGRES_CONNECTIONS, error);
   }
   std::filesystem::path file = options.sqliteFile;
   if (file.empty()) {
@@ -64,13 +64,15 @@ int main(int argc, char** argv) {
   ServerLog::SetLevel(options.logLevel);
 
   // Stop requests are taken by a thread of their own (every other thread inherits the mask), since
-  // a signal handler may not stop the server itself; a client gone mid-answer must not end us.
+  // a signal handler may not stop the server itself; a client gone mid-answer must not end us, nor
+  // a file-size limit reached by the store (the write fails instead, and the store says so).
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 
   std::string error;
   std::unique_ptr<Store> store = OpenStore(options, error);

@@ -7,7 +7,9 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "server/GroupCommit.h"
@@ -43,6 +45,8 @@ constexpr Query ADD_COMPLETE{"add_complete",
                              " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + $2::bigint"
                              " RETURNING complete", 2};
 constexpr Query READ{"read", "SELECT play, complete FROM room_counts WHERE id = $1"};
+// Refused, changing nothing, where no transaction may write (a standby, a read-only database).
+constexpr const char* WRITE_CHECK = "UPDATE room_counts SET play = play WHERE false";
 
 struct Result {
   explicit Result(PGresult* handle) : handle(handle) {}
@@ -173,6 +177,54 @@ std::int64_t Integer(const Result& result, int column) {
   return std::strtoll(PQgetvalue(result.handle, 0, column), nullptr, 10);
 }
 
+// Threads for the reads, which wait on the network and must not hold up the caller.
+class TaskPool {
+ public:
+  explicit TaskPool(int threads) {
+    for (int i = 0; i < threads; ++i) workers.emplace_back([this] { Loop(); });
+  }
+  // Runs what is queued, then stops.
+  ~TaskPool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    for (auto& worker : workers) worker.join();
+  }
+  TaskPool(const TaskPool&) = delete;
+  TaskPool& operator=(const TaskPool&) = delete;
+
+  void Post(std::function<void()> task) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      tasks.push_back(std::move(task));
+    }
+    wake.notify_one();
+  }
+
+ private:
+  void Loop() {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return stopping || !tasks.empty(); });
+        if (tasks.empty()) return;
+        task = std::move(tasks.front());
+        tasks.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::function<void()>> tasks;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+};
+
 class PostgresStore final : public Store {
  public:
   PostgresStore(std::string connection, int size) : connection(std::move(connection)), size(size) {}
@@ -182,15 +234,24 @@ class PostgresStore final : public Store {
     if (!first->Ready(connection, error, SCHEMA)) return false;
     idle.push_back(std::move(first));
     made = 1;
-    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); });
+    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); },
+                                              [this] { return CanBegin(); });
+    readers = std::make_unique<TaskPool>(size);
     return true;
   }
 
-  std::optional<std::int64_t> Add(const std::string& room, Counter counter) override {
-    return committer->Add(room, counter);
+  void Add(const std::string& room, Counter counter, Counted done) override {
+    committer->Add(room, counter, std::move(done));
   }
 
-  std::optional<RoomCounts> Read(const std::string& room) override {
+  void ReadCounts(const std::string& room, Read done) override {
+    readers->Post([this, room, done = std::move(done)] { done(ReadNow(room)); });
+  }
+
+  void CheckWritable(Checked done) override { committer->Check(std::move(done)); }
+
+ private:
+  std::optional<RoomCounts> ReadNow(const std::string& room) {
     std::optional<RoomCounts> counts;
     WithConnection([&](Connection& c, std::string& error) {
       auto result = c.Execute(READ, {room}, 2, error);
@@ -205,9 +266,10 @@ class PostgresStore final : public Store {
     return counts;
   }
 
-  bool Ping() override { return Read("").has_value(); }
+  bool CanBegin() {
+    return WithConnection([](Connection& c, std::string& error) { return c.Run(WRITE_CHECK, error); });
+  }
 
- private:
   // A group's increments, in one transaction when there are several. A count is never sent twice:
   // when its answer is lost the database may or may not have counted it, and a second try could
   // count it again.
@@ -236,7 +298,8 @@ class PostgresStore final : public Store {
     std::unique_ptr<Connection> lease = Take();
     std::string error;
     const bool ok = lease->Ready(connection, error) && work(*lease, error);
-    if (!ok) ServerLog::Error("PostgreSQL store: " + error);
+    if (ok) log.Succeeded();
+    else log.Failed(error);
     Give(std::move(lease));
     return ok;
   }
@@ -267,7 +330,9 @@ class PostgresStore final : public Store {
   std::condition_variable freed;
   std::vector<std::unique_ptr<Connection>> idle;
   int made = 0;
-  std::unique_ptr<GroupCommit> committer;  // declared last: stops first
+  FailureLog log{"PostgreSQL store: "};
+  std::unique_ptr<GroupCommit> committer;  // declared last: these stop first
+  std::unique_ptr<TaskPool> readers;
 };
 
 }  // namespace

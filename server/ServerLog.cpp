@@ -45,3 +45,28 @@ void Write(LogLevel level, std::string_view text) {
 void Reset() { SetLevel(LogLevel::Info); }
 
 }  // namespace Stats::ServerLog
+
+namespace Stats {
+
+void FailureLog::Failed(const std::string& error) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (error == last) return;
+    last = error;
+    failing = true;
+  }
+  ServerLog::Error(prefix + error);
+}
+
+void FailureLog::Succeeded() {
+  if (!failing.load(std::memory_order_relaxed)) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (last.empty()) return;
+    last.clear();
+    failing = false;
+  }
+  ServerLog::Info(prefix + "working again");
+}
+
+}  // namespace Stats

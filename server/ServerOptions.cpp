@@ -108,7 +108,17 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, std::stri
       if (!ParseInteger(text, 0, 65535, options.port)) return bad("a port number from 0 to 65535");
     } else if (arg == "--threads") {
       if (!value()) return false;
-      if (!ParseInteger(text, 1, 4096, options.threads)) return bad("a number from 1 to 4096");
+      if (!ParseInteger(text, 1, 256, options.threads)) return bad("a number from 1 to 256");
+    } else if (arg == "--max-connections") {
+      if (!value()) return false;
+      if (!ParseInteger(text, 1, 10000000, options.maxConnections)) return bad("a number from 1 to 10000000");
+    } else if (arg == "--max-connections-per-address") {
+      if (!value()) return false;
+      if (!ParseInteger(text, 0, 10000000, options.maxPerAddress)) return bad("a number (0 for no cap)");
+    } else if (arg == "--head-timeout" || arg == "--idle-timeout") {
+      if (!value()) return false;
+      double& field = arg == "--head-timeout" ? options.headTimeout : options.idleTimeout;
+      if (!ParseNumber(text, 0.01, 86400, field)) return bad("seconds, from 0.01 to 86400");
     } else if (arg == "--rate-limit") {
       if (!value()) return false;
       if (!ParseNumber(text, 0, 1e9, options.rateLimit)) return bad("requests per second (0 for none)");

@@ -1,8 +1,20 @@
 // The embedded store: one SQLite file in WAL mode. Counts are group-committed, one transaction and
 // one flush to disk for all the requests that queued up meanwhile.
+//
+// The file is the counts' only record, so the store holds on to the one it opened: once the path
+// names another file (deleted, or replaced by a copy), counting stops for good. Going on would
+// answer ranks into a file nobody will read again, and a restart on the new one would give them
+// out a second time.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 #include "server/GroupCommit.h"
 #include "server/ServerLog.h"
@@ -13,6 +25,9 @@ namespace Stats {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 1000;
+// How old the counts kept for reading may grow before they are read from the file again: what
+// another process wrote shows within this.
+constexpr auto REREAD_AFTER = std::chrono::milliseconds(100);
 
 const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS room_counts ("
@@ -38,11 +53,20 @@ class Connection {
   // close_v2 lets the statements, finalised after this body, go last.
   ~Connection() { sqlite3_close_v2(db); }
 
+  // Lets the process's end release the file as it is: closing would checkpoint and delete the
+  // write-ahead log by its name, which may by now be someone else's.
+  void Abandon() { db = nullptr; }
+
   bool Open(const std::string& path, bool writer, std::string& error) {
     const int flags = writer ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
                              : SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) return Fail("cannot open " + path, error);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // SQLite falls back to reading a file it may not write, and every count would then fail.
+    if (writer && sqlite3_db_readonly(db, "main") == 1) {
+      error = path + " can only be read (its permissions or attributes forbid writing), so nothing could be counted";
+      return false;
+    }
     if (writer) {
       // FULL: in WAL mode NORMAL may lose the last commits on power loss, and an answered rank must
       // never be lost.
@@ -105,6 +129,9 @@ class Connection {
  private:
   bool Fail(const std::string& what, std::string& error) {
     error = what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+    // "disk I/O error" alone does not tell a full disk from a failing one.
+    if (const int code = db != nullptr ? sqlite3_system_errno(db) : 0; code != 0)
+      error += std::string(" (") + std::strerror(code) + ")";
     return false;
   }
   bool Prepare(const char* sql, Statement& statement, std::string& error) {
@@ -129,30 +156,45 @@ class SqliteStore final : public Store {
  public:
   explicit SqliteStore(std::string path) : path(std::move(path)) {}
 
+  ~SqliteStore() override {
+    committer.reset();
+    if (!lost) return;
+    writer.Abandon();
+    for (auto& reader : readers) reader->Abandon();
+  }
+
   bool Open(std::string& error) {
     if (!writer.Open(path, true, error)) return false;
-    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); });
+    if (stat(path.c_str(), &opened) != 0) {
+      error = "cannot find " + path + " once open: " + std::strerror(errno);
+      return false;
+    }
+    committer = std::make_unique<GroupCommit>([this](std::vector<Increment>& increments) { return Apply(increments); },
+                                              [this] { return CanBegin(); });
     return true;
   }
 
-  std::optional<std::int64_t> Add(const std::string& room, Counter counter) override {
-    return committer->Add(room, counter);
+  void Add(const std::string& room, Counter counter, Counted done) override {
+    committer->Add(room, counter, std::move(done));
   }
 
-  std::optional<RoomCounts> Read(const std::string& room) override {
-    Lease lease(*this);
-    if (lease.connection == nullptr) return std::nullopt;
-    std::string error;
-    auto counts = lease.connection->Read(room, error);
-    if (!counts) ServerLog::Error("SQLite store: " + error);
-    return counts;
+  // On the caller's thread, from the counts kept in memory: a read from SQLite takes a lock on the
+  // shared index of the write-ahead log, which every serving thread would queue on. This store's
+  // own counts are written through as they commit, before they are answered; the file is read
+  // again once what is kept is older than REREAD_AFTER.
+  void ReadCounts(const std::string& room, Read done) override {
+    if (lost) return done(std::nullopt);
+    Kept& entry = KeptFor(room);
+    if (Clock::now().time_since_epoch().count() >= entry.freshUntil.load(std::memory_order_acquire) &&
+        !Reread(room, entry))
+      return done(std::nullopt);
+    done(RoomCounts{entry.play, entry.complete});
   }
 
-  bool Ping() override { return Read("").has_value(); }
+  void CheckWritable(Checked done) override { committer->Check(std::move(done)); }
 
  private:
-  // A reader connection taken from the pool for one call; in WAL mode readers never wait for the
-  // writer.
+  // A reader connection taken from the pool for one call.
   struct Lease {
     explicit Lease(SqliteStore& store) : store(store) {
       {
@@ -166,7 +208,7 @@ class SqliteStore final : public Store {
       auto fresh = std::make_unique<Connection>();
       std::string error;
       if (fresh->Open(store.path, false, error)) connection = std::move(fresh);
-      else ServerLog::Error("SQLite store: " + error);
+      else store.log.Failed(error);
     }
     ~Lease() {
       if (connection == nullptr) return;
@@ -177,8 +219,9 @@ class SqliteStore final : public Store {
     std::unique_ptr<Connection> connection;
   };
 
-  // One transaction for the whole group (on the committer's thread only).
+  // One transaction for the whole group (on the committer's thread only, as are the two below).
   bool Apply(std::vector<Increment>& increments) {
+    if (!AtPath()) return false;
     std::string error;
     bool ok = writer.Exec("BEGIN IMMEDIATE", error);
     for (std::size_t i = 0; ok && i < increments.size(); ++i) {
@@ -188,18 +231,100 @@ class SqliteStore final : public Store {
     }
     ok = ok && writer.Exec("COMMIT", error);
     if (!ok) {
-      ServerLog::Error("SQLite store: " + error);
+      log.Failed(error);
       std::string ignored;
       writer.Exec("ROLLBACK", ignored);
+      return false;
     }
-    return ok;
+    // A file replaced while the group was written took the group with it.
+    if (!AtPath()) return false;
+    log.Succeeded();
+    // Under the room's lock, so that a read of the file from before this commit cannot land after.
+    for (const Increment& increment : increments) {
+      Kept& entry = KeptFor(increment.room);
+      std::lock_guard<std::mutex> lock(entry.update);
+      (increment.counter == Counter::Play ? entry.play : entry.complete) = increment.after;
+    }
+    return true;
+  }
+
+  bool CanBegin() {
+    if (!AtPath()) return false;
+    std::string error;
+    if (!writer.Exec("BEGIN IMMEDIATE", error)) {
+      log.Failed(error);
+      return false;
+    }
+    writer.Exec("ROLLBACK", error);
+    return true;
+  }
+
+  // Whether the path still names the file that was opened; once it does not, it never does again.
+  bool AtPath() {
+    if (lost) return false;
+    struct stat now {};
+    const bool found = stat(path.c_str(), &now) == 0;
+    if (!found && errno != ENOENT && errno != ENOTDIR) {
+      log.Failed("cannot look at " + path + ": " + std::strerror(errno));
+      return false;
+    }
+    if (found && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) return true;
+    lost = true;
+    ServerLog::Error("SQLite store: " + path + (found ? " was replaced by another file" : " was deleted") +
+                     " while the server had it open; nothing more is counted, so that no rank is given twice."
+                     " Restart the server to count on the file now at that path");
+    return false;
+  }
+
+  using Clock = std::chrono::steady_clock;
+
+  // A room's counts as last read or written.
+  struct Kept {
+    std::atomic<std::int64_t> play{0}, complete{0};
+    std::atomic<Clock::rep> freshUntil{0};  // read from the file again from then on
+    std::mutex update;
+  };
+
+  Kept& KeptFor(const std::string& room) {
+    {
+      std::shared_lock<std::shared_mutex> lock(keptMutex);
+      if (auto it = kept.find(room); it != kept.end()) return *it->second;
+    }
+    std::lock_guard<std::shared_mutex> lock(keptMutex);
+    auto& entry = kept[room];
+    if (entry == nullptr) entry = std::make_unique<Kept>();
+    return *entry;
+  }
+
+  // Reads the room's counts from the file into `entry` unless another thread just did.
+  bool Reread(const std::string& room, Kept& entry) {
+    std::lock_guard<std::mutex> lock(entry.update);
+    const auto now = Clock::now();
+    if (now.time_since_epoch().count() < entry.freshUntil.load(std::memory_order_relaxed)) return true;
+    Lease lease(*this);
+    if (lease.connection == nullptr) return false;
+    std::string error;
+    const auto counts = lease.connection->Read(room, error);
+    if (!counts) {
+      log.Failed(error);
+      return false;
+    }
+    entry.play = counts->play;
+    entry.complete = counts->complete;
+    entry.freshUntil.store((now + REREAD_AFTER).time_since_epoch().count(), std::memory_order_release);
+    return true;
   }
 
   const std::string path;
+  FailureLog log{"SQLite store: "};
+  struct stat opened {};
+  std::atomic<bool> lost{false};
   Connection writer;
-  std::unique_ptr<GroupCommit> committer;  // stops before the writer closes
   std::mutex readersMutex;
   std::vector<std::unique_ptr<Connection>> readers;
+  std::shared_mutex keptMutex;
+  std::unordered_map<std::string, std::unique_ptr<Kept>> kept;  // rooms counted or read: a fixed few
+  std::unique_ptr<GroupCommit> committer;  // declared last: stops first
 };
 
 }  // namespace

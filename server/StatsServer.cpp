@@ -1,43 +1,21 @@
 #include "server/StatsServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <chrono>
-
 #include "server/ServerLog.h"
 
 namespace Stats {
 
 namespace {
 
-// Well above anything the game sends, well below what would let a client make us hold much.
-constexpr std::size_t MAX_TARGET = 2048;
-constexpr std::size_t MAX_HEADER = 4096;
-constexpr std::size_t MAX_HEADERS_TOTAL = 16384;
 constexpr std::size_t MAX_LOGGED = 200;
 
-void Answer(httplib::Response& response, int status, const std::string& body,
-            const char* type = "text/plain; charset=utf-8") {
-  response.status = status;
-  response.set_header("Cache-Control", "no-store");
-  response.set_content(body, type);
-}
+HttpReply Unavailable() { return {503, "store unavailable\n"}; }
 
 // Request text is the client's: control characters could forge log lines.
-std::string Printable(const std::string& text) {
+std::string Printable(std::string_view text) {
   std::string out;
   for (unsigned char c : text.substr(0, MAX_LOGGED)) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
   if (text.size() > MAX_LOGGED) out += "...";
   return out;
-}
-
-constexpr int LISTEN_BACKLOG = 1024;
-
-// Only SO_REUSEADDR: a second server on a port in use must fail rather than share it.
-void SetSocketOptions(int socket) {
-  int yes = 1;
-  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 }  // namespace
@@ -46,153 +24,90 @@ StatsServer::StatsServer(const ServerOptions& options, Store& store)
     : options(options),
       store(store),
       rooms(options.rooms.begin(), options.rooms.end()),
-      limiter(options.rateLimit, options.rateBurst) {}
+      limiter(options.rateLimit, options.rateBurst),
+      http(options, [this](const HttpRequest& request, HttpResponder respond) { Serve(request, std::move(respond)); }) {
+}
 
-StatsServer::~StatsServer() = default;
-
-bool StatsServer::Bind(std::string& error) {
-  if (options.plainHttp) {
-    http = std::make_unique<httplib::Server>();
-  } else {
-    http = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
-  }
-  if (!http->is_valid()) {
-    error = "cannot use the certificate " + options.certFile + " with the key " + options.keyFile;
-    return false;
-  }
-  const int threads = options.threads;
-  http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-  http->set_socket_options([this](int socket) {
-    SetSocketOptions(socket);
-    listeningSocket = socket;
-  });
-  // Answers are written in pieces; Nagle's algorithm would hold the last one for the client's
-  // delayed acknowledgement.
-  http->set_tcp_nodelay(true);
-  http->set_keep_alive_max_count(100000);
-  http->set_keep_alive_timeout(5);
-  http->set_read_timeout(5);
-  http->set_write_timeout(5);
-  http->set_payload_max_length(0);
-
-  http->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (request.target.size() > MAX_TARGET) {
-      Answer(response, 414, "request line too long\n");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    std::size_t total = 0;
-    for (const auto& [name, value] : request.headers) {
-      total += name.size() + value.size();
-      if (name.size() + value.size() > MAX_HEADER || total > MAX_HEADERS_TOTAL) {
-        Answer(response, 431, "request header too large\n");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  http->Get("/play", [this](const httplib::Request& q, httplib::Response& r) { Count(q, r, Counter::Play); });
-  http->Get("/complete", [this](const httplib::Request& q, httplib::Response& r) { Count(q, r, Counter::Complete); });
-  http->Get("/stat", [this](const httplib::Request& q, httplib::Response& r) { Stat(q, r); });
-  http->Get("/health", [this](const httplib::Request&, httplib::Response& r) {
-    if (this->store.Ping()) Answer(r, 200, "ok\n");
-    else Answer(r, 503, "store unavailable\n");
-  });
-  http->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr ep) {
-    try {
-      if (ep) std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-      ServerLog::Error(std::string("request failed: ") + e.what());
-    } catch (...) {
-      ServerLog::Error("request failed");
-    }
-    Answer(response, 500, "internal error\n");
-  });
+void StatsServer::Serve(const HttpRequest& request, Respond respond) {
   if (ServerLog::Enabled(LogLevel::Debug)) {
-    http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-      ServerLog::Debug(ClientAddress(request) + " " + Printable(request.method) + " " + Printable(request.target) +
-                       " " + std::to_string(response.status));
+    // The line is written with the answer, which may come from another thread.
+    respond = Respond([line = ClientAddress(request) + " " + Printable(request.head.method) + " " +
+                                    Printable(request.head.target) + " ",
+                       respond = std::move(respond)](HttpReply reply) {
+      ServerLog::Debug(line + std::to_string(reply.status));
+      respond(std::move(reply));
     });
   }
-
-  if (options.port == 0) {
-    port = http->bind_to_any_port(options.listenAddress);
-  } else if (http->bind_to_port(options.listenAddress, options.port)) {
-    port = options.port;
+  const std::string_view path = request.head.path;
+  const bool counts = path == "/play" || path == "/complete";
+  // HEAD must change nothing, so it may only read.
+  if (request.head.method != "GET" && (request.head.method != "HEAD" || counts))
+    return respond({405, "not served\n", "text/plain; charset=utf-8", counts ? "Allow: GET" : "Allow: GET, HEAD"});
+  if (path == "/play") return Count(request, std::move(respond), Counter::Play);
+  if (path == "/complete") return Count(request, std::move(respond), Counter::Complete);
+  if (path == "/stat") return Stat(request, std::move(respond));
+  if (path == "/health") {
+    return store.CheckWritable([respond = std::move(respond)](bool writable) {
+      respond(writable ? HttpReply{200, "ok\n"} : Unavailable());
+    });
   }
-  if (port <= 0) {
-    error = "cannot listen on " + options.listenAddress + " port " + std::to_string(options.port);
-    return false;
-  }
-  // The library listens with a backlog of 5, so that a burst of new clients would see dropped
-  // connection attempts and retry a second later; listening again only lengthens the queue.
-  if (listeningSocket >= 0) listen(listeningSocket, LISTEN_BACKLOG);
-  return true;
+  respond({404, "not found\n"});
 }
 
-bool StatsServer::Run() { return http->listen_after_bind(); }
-
-void StatsServer::Stop() {
-  if (http) http->stop();
-}
-
-const std::string* StatsServer::Room(const httplib::Request& request, httplib::Response& response) const {
-  if (request.get_param_value_count("id") != 1) {
-    Answer(response, 400, "one id wanted\n");
+const std::string* StatsServer::Room(const HttpRequest& request, const Respond& respond) const {
+  const auto ids = QueryValues(request.head.query, "id");
+  if (ids.size() != 1) {
+    respond({400, "one id wanted\n"});
     return nullptr;
   }
-  const std::string id = request.get_param_value("id");
-  if (!IsValidRoomId(id)) {
-    Answer(response, 400, "bad id\n");
+  if (!IsValidRoomId(ids[0])) {
+    respond({400, "bad id\n"});
     return nullptr;
   }
-  auto it = rooms.find(id);
+  auto it = rooms.find(ids[0]);
   if (it == rooms.end()) {
-    Answer(response, 404, "unknown id\n");
+    respond({404, "unknown id\n"});
     return nullptr;
   }
   return &*it;
 }
 
-std::string StatsServer::ClientAddress(const httplib::Request& request) const {
+std::string StatsServer::ClientAddress(const HttpRequest& request) const {
   if (options.trustProxy) {
     // The proxy appends the address it saw last; what comes before is the client's to write.
-    const std::string forwarded = request.get_header_value("X-Forwarded-For");
+    const std::string_view forwarded = request.head.forwardedFor;
     const auto comma = forwarded.rfind(',');
-    const std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    const std::string_view last = comma == std::string_view::npos ? forwarded : forwarded.substr(comma + 1);
     const auto first = last.find_first_not_of(' ');
-    if (first != std::string::npos) return last.substr(first, last.find_last_not_of(' ') - first + 1);
+    if (first != std::string_view::npos)
+      return std::string(last.substr(first, last.find_last_not_of(' ') - first + 1));
   }
-  return request.remote_addr;
+  return request.peer;
 }
 
-void StatsServer::Count(const httplib::Request& request, httplib::Response& response, Counter counter) {
+void StatsServer::Count(const HttpRequest& request, Respond respond, Counter counter) {
   if (!limiter.Allow(ClientAddress(request))) {
-    response.set_header("Retry-After", "1");
-    Answer(response, 429, "too many requests\n");
+    respond({429, "too many requests\n", "text/plain; charset=utf-8", "Retry-After: 1"});
     return;
   }
-  const std::string* room = Room(request, response);
+  const std::string* room = Room(request, respond);
   if (room == nullptr) return;
-  const auto value = store.Add(*room, counter);
-  if (!value) {
-    Answer(response, 503, "store unavailable\n");
-    return;
-  }
-  // The game shows the rank as it comes: bare digits.
-  Answer(response, 200, std::to_string(*value));
+  store.Add(*room, counter, [respond = std::move(respond)](std::optional<std::int64_t> value) {
+    // The game shows the rank as it comes: bare digits.
+    respond(value ? HttpReply{200, std::to_string(*value)} : Unavailable());
+  });
 }
 
-void StatsServer::Stat(const httplib::Request& request, httplib::Response& response) {
-  const std::string* room = Room(request, response);
+void StatsServer::Stat(const HttpRequest& request, Respond respond) {
+  const std::string* room = Room(request, respond);
   if (room == nullptr) return;
-  const auto counts = store.Read(*room);
-  if (!counts) {
-    Answer(response, 503, "store unavailable\n");
-    return;
-  }
-  Answer(response, 200,
-         "{\"play\": " + std::to_string(counts->play) + ", \"complete\": " + std::to_string(counts->complete) + "}",
-         "application/json");
+  store.ReadCounts(*room, [respond = std::move(respond)](std::optional<RoomCounts> counts) {
+    if (!counts) return respond(Unavailable());
+    respond({200,
+             "{\"play\": " + std::to_string(counts->play) + ", \"complete\": " + std::to_string(counts->complete) +
+                 "}",
+             "application/json"});
+  });
 }
 
 }  // namespace Stats

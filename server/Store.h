@@ -1,7 +1,10 @@
-// Where the counts live. Every operation may be called from many threads at once.
+// Where the counts live. Every operation may be called from many threads at once, and answers
+// through its callback: on the caller's thread before it returns when the answer is at hand, or
+// later on a thread of the store's.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +21,18 @@ struct RoomCounts {
 
 class Store {
  public:
+  using Counted = std::function<void(std::optional<std::int64_t>)>;
+  using Read = std::function<void(std::optional<RoomCounts>)>;
+  using Checked = std::function<void(bool)>;
+
   virtual ~Store() = default;
   // Adds one to the room's counter and answers the new value once it is durable; nothing when the
   // store failed (logged), in which case the count did not happen or is not known to have happened.
-  virtual std::optional<std::int64_t> Add(const std::string& room, Counter counter) = 0;
+  virtual void Add(const std::string& room, Counter counter, Counted done) = 0;
   // Nothing when the store failed (logged). A room never counted reads as zero.
-  virtual std::optional<RoomCounts> Read(const std::string& room) = 0;
-  // Whether the store answers.
-  virtual bool Ping() = 0;
+  virtual void ReadCounts(const std::string& room, Read done) = 0;
+  // Whether a count could be written now (the reason logged when not).
+  virtual void CheckWritable(Checked done) = 0;
 };
 
 // Opens (and creates on first use) the store; on failure answers nothing and says why in `error`.

@@ -1,5 +1,6 @@
 #include "tests/server/ServerHarness.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace StatsTest {
 
@@ -150,9 +153,12 @@ bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile) {
 
 bool ServerBuilt() { return std::string_view(STATS_SERVER_EXE) != ""; }
 
-ServerProcess::ServerProcess(const std::vector<std::string>& args, const fs::path& logFile) : logFile(logFile) {
+ServerProcess::ServerProcess(const std::vector<std::string>& args, const fs::path& logFile,
+                             const std::vector<std::string>& wrapper)
+    : logFile(logFile) {
   if (!ServerBuilt()) return;
-  std::vector<std::string> argv = {STATS_SERVER_EXE};
+  std::vector<std::string> argv = wrapper;
+  argv.push_back(STATS_SERVER_EXE);
   argv.insert(argv.end(), args.begin(), args.end());
   bool hasPort = false;
   for (const auto& a : args) hasPort = hasPort || a == "--port";
@@ -199,6 +205,79 @@ int ServerProcess::Stop(int signal) {
   pid = -1;
   port = 0;
   return code;
+}
+
+// ---- raw clients
+
+RawClient::RawClient(int port, const std::string& from) {
+  fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  inet_pton(AF_INET, from.c_str(), &address.sin_addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    fd = -1;
+    return;
+  }
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    fd = -1;
+  }
+}
+
+RawClient::~RawClient() {
+  if (fd >= 0) close(fd);
+}
+
+bool RawClient::Send(std::string_view bytes) {
+  while (fd >= 0 && !bytes.empty()) {
+    const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return fd >= 0;
+}
+
+bool RawClient::ReceiveUntil(Clock::time_point end) {
+  if (fd < 0 || closed) return false;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+  if (left <= 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, static_cast<int>(left)) <= 0) return true;
+  char buffer[4096];
+  const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+  if (n <= 0) closed = true;
+  else pending.append(buffer, static_cast<size_t>(n));
+  return !closed;
+}
+
+namespace {
+Clock::time_point After(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+}  // namespace
+
+std::string RawClient::ReadUntilClosed(double seconds) {
+  const auto end = After(seconds);
+  while (ReceiveUntil(end)) {
+  }
+  return std::exchange(pending, {});
+}
+
+std::string RawClient::StatusLine(double seconds) {
+  const auto end = After(seconds);
+  while (pending.find("\r\n\r\n") == std::string::npos && ReceiveUntil(end)) {
+  }
+  const auto head = pending.find("\r\n\r\n");
+  if (head == std::string::npos) return "";
+  // The answers here are short texts with a length: drop this one whole.
+  const auto length = pending.find("Content-Length: ");
+  const std::size_t body = length != std::string::npos && length < head ? std::stoul(pending.substr(length + 16)) : 0;
+  const std::string line = pending.substr(0, pending.find("\r\n"));
+  pending.erase(0, std::min(pending.size(), head + 4 + body));
+  return line;
 }
 
 // ---- PostgreSQL

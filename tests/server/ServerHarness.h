@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/testing/TempDir.h"
@@ -46,11 +48,13 @@ bool ServerBuilt();
 #define SKIP_WITHOUT_STATS_SERVER() \
   if (!::StatsTest::ServerBuilt()) GTEST_SKIP() << "this build has no stats_server (KARV_BUILD_SERVER=OFF)"
 
-// stats_server started with `args` (and --port 0 unless they name a port); never started in a build
+// stats_server started with `args` (and --port 0 unless they name a port), through `wrapper` when
+// given (a command that runs the rest of its command line, such as prlimit); never started in a build
 // without it.
 class ServerProcess {
  public:
-  ServerProcess(const std::vector<std::string>& args, const fs::path& logFile);
+  ServerProcess(const std::vector<std::string>& args, const fs::path& logFile,
+                const std::vector<std::string>& wrapper = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -66,6 +70,33 @@ class ServerProcess {
   pid_t pid = -1;
   int port = 0;
   fs::path logFile;
+};
+
+// A TCP connection to 127.0.0.1 from any loopback address, for clients that misbehave on purpose.
+class RawClient {
+ public:
+  RawClient(int port, const std::string& from = "127.0.0.1");
+  ~RawClient();
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool Connected() const { return fd >= 0; }
+  bool Send(std::string_view bytes);
+  // What the server sends until it closes the connection, or until `seconds` pass.
+  std::string ReadUntilClosed(double seconds);
+  // Whether the server closed the connection (or reset it) within `seconds`; what came before is
+  // dropped.
+  bool ClosedWithin(double seconds) { return ReadUntilClosed(seconds), closed; }
+  // One answer's status line, waiting at most `seconds`; "" without one.
+  std::string StatusLine(double seconds);
+
+ private:
+  // Reads what comes before `end`; false once the connection is closed or the time is up.
+  bool ReceiveUntil(std::chrono::steady_clock::time_point end);
+
+  int fd = -1;
+  bool closed = false;
+  std::string pending;
 };
 
 // A PostgreSQL server of the test's own, with a password-protected role, on a free loopback port.

@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,6 +107,16 @@ std::vector<std::int64_t> Sequence(std::int64_t first, std::int64_t last) {
   std::vector<std::int64_t> out;
   for (std::int64_t v = first; v <= last; ++v) out.push_back(v);
   return out;
+}
+
+std::vector<std::string> SqliteArgs(const fs::path& file) {
+  return {"--http", "--sqlite", file.string(), "--room", ROOM, "--rate-limit", "0"};
+}
+
+int ErrorLines(const std::string& log) {
+  int lines = 0;
+  for (std::size_t at = log.find("Z error "); at != std::string::npos; at = log.find("Z error ", at + 1)) ++lines;
+  return lines;
 }
 
 enum class StoreKind { Sqlite, Postgres };
@@ -349,6 +361,48 @@ TEST_P(StatsServerTest, BadRequestsAreRefusedAndCountNothing) {
   EXPECT_EQ(Get(server->Port(), "/complete?id=paint").body, "1");
 }
 
+// Heads as a client that is no browser may send them, each on a connection of its own.
+TEST(StatsServerRequests, OtherMethodsAndMalformedHeadsAreRefusedAndCountNothing) {
+  TempDir dir;
+  ServerProcess server(SqliteArgs(dir.Path() / "stats.sqlite"), dir.Path() / "server.log");
+  ASSERT_TRUE(server.Started()) << server.Log();
+  struct Case {
+    std::string head;  // up to its fields; "Connection: close" and the blank line follow
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {"HEAD /complete?id=paint HTTP/1.1", "405"},  // HEAD changes nothing
+      {"DELETE /complete?id=paint HTTP/1.1", "405"},
+      {"POST /play?id=paint HTTP/1.1\r\nContent-Length: 2", "413"},
+      {"GET /play?id=paint HTTP/1.1\r\nTransfer-Encoding: chunked", "413"},
+      {"GET /play?id=paint HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: 0", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nContent-Length: -1", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nX-A: 1\r\n folded", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nNo colon here", "400"},
+      {"GET /play?id=paint HTTP/1.1\r\nBad name: 1", "400"},
+      {"GET play?id=paint HTTP/1.1", "400"},
+      {"GET /play?id=paint", "400"},
+      {"GET  /play?id=paint HTTP/1.1", "400"},
+      {"GET /play?id=paint HTTP/2.0", "505"},
+      {"GET /play?id=paint HTTP/1.1\r\n: empty name", "400"},
+      {"HEAD /health HTTP/1.1", "200"},
+      {"HEAD /stat?id=paint HTTP/1.1", "200"},
+      {"GET /play?id=paint HTTP/1.0", "200"},  // the one that counts
+  };
+  for (const Case& c : cases) {
+    RawClient client(server.Port());
+    ASSERT_TRUE(client.Send(c.head + "\r\nConnection: close\r\n\r\n"));
+    const std::string answer = client.ReadUntilClosed(5);
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 " + c.status) << c.head << "\n" << answer;
+    if (c.head.rfind("HEAD", 0) == 0 && answer.size() >= 4) {
+      EXPECT_EQ(answer.substr(answer.size() - 4), "\r\n\r\n") << "a body after HEAD";
+    }
+  }
+  const auto stat = StatOf(server.Port());
+  EXPECT_EQ(stat.value("play", -1), 1);
+  EXPECT_EQ(stat.value("complete", -1), 0);
+}
+
 TEST_P(StatsServerTest, FloodPastTheRateLimitIsRefusedAndCountsNothing) {
   auto server = StartServer({"--rate-limit", "0.001", "--rate-burst", "5", "--trust-proxy"});
   ASSERT_TRUE(server->Started());
@@ -383,11 +437,11 @@ TEST_P(StatsServerTest, FailingStoreAnswers503AndLosesNothing) {
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   } else {
     postgres->Stop();
-    EXPECT_EQ(Get(port, "/health").status, 503);
     EXPECT_EQ(Get(port, "/stat?id=paint").status, 503);
   }
   EXPECT_EQ(Get(port, "/complete?id=paint").status, 503);
   EXPECT_EQ(Get(port, "/play?id=paint").status, 503);
+  EXPECT_EQ(Get(port, "/health").status, 503);
 
   if (blocker != nullptr) {
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -401,6 +455,131 @@ TEST_P(StatsServerTest, FailingStoreAnswers503AndLosesNothing) {
   const auto stat = StatOf(port);
   EXPECT_EQ(stat.value("play", -1), 0);
   EXPECT_EQ(stat.value("complete", -1), 3);
+}
+
+// ---- the SQLite file under a running server
+
+TEST(StatsServerSqlite, ADeletedOrReplacedStoreCountsNothingMoreAndNoRankRepeats) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced by an older copy" : "deleted");
+    TempDir dir;
+    const fs::path file = dir.Path() / "stats.sqlite", copy = dir.Path() / "copy.sqlite";
+    std::vector<std::int64_t> given;
+    {
+      ServerProcess server(SqliteArgs(file), dir.Path() / "first.log");
+      ASSERT_TRUE(server.Started()) << server.Log();
+      const int port = server.Port();
+      for (int i = 0; i < 3; ++i) given.push_back(Rank(Get(port, "/complete?id=paint")));
+      ASSERT_TRUE(given == Sequence(1, 3));
+      // A copy as a backup would take it, and put back in place of the file in use.
+      sqlite3* backup = nullptr;
+      ASSERT_EQ(sqlite3_open(file.c_str(), &backup), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(backup, ("VACUUM INTO '" + copy.string() + "'").c_str(), nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(backup);
+      if (replaced) fs::rename(copy, file);
+      else fs::remove(file);
+
+      for (int i = 0; i < 20; ++i) {
+        const Reply reply = Get(port, "/complete?id=paint");
+        if (Rank(reply) > 0) given.push_back(Rank(reply));
+        EXPECT_EQ(reply.status, 503) << reply.body;
+      }
+      EXPECT_EQ(Get(port, "/health").status, 503);
+      EXPECT_EQ(Get(port, "/stat?id=paint").status, 503);
+      EXPECT_EQ(server.Stop(SIGTERM), 0);
+      const std::string log = server.Log();
+      EXPECT_EQ(ErrorLines(log), 1) << log;
+      EXPECT_NE(log.find(replaced ? "was replaced" : "was deleted"), std::string::npos) << log;
+    }
+    if (replaced) {
+      // Counting resumes on the file now at the path, after what it holds.
+      ServerProcess again(SqliteArgs(file), dir.Path() / "second.log");
+      ASSERT_TRUE(again.Started()) << again.Log();
+      given.push_back(Rank(Get(again.Port(), "/complete?id=paint")));
+      EXPECT_EQ(given.back(), 4);
+    }
+    std::sort(given.begin(), given.end());
+    EXPECT_TRUE(std::adjacent_find(given.begin(), given.end()) == given.end()) << "a rank was given twice";
+  }
+}
+
+// What the server keeps for /stat is its own counts as they commit, and the file's now and then.
+TEST(StatsServerSqlite, CountsWrittenByAnotherProcessReachStat) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "stats.sqlite";
+  ServerProcess server(SqliteArgs(file), dir.Path() / "server.log");
+  ASSERT_TRUE(server.Started()) << server.Log();
+  const int port = server.Port();
+  ASSERT_EQ(Get(port, "/complete?id=paint").body, "1");
+  EXPECT_EQ(StatOf(port).value("complete", -1), 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 5000);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE room_counts SET play = play + 5, complete = complete + 2 WHERE id = 'paint'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  nlohmann::json stat;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while ((stat = StatOf(port)).value("play", -1) != 5 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(stat.value("play", -1), 5);
+  EXPECT_EQ(stat.value("complete", -1), 3);
+  EXPECT_EQ(Get(port, "/complete?id=paint").body, "4");
+  EXPECT_EQ(StatOf(port).value("complete", -1), 4);
+}
+
+// A full disk, as a file-size limit on the server makes it: once a count fails, /health fails too,
+// and what goes on failing is logged once.
+TEST(StatsServerSqlite, HealthFailsWhileNoCountCanBeWritten) {
+  TempDir dir;
+  ServerProcess server(SqliteArgs(dir.Path() / "stats.sqlite"), dir.Path() / "server.log",
+                       {"/usr/bin/prlimit", "--fsize=" + std::to_string(64 * 1024), "--"});
+  ASSERT_TRUE(server.Started()) << server.Log();
+  const int port = server.Port();
+  EXPECT_EQ(Get(port, "/health").status, 200);
+  // Each count adds a page to the write-ahead log, which soon reaches the limit.
+  int answered = 0;
+  Reply reply;
+  while (answered < 200 && (reply = Get(port, "/complete?id=paint")).status == 200) ++answered;
+  EXPECT_EQ(reply.status, 503);
+  EXPECT_GT(answered, 0);
+  EXPECT_EQ(Get(port, "/health").status, 503);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Get(port, "/complete?id=paint").status, 503);
+  EXPECT_EQ(Get(port, "/health").status, 503);
+  EXPECT_EQ(ErrorLines(server.Log()), 1) << server.Log();
+  // Reading needs no room, and shows exactly what was answered.
+  EXPECT_EQ(StatOf(port).value("complete", -1), answered);
+}
+
+// The file made read-only in a way that binds root too, undone when this goes away.
+struct ReadOnlyFile {
+  explicit ReadOnlyFile(const fs::path& file) : file(file) {
+    if (geteuid() == 0) made = RunCommand({"/usr/bin/chattr", "+i", file.string()}).exitCode == 0;
+    else made = chmod(file.c_str(), 0444) == 0;
+  }
+  ~ReadOnlyFile() {
+    if (made && geteuid() == 0) RunCommand({"/usr/bin/chattr", "-i", file.string()});
+  }
+  fs::path file;
+  bool made = false;
+};
+
+TEST(StatsServerSqlite, AStoreThatCanOnlyBeReadIsRefusedAtStart) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "stats.sqlite";
+  {
+    ServerProcess first(SqliteArgs(file), dir.Path() / "first.log");
+    ASSERT_TRUE(first.Started()) << first.Log();
+    ASSERT_EQ(Get(first.Port(), "/complete?id=paint").body, "1");
+    ASSERT_EQ(first.Stop(SIGTERM), 0);
+  }
+  ReadOnlyFile readOnly(file);
+  if (!readOnly.made) GTEST_SKIP() << "this file system cannot make " << file << " read-only";
+  ServerProcess refused(SqliteArgs(file), dir.Path() / "refused.log");
+  EXPECT_FALSE(refused.Started());
+  EXPECT_NE(refused.Log().find("can only be read"), std::string::npos) << refused.Log();
 }
 
 // ---- start-up and logs
@@ -423,6 +602,12 @@ TEST(StatsServerStart, RefusesToStartOnABadCommandLine) {
       {{"--http", "--sqlite", db, "--rooms-file", (dir.Path() / "rooms").string()}, "rooms:4: not a room id"},
       {{"--http", "--sqlite", db, "--room", "paint", "--port", "70000"}, "--port wants"},
       {{"--http", "--sqlite", db, "--room", "paint", "--log-level", "loud"}, "--log-level wants"},
+      {{"--http", "--sqlite", db, "--room", "paint", "--head-timeout", "0"}, "--head-timeout wants"},
+      {{"--http", "--sqlite", db, "--room", "paint", "--idle-timeout", "soon"}, "--idle-timeout wants"},
+      {{"--http", "--sqlite", db, "--room", "paint", "--max-connections", "0"}, "--max-connections wants"},
+      {{"--http", "--sqlite", db, "--room", "paint", "--max-connections-per-address", "-1"},
+       "--max-connections-per-address wants"},
+      {{"--http", "--sqlite", db, "--room", "paint", "--threads", "0"}, "--threads wants"},
       {{"--cert", (dir.Path() / "junk.pem").string(), "--key", (dir.Path() / "junk.pem").string(), "--sqlite", db,
         "--room", "paint", "--port", "0"},
        "cannot use the certificate"},
