@@ -119,7 +119,7 @@ bool SpriteBoundsCache::ParseLine(const std::string& line, std::string& sprite, 
       !ParseFloat(f[6], r.width) || !ParseFloat(f[7], r.height))
     return false;
   sprite = f[3].empty() ? f[2] : f[2] + "#" + f[3];
-  return true;
+  return Writable(sprite);
 }
 
 bool SpriteBoundsCache::Writable(const std::string& sprite) {
