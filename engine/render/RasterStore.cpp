@@ -337,9 +337,16 @@ bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const 
   fs::create_directories(folder, error);
   const std::string path = FileFor(key);
   // Written aside and renamed into place, so that no reader (another run of the game) sees half a file.
+  // A fresh file: whatever is in the way (a FIFO that would stop the open, a link) goes first.
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    ::unlink(temporary.c_str());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  }
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   int why = file ? 0 : errno;
+  if (fd >= 0 && !file) ::close(fd);
   if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) why = errno ? errno : EIO;
   if (file && std::fclose(file) != 0 && why == 0) why = errno ? errno : EIO;
   if (file && why == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) why = errno;

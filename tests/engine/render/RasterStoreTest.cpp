@@ -321,3 +321,21 @@ TEST_F(RasterStoreFixture, AFifoADeviceOrALinkInPlaceOfAPictureIsDrawnAgainWitho
     fs::remove(dir / "elsewhere.raster");
   }
 }
+
+TEST_F(RasterStoreFixture, AFifoInPlaceOfTheFileBeingWrittenDoesNotStopTheWrite) {
+  RasterStore store;
+  store.Use(folder);
+  SurfaceOwner picture{Picture(4, 4, [](int, int) { return 0xff00ff00u; })};
+  ASSERT_TRUE(store.Store("k", picture.s));
+  const fs::path file = Files()[0];
+  fs::remove(file);
+  const int failed = Engine::InChild([&] {
+    // The name this process writes the picture under before it takes its place.
+    if (::mkfifo((file.string() + ".tmp" + std::to_string(::getpid())).c_str(), 0600) != 0) return 3;
+    if (!store.Store("k", picture.s)) return 1;
+    SurfaceOwner back{store.Find("k", RasterStore::Exactly(4, 4))};
+    return back.s && SamePixels(back.s, picture.s) ? 0 : 2;
+  });
+  EXPECT_EQ(failed, 0) << "(1: not written, 2: not read back, 142: hung)";
+  EXPECT_EQ(Files(), std::vector<fs::path>{file}) << "nothing left beside the picture";
+}
