@@ -40,6 +40,14 @@ struct KeptPictures : RenderFixture {
         << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><rect width='40' height='40' fill='" << fill
         << "'/></svg>";
   }
+  // A red picture and a text beside it.
+  void PlaceBoxAndLabel() {
+    WriteSvg("#ff0000");
+    Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
+    auto* text = Place("Label", 60, 60, 130, 60)->AddComponent<Text>();
+    text->SetText("Escape 日本");
+    text->SetFontSize(20);
+  }
   // A later run: what the process knew of documents and layouts is gone, the renderer is new.
   void NextRun() {
     SvgLibrary::Instance().Clear();
@@ -114,11 +122,7 @@ struct KeptPictures : RenderFixture {
 }  // namespace
 
 TEST_F(KeptPictures, ALaterRunDrawsTheSamePicturesAndTextsAndAnEditedPictureAnew) {
-  WriteSvg("#ff0000");
-  Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
-  auto* text = Place("Label", 60, 60, 130, 60)->AddComponent<Text>();
-  text->SetText("Escape 日本");
-  text->SetFontSize(20);
+  PlaceBoxAndLabel();
   const std::vector<std::uint32_t> first = Frame();
   EXPECT_EQ(KeptFiles(), 2u) << "one picture and one text";
   ExpectColor(At(30, 170), Color(1, 0, 0), "the box");
@@ -199,11 +203,7 @@ TEST_F(KeptPictures, NothingIsKeptWithoutASavedGameOnDisk) {
 }
 
 TEST_F(KeptPictures, AKeptPictureOfAnotherSizeThanItsKeyAsksForIsDrawnAgain) {
-  WriteSvg("#ff0000");
-  Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
-  auto* text = Place("Label", 60, 60, 130, 60)->AddComponent<Text>();
-  text->SetText("Escape 日本");
-  text->SetFontSize(20);
+  PlaceBoxAndLabel();
   const std::vector<std::uint32_t> first = Frame();
   const std::vector<Kept> kept = KeptHeaders();
   ASSERT_EQ(kept.size(), 2u);
