@@ -1,17 +1,12 @@
 #include "engine/core/Assets.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -96,41 +91,12 @@ std::string Assets::Resolve(const std::string& relative) {
 bool Assets::ReadText(const std::string& relative, std::string& out) {
   std::string path = Resolve(relative);
   if (path.empty()) return false;
-  // Opened without blocking and checked before reading: a FIFO or a device in a file's place would
-  // otherwise stop the game at the open or feed it for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    Log::Error("cannot read " + path + ": " + std::strerror(errno));
+  RegularFile file = RegularFile::ReadWhole(path, MAX_ASSET_BYTES);
+  if (!file.Read()) {
+    Log::Error("cannot read " + path + ": " + file.Problem());
     return false;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    Log::Error("cannot read " + path + ": it is not a regular file");
-    return false;
-  }
-  if (static_cast<std::uintmax_t>(st.st_size) > MAX_ASSET_BYTES) {
-    ::close(fd);
-    Log::Error("cannot read " + path + ": it is too large (" + std::to_string(st.st_size) + " bytes)");
-    return false;
-  }
-  std::string text(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  int error = 0;
-  while (got < text.size()) {
-    const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) error = errno;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  if (error != 0) {
-    Log::Error("cannot read " + path + ": " + std::strerror(error));
-    return false;
-  }
-  text.resize(got);  // a file that shrank while read gives what it still held
-  out = std::move(text);
+  out = std::move(file.text);
   return true;
 }
 

@@ -1,15 +1,10 @@
 #include "engine/prefs/StoreContents.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonRead.h"
+#include "engine/core/RegularFile.h"
 
 namespace Engine::Store {
 
@@ -50,47 +45,25 @@ bool NestsTooDeeply(const std::string& text) {
 }  // namespace
 
 std::optional<Contents> ReadStore(const std::string& path, std::string& problem, Unread& why) {
+  using Outcome = RegularFile::Outcome;
   why = Unread::Damaged;
   // Without blocking: a FIFO in the store's place would otherwise wait for a writer for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    why = errno == ENOENT ? Unread::Missing : Unread::Unreadable;
-    problem = std::string("it cannot be read: ") + std::strerror(errno);
-    return std::nullopt;
+  const RegularFile file = RegularFile::ReadWhole(path, MAX_FILE_BYTES);
+  switch (file.outcome) {
+    case Outcome::Read:
+      if (file.text.size() == file.size) return ParseStore(file.text, problem);
+      problem = "it could not be read whole";
+      return std::nullopt;
+    case Outcome::Missing:
+    case Outcome::Unreadable:
+      why = file.outcome == Outcome::Missing ? Unread::Missing : Unread::Unreadable;
+      problem = "it cannot be read: " + file.Problem();
+      return std::nullopt;
+    case Outcome::NotRegular:
+    case Outcome::TooLarge: break;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    problem = "it is not a regular file";
-    return std::nullopt;
-  }
-  if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES) {
-    ::close(fd);
-    problem = "it is too large (" + std::to_string(st.st_size) + " bytes)";
-    return std::nullopt;
-  }
-  std::string text;
-  text.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  int readError = 0;
-  while (got < text.size()) {
-    const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) readError = errno;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  if (readError != 0) {
-    why = Unread::Unreadable;
-    problem = std::string("it cannot be read: ") + std::strerror(readError);
-    return std::nullopt;
-  }
-  if (got != text.size()) {
-    problem = "it could not be read whole";
-    return std::nullopt;
-  }
-  return ParseStore(text, problem);
+  problem = file.Problem();
+  return std::nullopt;
 }
 
 std::optional<Contents> ParseStore(const std::string& text, std::string& problem) {

@@ -127,7 +127,8 @@ cairo_surface_t* Renderer::Impl::Sprite(const std::string& sprite, int pw, int p
   if (!base) {
     // Kept from an earlier run, or rasterised now (and offered for keeping).
     const std::string kept = SvgLibrary::Instance().KeptKey(sprite, pw, ph);
-    cairo_surface_t* raster = kept.empty() ? nullptr : RasterStore::Shared().Find(kept);
+    cairo_surface_t* raster =
+        kept.empty() ? nullptr : RasterStore::Shared().Find(kept, RasterStore::Exactly(pw, ph));
     const bool made = raster == nullptr;
     if (made) raster = SvgLibrary::Instance().Rasterise(sprite, pw, ph);
     if (!raster) return nullptr;

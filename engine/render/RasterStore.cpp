@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Reset.h"
 #include "engine/prefs/DurableReplace.h"
 #include "engine/prefs/Preferences.h"
@@ -41,19 +42,6 @@ constexpr std::uint32_t MAX_SIDE = 16384;
 constexpr std::uint32_t MAX_LIST = 4096;
 // Nor a file larger than this (a whole frame of 4096 x 4096 pixels, none alike).
 constexpr off_t MAX_FILE = 4096 * 4096 * 4 + (1 << 20);
-
-std::uint64_t Check(const std::uint8_t* data, std::size_t size) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
-  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
-  return h;
-}
 
 std::uint64_t Fnv1a(const std::string& text) {
   std::uint64_t hash = 1469598103934665603ull;
@@ -93,16 +81,17 @@ class Writer {
 class Reader {
  public:
   Reader(const std::uint8_t* data, std::size_t size) : at(data), end(data + size) {}
+  std::size_t Left() const { return static_cast<std::size_t>(end - at); }
   template <typename T>
   bool Get(T& value) {
-    if (static_cast<std::size_t>(end - at) < sizeof value) return false;
+    if (Left() < sizeof value) return false;
     std::memcpy(&value, at, sizeof value);
     at += sizeof value;
     return true;
   }
   bool GetText(std::string& text) {
     std::uint32_t n = 0;
-    if (!Get(n) || static_cast<std::size_t>(end - at) < n) return false;
+    if (!Get(n) || Left() < n) return false;
     text.assign(reinterpret_cast<const char*>(at), n);
     at += n;
     return true;
@@ -112,7 +101,7 @@ class Reader {
 };
 
 // The pixels of the surface as one row after another.
-void Encode(const std::uint32_t* p, std::size_t n, Writer& out) {
+void EncodePixels(const std::uint32_t* p, std::size_t n, Writer& out) {
   std::size_t literals = 0, i = 0;
   auto flush = [&](std::size_t until) {
     while (literals < until) {
@@ -137,7 +126,7 @@ void Encode(const std::uint32_t* p, std::size_t n, Writer& out) {
   flush(n);
 }
 
-bool Decode(Reader& in, std::uint32_t* p, std::size_t n) {
+bool DecodePixels(Reader& in, std::uint32_t* p, std::size_t n) {
   std::size_t done = 0;
   while (done < n) {
     std::uint32_t word = 0;
@@ -149,25 +138,11 @@ bool Decode(Reader& in, std::uint32_t* p, std::size_t n) {
       if (!in.Get(pixel)) return false;
       std::fill(p + done, p + done + count, pixel);
     } else {
-      if (static_cast<std::size_t>(in.end - in.at) < count * 4) return false;
+      if (in.Left() < count * 4) return false;
       std::memcpy(p + done, in.at, count * 4);
       in.at += count * 4;
     }
     done += count;
-  }
-  return true;
-}
-
-bool ReadWhole(int fd, std::vector<std::uint8_t>& bytes) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > MAX_FILE) return false;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -199,96 +174,120 @@ std::string RasterStore::FileFor(const std::string& key) const {
   return folder + "/" + name + SUFFIX;
 }
 
-cairo_surface_t* RasterStore::Find(const std::string& key, std::vector<std::int32_t>* numbers) {
-  if (folder.empty()) return nullptr;
-  const std::string path = FileFor(key);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  std::vector<std::uint8_t> bytes;
-  const bool whole = ReadWhole(fd, bytes);
-  auto damaged = [&]() -> cairo_surface_t* {
-    ::close(fd);
-    if (reported.insert(path).second)
-      Log::Warning("The picture kept in " + path + " is damaged; it is drawn again.");
-    std::remove(path.c_str());
-    return nullptr;
-  };
-  if (!whole || bytes.size() < sizeof MAGIC + 8 || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0)
-    return damaged();
-  std::uint64_t check = 0;
-  std::memcpy(&check, bytes.data() + bytes.size() - 8, 8);
-  if (check != Check(bytes.data(), bytes.size() - 8)) return damaged();
+std::uint64_t RasterStore::Check(const void* bytes, std::size_t size) {
+  const auto* data = static_cast<const std::uint8_t*>(bytes);
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
+  return h;
+}
 
-  Reader in(bytes.data() + sizeof MAGIC, bytes.size() - sizeof MAGIC - 8);
+RasterStore::Fits RasterStore::Exactly(int width, int height) {
+  return [width, height](int w, int h, const std::vector<std::int32_t>& numbers) {
+    return w == width && h == height && numbers.empty();
+  };
+}
+
+RasterStore::Reading RasterStore::Decode(const std::string& bytes, const std::string& key, const Fits& fits,
+                                         cairo_surface_t*& surface, std::vector<std::int32_t>& numbers) {
+  surface = nullptr;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (bytes.size() < sizeof MAGIC + 8 || std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return Reading::Damaged;
+  std::uint64_t check = 0;
+  std::memcpy(&check, data + bytes.size() - 8, 8);
+  if (check != Check(data, bytes.size() - 8)) return Reading::Damaged;
+
+  Reader in(data + sizeof MAGIC, bytes.size() - sizeof MAGIC - 8);
   std::string stored;
   std::uint32_t width = 0, height = 0, count = 0;
-  if (!in.GetText(stored)) return damaged();
-  if (stored != DRAWING + key) {  // another key with the same file name, or drawn the old way
-    ::close(fd);
-    return nullptr;
-  }
+  if (!in.GetText(stored)) return Reading::Damaged;
+  if (stored != DRAWING + key) return Reading::Elsewhere;
   if (!in.Get(width) || !in.Get(height) || width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE ||
       !in.Get(count) || count > MAX_LIST)
-    return damaged();
+    return Reading::Damaged;
   std::vector<std::int32_t> values(count);
   for (std::int32_t& v : values)
-    if (!in.Get(v)) return damaged();
-  if (!in.Get(count) || count > MAX_LIST) return damaged();
+    if (!in.Get(v)) return Reading::Damaged;
+  if (!fits || !fits(static_cast<int>(width), static_cast<int>(height), values)) return Reading::Damaged;
+  if (!in.Get(count) || count > MAX_LIST) return Reading::Damaged;
   bool current = true;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::string file;
     Stamp was;
-    if (!in.GetText(file) || !in.Get(was.size) || !in.Get(was.mtime)) return damaged();
+    if (!in.GetText(file) || !in.Get(was.size) || !in.Get(was.mtime)) return Reading::Damaged;
     current = current && StampOf(file) == was;
   }
-  if (!current) {  // made with fonts (or the like) that have changed since: made again
-    ::close(fd);
-    return nullptr;
-  }
+  if (!current) return Reading::Stale;  // made with fonts (or the like) that have changed since
   std::uint64_t payload = 0;
-  if (!in.Get(payload) || payload != static_cast<std::uint64_t>(in.end - in.at)) return damaged();
-
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                        static_cast<int>(height));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    ::close(fd);
-    return nullptr;
-  }
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
+  if (!in.Get(payload) || payload != in.Left()) return Reading::Damaged;
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
+
+  cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                                     static_cast<int>(height));
+  if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(made);
+    return Reading::Elsewhere;  // no memory for it now: drawn instead, and the file may serve later
+  }
+  cairo_surface_flush(made);
+  unsigned char* target = cairo_image_surface_get_data(made);
+  const int stride = cairo_image_surface_get_stride(made);
   bool decoded;
   if (stride == static_cast<int>(width * 4)) {
-    decoded = Decode(in, reinterpret_cast<std::uint32_t*>(data), pixels);
+    decoded = DecodePixels(in, reinterpret_cast<std::uint32_t*>(target), pixels);
   } else {
     std::vector<std::uint32_t> rows(pixels);
-    decoded = Decode(in, rows.data(), pixels);
+    decoded = DecodePixels(in, rows.data(), pixels);
     for (std::uint32_t y = 0; decoded && y < height; ++y)
-      std::memcpy(data + static_cast<std::size_t>(y) * stride, rows.data() + static_cast<std::size_t>(y) * width,
+      std::memcpy(target + static_cast<std::size_t>(y) * stride, rows.data() + static_cast<std::size_t>(y) * width,
                   width * 4u);
   }
-  if (!decoded || in.at != in.end) {
-    cairo_surface_destroy(surface);
-    return damaged();
+  if (!decoded || in.Left() != 0) {
+    cairo_surface_destroy(made);
+    return Reading::Damaged;
   }
-  cairo_surface_mark_dirty(surface);
-  ::futimens(fd, nullptr);  // used now: the last to go when the folder is trimmed
-  ::close(fd);
+  cairo_surface_mark_dirty(made);
+  surface = made;
+  numbers = std::move(values);
+  return Reading::Picture;
+}
+
+cairo_surface_t* RasterStore::Find(const std::string& key, const Fits& fits, std::vector<std::int32_t>* numbers) {
+  if (folder.empty()) return nullptr;
+  const std::string path = FileFor(key);
+  // Never followed: the folder holds only files this store wrote, and a link may lead to a FIFO,
+  // a device or a picture made to be believed.
+  const RegularFile file = RegularFile::ReadWhole(path, MAX_FILE, RegularFile::Links::Refuse);
+  if (file.outcome == RegularFile::Outcome::Missing) return nullptr;
+  cairo_surface_t* surface = nullptr;
+  std::vector<std::int32_t> values;
+  const Reading reading = file.Read() ? Decode(file.text, key, fits, surface, values) : Reading::Damaged;
+  if (reading == Reading::Damaged) {
+    if (reported.insert(path).second)
+      Log::Warning("The picture kept in " + path + " is damaged; it is drawn again.");
+    std::remove(path.c_str());
+    return nullptr;
+  }
+  if (reading != Reading::Picture) return nullptr;
+  ::utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);  // used now: the last to go in a trim
   if (numbers) *numbers = std::move(values);
   return surface;
 }
 
-bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const std::vector<std::int32_t>& numbers,
-                        const std::vector<std::string>& dependsOn) {
-  if (folder.empty() || !surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+std::string RasterStore::Encode(const std::string& key, cairo_surface_t* surface, const std::vector<std::int32_t>& numbers,
+                                const std::vector<std::string>& dependsOn) {
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || numbers.size() > MAX_LIST ||
       dependsOn.size() > MAX_LIST)
-    return false;
+    return "";
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
   if (width <= 0 || height <= 0 || width > static_cast<int>(MAX_SIDE) || height > static_cast<int>(MAX_SIDE))
-    return false;
+    return "";
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -321,19 +320,34 @@ bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const 
   }
   Writer pixelWords;
   pixelWords.bytes.reserve(pixels);
-  Encode(p, pixels, pixelWords);
+  EncodePixels(p, pixels, pixelWords);
   out.Put(static_cast<std::uint64_t>(pixelWords.bytes.size()));
   out.bytes.insert(out.bytes.end(), pixelWords.bytes.begin(), pixelWords.bytes.end());
   out.Put(Check(out.bytes.data(), out.bytes.size()));
+  return std::string(out.bytes.begin(), out.bytes.end());
+}
+
+bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const std::vector<std::int32_t>& numbers,
+                        const std::vector<std::string>& dependsOn) {
+  if (folder.empty()) return false;
+  const std::string bytes = Encode(key, surface, numbers, dependsOn);
+  if (bytes.empty()) return false;
 
   std::error_code error;
   fs::create_directories(folder, error);
   const std::string path = FileFor(key);
   // Written aside and renamed into place, so that no reader (another run of the game) sees half a file.
+  // A fresh file: whatever is in the way (a FIFO that would stop the open, a link) goes first.
   const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    ::unlink(temporary.c_str());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  }
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   int why = file ? 0 : errno;
-  if (file && std::fwrite(out.bytes.data(), 1, out.bytes.size(), file) != out.bytes.size()) why = errno ? errno : EIO;
+  if (fd >= 0 && !file) ::close(fd);
+  if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) why = errno ? errno : EIO;
   if (file && std::fclose(file) != 0 && why == 0) why = errno ? errno : EIO;
   if (file && why == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) why = errno;
   if (!file || why != 0) {
@@ -343,7 +357,7 @@ bool RasterStore::Store(const std::string& key, cairo_surface_t* surface, const 
                    "); they are drawn anew in every run.");
     return false;
   }
-  Trim(out.bytes.size());
+  Trim(bytes.size());
   return true;
 }
 

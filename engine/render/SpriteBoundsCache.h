@@ -16,6 +16,8 @@ namespace Engine {
 
 class SpriteBoundsCache {
  public:
+  // Far above any real cache (a line is some hundred bytes: this holds over 100000 sprites).
+  static constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
   // The file entries are read from and appended to ("": nothing is kept). Reads it when it changes.
   void Use(const std::string& path);
   const std::string& Path() const { return path; }
@@ -30,8 +32,17 @@ class SpriteBoundsCache {
   // The hash of the asset file's content (0 when it cannot be read), once per file and process.
   std::uint64_t ContentHash(const std::string& file);
 
+  // A line of the file (with its end), and an entry read back from one (without it): false for a
+  // damaged line. Apart from the file, for the fuzz target.
+  static std::string LineOf(const std::string& sprite, std::uint64_t hash, Rect bounds);
+  static bool ParseLine(const std::string& line, std::string& sprite, std::uint64_t& hash, Rect& bounds);
+  // Whether a sprite's name reads back the same from its line (no tab or line end in it, a file
+  // before any "#" and an id after it).
+  static bool Writable(const std::string& sprite);
+
  private:
   void Read();
+  void SetAside(const std::string& problem);
   void Rewrite();
 
   std::string path;

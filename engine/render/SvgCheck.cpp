@@ -60,6 +60,23 @@ bool FindWildNumber(const std::string& text, bool styleText, std::string& wild) 
   return false;
 }
 
+// Whether a document type declaration ("svg PUBLIC \"...\" \"...\" [ ... ]", as the parser gives it)
+// carries declarations of its own: the system's XML library leaks what its entities hold on every
+// load, and no picture needs them. A "[" inside a quoted identifier is no subset.
+bool HasInternalSubset(const char* declaration) {
+  char quote = 0;
+  for (const char* c = declaration; *c; ++c) {
+    if (quote) {
+      if (*c == quote) quote = 0;
+    } else if (*c == '"' || *c == '\'') {
+      quote = *c;
+    } else if (*c == '[') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A font size in pixels given the inherited one; false when it is not a length this check knows
 // (the library then falls back to the inherited size, which is already checked).
 bool FontSizeOf(const std::string& value, double inherited, double root, double& px) {
@@ -133,7 +150,8 @@ struct Checker {
 bool SvgCheck::Check(const std::string& text, std::string& problem) {
   pugi::xml_document doc;
   const LineIndex lines(text);
-  pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
   if (!parsed) {
     problem = "line " + std::to_string(lines.LineOf(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, parsed.offset)))) +
               ": not well-formed XML (" + parsed.description() + ")";
@@ -145,6 +163,9 @@ bool SvgCheck::Check(const std::string& text, std::string& problem) {
     return false;
   }
   Checker checker{lines, problem};
+  for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+    if (node.type() == pugi::node_doctype && HasInternalSubset(node.value()))
+      return checker.Fail(node, "an internal DTD subset (entities or other declarations of the document's own) is refused");
 
   // Style sheets first: their rules reach elements anywhere in the document.
   struct Item {

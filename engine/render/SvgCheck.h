@@ -1,6 +1,7 @@
 // A check of SVG text before it reaches the system's SVG library, which trusts its input: an absurd
-// font size, number or document size can abort the process inside it. Pictures drawn for a game
-// stay far inside these bounds.
+// font size, number or document size can abort the process inside it, and entities declared in the
+// document type leak inside its XML parser. Pictures drawn for a game stay far inside these bounds
+// and declare nothing.
 #pragma once
 
 #include <string>

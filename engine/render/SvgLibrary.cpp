@@ -55,7 +55,7 @@ float SvgLibrary::AlphaAt(const std::string& sprite, Vector2 fraction) {
       const int h = std::max(1, static_cast<int>(std::lround(bounds.height * scale)));
       // One size per sprite, made on a tap: kept at once, so that a later run's taps need no librsvg.
       const std::string kept = KeptKey(sprite, w, h);
-      raster = kept.empty() ? nullptr : RasterStore::Shared().Find(kept);
+      raster = kept.empty() ? nullptr : RasterStore::Shared().Find(kept, RasterStore::Exactly(w, h));
       if (!raster && (raster = Rasterise(sprite, w, h)) && !kept.empty()) RasterStore::Shared().Store(kept, raster);
     }
     it = hitRasters.emplace(sprite, raster).first;

@@ -36,6 +36,13 @@ struct TextPlace {
     widthSet = n[6] != 0;
     return true;
   }
+  // Whether a picture of that size placed here holds the lines' box with its margin, as drawn.
+  bool Holds(int width, int height) const {
+    const long long x = x0, y = y0;
+    return logicalWidth >= 0 && logicalHeight >= 0 && x + 2 <= logicalX && y + 2 <= logicalY &&
+           x + width - 2 >= static_cast<long long>(logicalX) + logicalWidth &&
+           y + height - 2 >= static_cast<long long>(logicalY) + logicalHeight;
+  }
 };
 
 const cairo_user_data_key_t PLACE_KEY{};
@@ -59,7 +66,13 @@ cairo_surface_t* TextPicture(const Text& text, double sx, double sy, Color color
   TextPlace place;
   std::vector<std::int32_t> numbers;
   made = false;
-  if (cairo_surface_t* kept = RasterStore::Shared().Find(key, &numbers)) {
+  int widest = 0, tallest = 0;
+  const bool bounded = TextLayouts::LargestPicture(text, sx, sy, widest, tallest);
+  const auto fits = [&](int width, int height, const std::vector<std::int32_t>& stored) {
+    TextPlace at;
+    return bounded && width <= widest && height <= tallest && at.FromNumbers(stored) && at.Holds(width, height);
+  };
+  if (cairo_surface_t* kept = RasterStore::Shared().Find(key, fits, &numbers)) {
     if (place.FromNumbers(numbers) && Attach(kept, place)) return kept;
     cairo_surface_destroy(kept);
   }

@@ -2,8 +2,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -221,6 +223,28 @@ bool Prepare(const Text& text, double scaleX, double scaleY, Request& request) {
 std::string TextLayouts::Key(const Text& text, double scaleX, double scaleY) {
   Request request;
   return Prepare(text, scaleX, scaleY, request) ? request.key : std::string();
+}
+
+bool TextLayouts::LargestPicture(const Text& text, double scaleX, double scaleY, int& width, int& height) {
+  // In ems of the largest font size: no character is wider than a tab stop of eight spaces or the
+  // widest ligature, no line taller than three, and ink reaches beyond the lines' box by less than
+  // four on every side (swashes, stacked marks).
+  constexpr double CHARACTER_EMS = 8, LINE_EMS = 3, OVERHANG_EMS = 4;
+  Request request;
+  if (!Prepare(text, scaleX, scaleY, request)) return false;
+  double em = request.fontPx;
+  const std::string& markup = request.markup.markup;
+  for (std::size_t at = markup.find("size=\""); at != std::string::npos; at = markup.find("size=\"", at + 1))
+    em = std::max(em, std::strtod(markup.c_str() + at + 6, nullptr) / 1024);  // a span's, in 1024ths
+  double characters = 1;  // each also at most one line
+  for (unsigned char c : request.markup.plain) characters += (c & 0xC0) != 0x80;
+  double across = characters * CHARACTER_EMS * em;
+  if (request.wrap) across = std::min(across, request.widthPx + CHARACTER_EMS * em);
+  const double down = characters * LINE_EMS * em * std::max(1.0, static_cast<double>(text.LineSpacing()));
+  const double margin = 2 * OVERHANG_EMS * em + 4;
+  width = static_cast<int>(std::min(across + margin, 1e9));
+  height = static_cast<int>(std::min(down + margin, 1e9));
+  return true;
 }
 
 const std::vector<std::string>& TextLayouts::FontFiles() {

@@ -26,6 +26,10 @@ class TextLayouts {
   PangoLayout* Layout(const Text& text, double scaleX, double scaleY, std::string* key = nullptr);
   // That cache key alone, made without Pango ("" when there is nothing to lay out).
   static std::string Key(const Text& text, double scaleX, double scaleY);
+  // The largest picture, in pixels, that this layout's ink can take, known without Pango from what
+  // the key holds (the characters, the largest font size among them, the width wrapped to, the line
+  // spacing): a coarse bound, with room for any font. False when there is nothing to lay out.
+  static bool LargestPicture(const Text& text, double scaleX, double scaleY, int& width, int& height);
   // The font files texts are drawn from and fontconfig's cache folders (once fonts are set up): a
   // text drawn in an earlier run may be shown again while none of them has changed.
   const std::vector<std::string>& FontFiles();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/testing/InChild.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -39,23 +39,17 @@ TEST_F(AssetFiles, AFifoOrAFolderInAFilesPlaceIsRefusedWithoutWaiting) {
   ASSERT_EQ(::mkfifo((dir / "texts" / "pipe.xml").c_str(), 0600), 0);
   fs::create_directories(dir / "texts" / "folder.xml");
   // In a child that an alarm ends, so that a blocking open fails the test instead of hanging it.
-  const pid_t child = fork();
-  if (child == 0) {
-    alarm(10);
-    Log::SetEcho(false);
-    int failures = 0;
+  const int failures = InChild([] {
+    int failed = 0;
     for (const char* name : {"texts/pipe.xml", "texts/folder.xml"}) {
       LogCapture log;
       std::string text = "untouched";
-      failures += Assets::ReadText(name, text) || text != "untouched" ||
-                  !log.Contains(LogLevel::Error, std::string(name) + ": it is not a regular file");
+      failed += Assets::ReadText(name, text) || text != "untouched" ||
+                !log.Contains(LogLevel::Error, std::string(name) + ": it is not a regular file");
     }
-    _exit(failures);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status)) << "the read hung or crashed";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return failed;
+  });
+  EXPECT_EQ(failures, 0) << "(142: the read hung)";
 }
 
 TEST_F(AssetFiles, ASymbolicLinkMayNotLeadOutOfTheFolder) {

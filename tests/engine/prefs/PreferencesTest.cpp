@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/testing/InChild.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -40,20 +40,6 @@ std::vector<fs::path> DamagedCopies(const fs::path& dir) {
     if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
   }
   return out;
-}
-
-// Runs `body` in a child process that is killed after 10 s (so that a hang fails the test rather
-// than stopping it); answers the child's exit code, or 128 + the signal that ended it.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    alarm(10);
-    Log::SetEcho(false);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 class PrefsTest : public ::testing::Test {

@@ -217,6 +217,8 @@ TEST_F(ImageDrawing, UnreadableSpritesAreLoggedOnceAndDrawNothing) {
       {"art/broken.svg", "art/broken.svg"},
       // The system's SVG library aborts on this one: it must never see it.
       {"art/huge-font.svg", "art/huge-font.svg: line 1: font-size 1e7"},
+      // Nor this one, whose entities it leaks on every load.
+      {"art/entities.svg", "art/entities.svg: line 2: an internal DTD subset"},
   };
   for (const Case& c : cases) {
     World::Clear();

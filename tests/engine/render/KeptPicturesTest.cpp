@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/RasterStore.h"
 #include "engine/render/TextLayouts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -37,10 +40,19 @@ struct KeptPictures : RenderFixture {
         << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><rect width='40' height='40' fill='" << fill
         << "'/></svg>";
   }
+  // A red picture and a text beside it.
+  void PlaceBoxAndLabel() {
+    WriteSvg("#ff0000");
+    Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
+    auto* text = Place("Label", 60, 60, 130, 60)->AddComponent<Text>();
+    text->SetText("Escape 日本");
+    text->SetFontSize(20);
+  }
   // A later run: what the process knew of documents and layouts is gone, the renderer is new.
   void NextRun() {
     SvgLibrary::Instance().Clear();
     TextLayouts::Instance().Clear();
+    RasterStore::Shared() = RasterStore();  // and what the store has said
     renderer = std::make_unique<Renderer>();
   }
   // A frame drawn and then left on screen for a frame step.
@@ -61,6 +73,44 @@ struct KeptPictures : RenderFixture {
       EXPECT_FALSE(renderer->RenderIfChanged());
     }
   }
+  // What a kept file says of itself: its key and what it was stored with (read as the store writes
+  // it: "KRS1", the key after the drawing version, width, height, numbers, files depended on).
+  struct Kept {
+    std::string key;
+    std::vector<std::int32_t> numbers;
+    std::vector<std::string> dependsOn;
+  };
+  std::vector<Kept> KeptHeaders() const {
+    std::vector<Kept> out;
+    for (const auto& e : fs::directory_iterator(rasters)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string bytes(std::istreambuf_iterator<char>(in), {});
+      std::size_t at = 4;
+      auto get = [&](auto& value) {
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        at += sizeof value;
+      };
+      auto text = [&] {
+        std::uint32_t n = 0;
+        get(n);
+        at += n;
+        return bytes.substr(at - n, n);
+      };
+      Kept k;
+      k.key = text().substr(2);
+      std::uint32_t width = 0, height = 0, count = 0;
+      get(width), get(height), get(count);
+      k.numbers.resize(count);
+      for (std::int32_t& n : k.numbers) get(n);
+      get(count);
+      for (std::uint32_t i = 0; i < count; ++i) {
+        k.dependsOn.push_back(text());
+        at += 16;
+      }
+      out.push_back(k);
+    }
+    return out;
+  }
   std::size_t KeptFiles() const {
     std::size_t n = 0;
     if (fs::is_directory(rasters))
@@ -72,11 +122,7 @@ struct KeptPictures : RenderFixture {
 }  // namespace
 
 TEST_F(KeptPictures, ALaterRunDrawsTheSamePicturesAndTextsAndAnEditedPictureAnew) {
-  WriteSvg("#ff0000");
-  Place("Box", 10, 10, 40, 40)->AddComponent<Image>()->SetSprite("art/box.svg");
-  auto* text = Place("Label", 60, 60, 130, 60)->AddComponent<Text>();
-  text->SetText("Escape 日本");
-  text->SetFontSize(20);
+  PlaceBoxAndLabel();
   const std::vector<std::uint32_t> first = Frame();
   EXPECT_EQ(KeptFiles(), 2u) << "one picture and one text";
   ExpectColor(At(30, 170), Color(1, 0, 0), "the box");
@@ -154,4 +200,35 @@ TEST_F(KeptPictures, NothingIsKeptWithoutASavedGameOnDisk) {
   Frame();
   EXPECT_EQ(KeptFiles(), 0u);
   EXPECT_FALSE(fs::exists(rasters));
+}
+
+TEST_F(KeptPictures, AKeptPictureOfAnotherSizeThanItsKeyAsksForIsDrawnAgain) {
+  PlaceBoxAndLabel();
+  const std::vector<std::uint32_t> first = Frame();
+  const std::vector<Kept> kept = KeptHeaders();
+  ASSERT_EQ(kept.size(), 2u);
+  struct Case {
+    const char* name;
+    int width, height;
+  } cases[] = {{"far larger than its key asks for", 64, 4000}, {"too small to hold the text's place", 2, 2}};
+  for (const Case& c : cases) {
+    // Well formed, under the right key and with its check: only the size is wrong.
+    cairo_surface_t* wrong = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.width, c.height);
+    cairo_t* cr = cairo_create(wrong);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    for (const Kept& k : kept) ASSERT_TRUE(RasterStore::Shared().Store(k.key, wrong, k.numbers, k.dependsOn));
+    cairo_surface_destroy(wrong);
+
+    NextRun();
+    LogCapture log;
+    EXPECT_EQ(Frame(), first) << c.name << ": drawn anew, as in the first run";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2) << c.name << "\n" << log.Dump();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is damaged")) << log.Dump();
+    NextRun();
+    log.Clear();
+    EXPECT_EQ(Frame(), first) << c.name << ": kept again at the right size";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << c.name << "\n" << log.Dump();
+  }
 }

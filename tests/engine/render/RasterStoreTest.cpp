@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
+#include "engine/testing/InChild.h"
 
 namespace fs = std::filesystem;
 using Engine::RasterStore;
@@ -62,6 +63,11 @@ struct RasterStoreFixture : ::testing::Test {
   }
 };
 
+// A picture of that size, whatever numbers it was kept with.
+RasterStore::Fits Sized(int width, int height) {
+  return [=](int w, int h, const std::vector<std::int32_t>&) { return w == width && h == height; };
+}
+
 struct SurfaceOwner {
   cairo_surface_t* s;
   ~SurfaceOwner() {
@@ -93,18 +99,18 @@ TEST_F(RasterStoreFixture, PicturesComeBackPixelForPixelWithTheirNumbers) {
     RasterStore later;  // another run
     later.Use(folder);
     std::vector<std::int32_t> found;
-    SurfaceOwner back{later.Find(std::string("key of ") + c.name, &found)};
+    SurfaceOwner back{later.Find(std::string("key of ") + c.name, Sized(c.w, c.h), &found)};
     ASSERT_NE(back.s, nullptr) << c.name;
     EXPECT_TRUE(SamePixels(picture.s, back.s)) << c.name;
     EXPECT_EQ(found, numbers) << c.name;
   }
-  SurfaceOwner none{store.Find("a key never stored")};
+  SurfaceOwner none{store.Find("a key never stored", RasterStore::Exactly(1, 1))};
   EXPECT_EQ(none.s, nullptr);
   // Without a folder nothing is kept.
   RasterStore nowhere;
   SurfaceOwner flat{Picture(4, 4, [](int, int) { return 0xff00ff00u; })};
   EXPECT_FALSE(nowhere.Store("k", flat.s));
-  SurfaceOwner missing{nowhere.Find("k")};
+  SurfaceOwner missing{nowhere.Find("k", RasterStore::Exactly(4, 4))};
   EXPECT_EQ(missing.s, nullptr);
 }
 
@@ -115,17 +121,17 @@ TEST_F(RasterStoreFixture, APictureHoldsOnlyWhileTheFilesItDependsOnAreUnchanged
   store.Use(folder);
   SurfaceOwner picture{Picture(8, 8, [](int x, int) { return x < 4 ? 0xff000000u : 0u; })};
   ASSERT_TRUE(store.Store("text", picture.s, {}, {font, absent}));
-  SurfaceOwner same{store.Find("text")};
+  SurfaceOwner same{store.Find("text", RasterStore::Exactly(8, 8))};
   EXPECT_NE(same.s, nullptr) << "unchanged, and the missing file still missing";
 
   struct timespec times[2] = {{0, UTIME_OMIT}, {1000000, 0}};  // a new modification time, same size
   ASSERT_EQ(::utimensat(AT_FDCWD, font.c_str(), times, 0), 0);
-  SurfaceOwner touched{store.Find("text")};
+  SurfaceOwner touched{store.Find("text", RasterStore::Exactly(8, 8))};
   EXPECT_EQ(touched.s, nullptr) << "the font file changed";
 
   ASSERT_TRUE(store.Store("text", picture.s, {}, {font, absent}));
   std::ofstream(absent) << "installed since";
-  SurfaceOwner installed{store.Find("text")};
+  SurfaceOwner installed{store.Find("text", RasterStore::Exactly(8, 8))};
   EXPECT_EQ(installed.s, nullptr) << "a file that was missing appeared";
 }
 
@@ -155,16 +161,52 @@ TEST_F(RasterStoreFixture, ADamagedFileIsSaidOnceRemovedAndDrawnAgain) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 
     Engine::LogCapture log;
-    SurfaceOwner back{store.Find("k")};
+    SurfaceOwner back{store.Find("k", RasterStore::Exactly(30, 30))};
     EXPECT_EQ(back.s, nullptr) << c.name;
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << c.name << "\n" << log.Dump();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "is damaged; it is drawn again")) << log.Dump();
     EXPECT_FALSE(fs::exists(file)) << c.name;
     // Drawn again and kept again, it serves.
     ASSERT_TRUE(store.Store("k", picture.s));
-    SurfaceOwner again{store.Find("k")};
+    SurfaceOwner again{store.Find("k", RasterStore::Exactly(30, 30))};
     ASSERT_NE(again.s, nullptr) << c.name;
     EXPECT_TRUE(SamePixels(picture.s, again.s)) << c.name;
+    fs::remove_all(folder);
+  }
+}
+
+TEST_F(RasterStoreFixture, APictureServesOnlyAtTheSizeAndWithTheNumbersItsKeyAsksFor) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> numbers;  // kept with the 6 x 5 picture
+    RasterStore::Fits fits;
+    bool serves;
+  } cases[] = {
+      {"its own size", {}, RasterStore::Exactly(6, 5), true},
+      {"its own size and numbers", {3, -1}, Sized(6, 5), true},
+      {"a pixel wider than asked for", {}, RasterStore::Exactly(7, 5), false},
+      {"a pixel shorter", {}, RasterStore::Exactly(6, 4), false},
+      {"numbers where a sprite keeps none", {3}, RasterStore::Exactly(6, 5), false},
+  };
+  SurfaceOwner picture{Picture(6, 5, [](int x, int y) { return static_cast<std::uint32_t>(x + 7 * y) | 0xff000000u; })};
+  for (const Case& c : cases) {
+    RasterStore store;
+    store.Use(folder);
+    ASSERT_TRUE(store.Store("k", picture.s, c.numbers));
+    int asked = 0;
+    const RasterStore::Fits watched = [&](int w, int h, const std::vector<std::int32_t>& numbers) {
+      ++asked;
+      EXPECT_EQ(w, 6) << c.name;
+      EXPECT_EQ(h, 5) << c.name;
+      EXPECT_EQ(numbers, c.numbers) << c.name;
+      return c.fits(w, h, numbers);
+    };
+    Engine::LogCapture log;
+    SurfaceOwner back{store.Find("k", watched)};
+    EXPECT_EQ(asked, 1) << c.name;
+    EXPECT_EQ(back.s != nullptr, c.serves) << c.name;
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.serves ? 0 : 1) << c.name << "\n" << log.Dump();
+    EXPECT_EQ(Files().size(), c.serves ? 1u : 0u) << c.name << ": a picture that does not fit is removed";
     fs::remove_all(folder);
   }
 }
@@ -185,7 +227,7 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
         fs::last_write_time(f, now - std::chrono::hours(hoursAgo));
     --hoursAgo;
   }
-  SurfaceOwner used{store.Find("first")};  // used again now
+  SurfaceOwner used{store.Find("first", RasterStore::Exactly(100, 100))};  // used again now
   ASSERT_NE(used.s, nullptr);
   ASSERT_TRUE(store.Store("fifth", noise.s));
   ASSERT_TRUE(store.Store("sixth", noise.s));  // over the budget: trimmed
@@ -198,7 +240,7 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
     bool kept;
   } expected[] = {{"first", true}, {"second", false}, {"third", false}, {"fourth", true}, {"fifth", true}, {"sixth", true}};
   for (const Expect& e : expected) {
-    SurfaceOwner back{store.Find(e.name)};
+    SurfaceOwner back{store.Find(e.name, RasterStore::Exactly(100, 100))};
     EXPECT_EQ(back.s != nullptr, e.kept) << e.name;
   }
 }
@@ -228,6 +270,72 @@ TEST_F(RasterStoreFixture, AFolderThatCannotBeWrittenIsSaidOnceAndNothingElseCha
   EXPECT_FALSE(store.Store("b", picture.s));
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << log.Dump();
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Pictures cannot be kept in")) << log.Dump();
-  SurfaceOwner back{store.Find("a")};
+  SurfaceOwner back{store.Find("a", RasterStore::Exactly(4, 4))};
   EXPECT_EQ(back.s, nullptr);
+}
+
+TEST_F(RasterStoreFixture, AFifoADeviceOrALinkInPlaceOfAPictureIsDrawnAgainWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to a FIFO",
+       [this](const fs::path& at) {
+         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(dir / "pipe", at);
+       }},
+      {"a link to /dev/urandom", [](const fs::path& at) { fs::create_symlink("/dev/urandom", at); }},
+      {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"a link to a picture kept elsewhere",
+       [this](const fs::path& at) {
+         fs::rename(at.string() + ".kept", dir / "elsewhere.raster");
+         fs::create_symlink(dir / "elsewhere.raster", at);
+       }},
+  };
+  SurfaceOwner picture{Picture(6, 5, [](int x, int) { return x < 3 ? 0xff102030u : 0u; })};
+  for (const Case& c : cases) {
+    RasterStore store;
+    store.Use(folder);
+    ASSERT_TRUE(store.Store("k", picture.s));
+    ASSERT_EQ(Files().size(), 1u);
+    const fs::path file = Files()[0];
+    fs::rename(file, file.string() + ".kept");
+    c.put(file);
+    // In a child, so that an open that waits or a read that never ends fails the test instead of
+    // hanging it.
+    const int failed = Engine::InChild([&] {
+      Engine::LogCapture log;
+      cairo_surface_t* back = store.Find("k", RasterStore::Exactly(6, 5));
+      int failures = back ? 1 : 0;
+      if (back) cairo_surface_destroy(back);
+      if (log.Count(Engine::LogLevel::Warning) != 1 || !log.Contains(Engine::LogLevel::Warning, "is damaged")) failures |= 2;
+      return failures;
+    });
+    EXPECT_EQ(failed, 0) << c.name << " (1: believed, 2: not said once, 142: hung)";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << c.name << ": what was in its place is gone";
+    EXPECT_TRUE(fs::exists(dir / "elsewhere.raster") || std::string(c.name) != "a link to a picture kept elsewhere")
+        << "what a link led to stays";
+    fs::remove_all(folder);
+    fs::remove(dir / "pipe");
+    fs::remove(dir / "elsewhere.raster");
+  }
+}
+
+TEST_F(RasterStoreFixture, AFifoInPlaceOfTheFileBeingWrittenDoesNotStopTheWrite) {
+  RasterStore store;
+  store.Use(folder);
+  SurfaceOwner picture{Picture(4, 4, [](int, int) { return 0xff00ff00u; })};
+  ASSERT_TRUE(store.Store("k", picture.s));
+  const fs::path file = Files()[0];
+  fs::remove(file);
+  const int failed = Engine::InChild([&] {
+    // The name this process writes the picture under before it takes its place.
+    if (::mkfifo((file.string() + ".tmp" + std::to_string(::getpid())).c_str(), 0600) != 0) return 3;
+    if (!store.Store("k", picture.s)) return 1;
+    SurfaceOwner back{store.Find("k", RasterStore::Exactly(4, 4))};
+    return back.s && SamePixels(back.s, picture.s) ? 0 : 2;
+  });
+  EXPECT_EQ(failed, 0) << "(1: not written, 2: not read back, 142: hung)";
+  EXPECT_EQ(Files(), std::vector<fs::path>{file}) << "nothing left beside the picture";
 }

@@ -1,16 +1,22 @@
 // Sprite bounds kept on disk: given back exactly for the content they were measured on, measured
-// again once the picture changes, and a damaged file costs only the damaged entries.
+// again once the picture changes, and a damaged or hostile file costs only the damaged entries.
 #include "engine/render/SpriteBoundsCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reset.h"
+#include "engine/testing/InChild.h"
+#include "engine/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using Engine::Rect;
@@ -19,7 +25,8 @@ using Engine::SpriteBoundsCache;
 namespace {
 
 struct BoundsCacheFixture : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("karv_bounds_" + std::to_string(::getpid()));
+  Engine::TempDir temp{"karv-bounds"};
+  fs::path dir = temp.Path();
   std::string file = (dir / "sprite-bounds.cache").string();
   void SetUp() override {
     Engine::ResetAll();
@@ -28,10 +35,7 @@ struct BoundsCacheFixture : ::testing::Test {
     Write("art/a.svg", "<svg>first</svg>");
     Write("art/b.svg", "<svg>other</svg>");
   }
-  void TearDown() override {
-    fs::remove_all(dir);
-    Engine::ResetAll();
-  }
+  void TearDown() override { Engine::ResetAll(); }
   void Write(const std::string& relative, const std::string& text) { std::ofstream(dir / relative) << text; }
   int Lines() const {
     std::ifstream in(file);
@@ -40,6 +44,11 @@ struct BoundsCacheFixture : ::testing::Test {
     while (std::getline(in, line)) ++n;
     return n;
   }
+  std::string Text() const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static bool Same(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
   static void ExpectSame(Rect a, Rect b) {
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
@@ -148,4 +157,107 @@ TEST_F(BoundsCacheFixture, WithoutAFileOrForAMissingPictureNothingIsKept) {
   cache.Store("art/missing.svg#Door", Rect(1, 2, 3, 4));
   EXPECT_FALSE(cache.Find("art/missing.svg#Door", found));
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(BoundsCacheFixture, AFifoADeviceOrALinkInPlaceOfTheFileIsSetAsideWithoutWaiting) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> put;
+  } cases[] = {
+      {"a FIFO", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to a FIFO",
+       [this](const std::string& at) {
+         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(dir / "pipe", at);
+       }},
+      {"a link to /dev/urandom", [](const std::string& at) { fs::create_symlink("/dev/urandom", at); }},
+      {"a link to /dev/zero", [](const std::string& at) { fs::create_symlink("/dev/zero", at); }},
+      {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+  };
+  for (const Case& c : cases) {
+    c.put(file);
+    // In a child, so that a read that waits or never ends fails the test instead of hanging it.
+    const int failed = Engine::InChild([&] {
+      Engine::LogCapture log;
+      SpriteBoundsCache cache;
+      cache.Use(file);
+      Rect found;
+      int failures = cache.Find("art/a.svg#Door", found) ? 1 : 0;
+      if (log.Count(Engine::LogLevel::Warning) != 1 || !log.Contains(Engine::LogLevel::Warning, "set aside")) failures |= 2;
+      cache.Store("art/a.svg#Door", Rect(1, 2, 3, 4));  // measured again, kept anew
+      SpriteBoundsCache later;
+      later.Use(file);
+      if (!later.Find("art/a.svg#Door", found) || !Same(found, Rect(1, 2, 3, 4))) failures |= 4;
+      return failures;
+    });
+    EXPECT_EQ(failed, 0) << c.name << " (1: believed, 2: not said once, 4: not rebuilt, 142: hung)";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.name;
+    fs::file_status aside = fs::symlink_status(file + ".damaged");
+    EXPECT_TRUE(fs::exists(aside)) << c.name << ": set aside, not removed";
+    fs::remove_all(file);
+    fs::remove_all(file + ".damaged");
+    fs::remove(dir / "pipe");
+  }
+}
+
+TEST_F(BoundsCacheFixture, AFileLargerThanAnyCacheIsSetAsideAndRebuilt) {
+  {
+    SpriteBoundsCache cache;
+    cache.Use(file);
+    cache.Store("art/a.svg#Door", Rect(1, 2, 3, 4));
+  }
+  // A good line, then nothing but zeros up to one byte past the cap (sparse: no disk is used).
+  fs::resize_file(file, SpriteBoundsCache::MAX_FILE_BYTES + 1);
+  Engine::LogCapture log;
+  SpriteBoundsCache cache;
+  cache.Use(file);
+  Rect found;
+  EXPECT_FALSE(cache.Find("art/a.svg#Door", found)) << "nothing of a file past the cap is read";
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << log.Dump();
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "is too large")) << log.Dump();
+  EXPECT_EQ(fs::file_size(file + ".damaged"), SpriteBoundsCache::MAX_FILE_BYTES + 1);
+  cache.Store("art/a.svg#Door", Rect(1, 2, 3, 4));
+  SpriteBoundsCache later;
+  later.Use(file);
+  ASSERT_TRUE(later.Find("art/a.svg#Door", found));
+  ExpectSame(found, Rect(1, 2, 3, 4));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << log.Dump();
+}
+
+TEST_F(BoundsCacheFixture, AWellFormedLineThatWasChangedIsDamageNotBounds) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* sprite;  // the entry the changed line now names
+  } cases[] = {
+      {"one digit of the bounds", "216.125", "716.125", "art/a.svg#Door"},
+      {"the element", "\tDoor\t", "\tSign\t", "art/a.svg#Sign"},
+      {"the picture", "art/a.svg\tDoor", "art/b.svg\tDoor", "art/b.svg#Door"},
+  };
+  for (const Case& c : cases) {
+    {
+      SpriteBoundsCache cache;
+      cache.Use(file);
+      cache.Store("art/a.svg#Door", Rect(216.125f, 30, 238, 271));
+      cache.Store("art/b.svg#Knob", Rect(1, 2, 3, 4));
+    }
+    std::string text = Text();
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.name << "\n" << text;
+    text.replace(at, std::strlen(c.from), c.to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    Engine::LogCapture log;
+    SpriteBoundsCache cache;
+    cache.Use(file);
+    Rect found;
+    EXPECT_FALSE(cache.Find(c.sprite, found)) << c.name << ": believed " << found.x;
+    EXPECT_FALSE(cache.Find("art/a.svg#Door", found)) << c.name;
+    EXPECT_TRUE(cache.Find("art/b.svg#Knob", found)) << c.name << ": the other line still serves";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << c.name << "\n" << log.Dump();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "had 1 damaged lines")) << c.name << "\n" << log.Dump();
+    EXPECT_EQ(Lines(), 1) << c.name << ": rebuilt without the changed line";
+    fs::remove(file);
+  }
 }

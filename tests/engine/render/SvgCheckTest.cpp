@@ -58,6 +58,16 @@ TEST(SvgCheck, SizesAndNumbersOutOfBoundsAreRefusedWithTheirLine) {
       {Svg("", "width=\"1e6\" height=\"10\""), false, "the document's width"},
       {Svg(deep), false, "nest deeper than 256"},
       {"<svg><g>", false, "line 1: not well-formed XML"},
+      // A document type naming an external DTD only is common and harmless; one with markup of its
+      // own (entities) is refused, at the line the declaration starts on.
+      {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" + Svg(""),
+       true, ""},
+      {"<!DOCTYPE svg SYSTEM \"art[1].dtd\">\n" + Svg(""), true, ""},
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a \"aaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;\">\n]>\n" +
+           Svg("<text>&b;</text>"),
+       false, "line 2: an internal DTD subset"},
+      {"<!DOCTYPE svg\n  SYSTEM \"x.dtd\" [ <!ATTLIST svg width CDATA \"100\"> ]>" + Svg(""), false,
+       "line 1: an internal DTD subset"},
   };
   for (const Case& c : cases) {
     std::string problem;
