@@ -137,4 +137,61 @@ TEST_F(WalkthroughPlay, EachStepFindsTheFlagsOfTheStepsBeforeIt) {
   }
 }
 
+// A tour of the faces and close-ups the walkthrough reached by the end of step 4, from the red
+// sub-room, each shot once the last caption has gone.
+std::vector<std::string> Tour(const fs::path& dir, const std::string& run) {
+  const std::vector<std::pair<std::string, std::string>> stops = {
+      {"", "SubRoomRed"},
+      {"tap Canvas/Stage/RoomButtons/BackButton", "Door"},
+      {"tap Canvas/Stage/RoomButtons/LeftButton", "WallExit"},
+      {"tap Canvas/Stage/RoomButtons/LeftButton", "Closet"},
+      {"tap Canvas/Stage/RoomView/Closet/WallShelfRect", "WallShelf"},
+      {"tap Canvas/Stage/RoomButtons/BackButton", "ClosetAgain"},
+      {"tap Canvas/Stage/RoomView/Closet/ClosetRect", "ColorSampleInput"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot1/ColorSample/Button", "ColorSampleSelected"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot1/ColorSample/Button", "ColorSampleDeck"},
+      {"tap Canvas/Stage/ItemView/ColorSample/Base", "ColorSampleFan"},
+  };
+  std::vector<std::string> commands;
+  for (const auto& [tap, name] : stops) {
+    if (!tap.empty()) commands.push_back(tap);
+    commands.push_back("wait 6");
+    commands.push_back("shot " + (dir / (run + "_" + name + ".png")).string());
+  }
+  return commands;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
+  const Walkthrough w = ReadWalkthrough();
+  std::vector<std::string> before;
+  for (std::size_t i = 0; i < w.lines.size(); ++i)
+    if (w.step[i] <= 4 && IsCommand(w.lines[i])) before.push_back(w.lines[i]);
+  ASSERT_FALSE(before.empty());
+  for (const std::string& c : Tour(dir.Path(), "before")) before.push_back(c);
+  ProcessResult first;
+  for (const Answer& a : Play(before, &first)) EXPECT_EQ(a.line.rfind("ok", 0), 0u) << a.line;
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+
+  // Continue; the advertisement a continued game may bring is closed; the door leads to the red room.
+  std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue", "wait 3", "tap HouseInterstitial/Card/Close",
+                                    "wait 1", "tap Canvas/Stage/RoomView/Door/DoorRect", "wait 1"};
+  for (const std::string& c : Tour(dir.Path(), "after")) after.push_back(c);
+  Play(after);
+
+  for (const std::string& shot : Tour(dir.Path(), "before")) {
+    if (shot.rfind("shot ", 0) != 0) continue;
+    const fs::path was = shot.substr(5);
+    const fs::path now = dir.Path() / ("after" + was.filename().string().substr(6));
+    ASSERT_TRUE(fs::exists(was) && fs::exists(now)) << was << " " << now;
+    EXPECT_TRUE(Bytes(was) == Bytes(now)) << was.filename() << " differs after Continue (see " << now << ")";
+  }
+}
+
 }  // namespace
