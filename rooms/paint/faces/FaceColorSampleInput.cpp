@@ -61,7 +61,10 @@ void FaceColorSampleInput::Init(Karv::RoomModel& roomModel) {
     field->Init(*checker);
   }
   roomModel.SubscribeFlag(this, Flags::ColorSampleInputUnlocked, [this] {
-    if (!model->GetFlag(Flags::ColorSampleInputUnlocked)) return;
+    // Only the panel's own code opens it, on this face; a flag set elsewhere plays nothing here.
+    if (!model->GetFlag(Flags::ColorSampleInputUnlocked) ||
+        model->currentFace.GetValue() != Karv::NameOf(Faces::ColorSampleInput))
+      return;
     model->UseItem(Items::ColorSample);
     Karv::SceneController::Freeze();
     Karv::RoomModel* room = model;

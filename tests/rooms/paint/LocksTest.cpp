@@ -193,16 +193,15 @@ TEST_F(PaintLocks, RedSubRoomBoxOpensAfterTheLockAndHandsOutTheColourSample) {
   EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::colorSample));
   EXPECT_EQ(Count("Get"), 1);
 
-  // Shown again, the box stands closed; open, a tap opens it with no lock in between.
+  // Shown again, the box stands open as the player left it (as it does after Continue), silently.
   model->MoveFace(Faces::Door);
   stage.RunFor(0.3);
   model->MoveFace(Faces::SubRoomRed);
   stage.RunFor(0.3);
-  EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::gradationInputOpened));
-  Tap(RED_ROOM + NMSubRoomRed::gradationInputRect);
-  EXPECT_EQ(model->inputViewed.GetValue(), "");
   EXPECT_TRUE(Shown(RED_ROOM + NMSubRoomRed::gradationInputOpened));
-  EXPECT_EQ(Count("OpenBox"), 2);
+  EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::gradationInputRect));
+  EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::gradationInputDisplay));
+  EXPECT_EQ(Count("OpenBox"), 1);
 }
 
 TEST_F(PaintLocks, AFaceThatIsGoneNoLongerHearsItsLock) {
