@@ -15,7 +15,7 @@ void FaceSubRoomRed::Init(Karv::RoomModel& model) {
 
 void FaceSubRoomRed::OnShow() {
   RoomFace::OnShow();
-  gradationBox.Close();
+  gradationBox.Restore();
 }
 
 ENGINE_REGISTER_COMPONENT(FaceSubRoomRed);

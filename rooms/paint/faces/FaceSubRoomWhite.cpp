@@ -32,7 +32,7 @@ void FaceSubRoomWhite::Init(Karv::RoomModel& model) {
 
 void FaceSubRoomWhite::OnShow() {
   BehaviourExtension::SetVisible(*this, NMSubRoomWhite::dark, !FaceDoor::IsLightOnFor(*this));
-  fluorescenceBox.Close();
+  fluorescenceBox.Restore();
   Karv::RoomFace::OnShow();
 }
 

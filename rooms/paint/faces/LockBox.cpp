@@ -15,6 +15,7 @@ using Karv::BehaviourExtension;
 void LockBox::Wire(Karv::RoomModel& roomModel, InputViews lock, Flags unlocked, std::vector<Items> clues,
                    std::function<void()> open) {
   model = &roomModel;
+  unlockFlag = unlocked;
   if (!open) open = [this] { Open(); };
   face.AddOnClick(closed, [this, lock, unlocked, open] {
     if (model->GetFlag(unlocked))
@@ -40,9 +41,20 @@ void LockBox::Close(bool tappable) const {
 }
 
 void LockBox::Open() const {
-  BehaviourExtension::SetVisible(face, closed, false);
-  BehaviourExtension::SetVisible(face, opened, true);
+  ShowOpened(true);
   Karv::SoundManager::Play(Sounds::OpenBox);
+}
+
+void LockBox::Restore() const {
+  if (model && model->GetFlag(unlockFlag))
+    ShowOpened(true);
+  else
+    Close();
+}
+
+void LockBox::ShowOpened(bool open) const {
+  BehaviourExtension::SetVisible(face, closed, !open);
+  BehaviourExtension::SetVisible(face, opened, open);
 }
 
 }  // namespace Paint

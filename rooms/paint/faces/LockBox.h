@@ -35,13 +35,19 @@ class LockBox {
   void Close(bool tappable = true) const;
   // Shows the open object in place of the closed one, with "OpenBox".
   void Open() const;
+  // The box as its lock leaves it, for a face that holds one box: open (silently) once the lock is
+  // open, so that the box looks the same after Continue as when the player left it; else closed.
+  void Restore() const;
 
  private:
+  void ShowOpened(bool open) const;
+
   Karv::RoomFace& face;
   const char* closed;
   const char* opened;
   const char* display;
   Karv::RoomModel* model = nullptr;
+  Flags unlockFlag{};
 };
 
 }  // namespace Paint

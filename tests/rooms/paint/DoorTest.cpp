@@ -291,11 +291,12 @@ TEST_F(DoorScene, TheLightSwitchDarkensTheRoomAndTheBluePaintWaitsForTheLight) {
   TapWhite(NMSubRoomWhite::hintRect);
   ExpectSaid("fluorescent_hint");
 
-  // The lock is open: the box opens at once, and the blue paint takes the temperature paint away.
+  // The lock is open: the box stands open as its lock left it, and the blue paint takes the
+  // temperature paint away.
   EXPECT_FALSE(Shown(NMSubRoomWhite::fluorescenceInputDisplay, "SubRoomWhite"));
-  TapWhite(NMSubRoomWhite::fluorescenceInputRect);
+  EXPECT_FALSE(Shown(NMSubRoomWhite::fluorescenceInputRect, "SubRoomWhite"));
   EXPECT_TRUE(Shown(NMSubRoomWhite::fluorescenceInputOpened, "SubRoomWhite"));
-  EXPECT_EQ(Played("OpenBox"), 1);
+  EXPECT_EQ(Played("OpenBox"), 0) << "drawn open, not opened again";
   TapWhite(NMSubRoomWhite::bluePaint);
   EXPECT_EQ(Model().GetItemCount(Items::BluePaint), 1);
   EXPECT_EQ(Model().GetItemCount(Items::TemperaturePaint), 0);

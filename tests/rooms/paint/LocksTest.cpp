@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,14 +11,17 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "karv/state/RoomModel.h"
 #include "karv/settings/GameSettings.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
+#include "rooms/paint/faces/FaceColorSampleInput.h"
 #include "rooms/paint/inputs/BucketInput.h"
 #include "rooms/paint/inputs/GradationInput.h"
 #include "rooms/paint/inputs/buttons/BucketInputButton.h"
+#include "rooms/paint/inputs/buttons/ColorSampleInputDisplay.h"
 #include "rooms/paint/items/ColorSampleCard.h"
 #include "rooms/paint/items/ColorSampleSortView.h"
 #include "tests/karv/testing/PastTheTitle.h"
@@ -189,16 +193,15 @@ TEST_F(PaintLocks, RedSubRoomBoxOpensAfterTheLockAndHandsOutTheColourSample) {
   EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::colorSample));
   EXPECT_EQ(Count("Get"), 1);
 
-  // Shown again, the box stands closed; open, a tap opens it with no lock in between.
+  // Shown again, the box stands open as the player left it (as it does after Continue), silently.
   model->MoveFace(Faces::Door);
   stage.RunFor(0.3);
   model->MoveFace(Faces::SubRoomRed);
   stage.RunFor(0.3);
-  EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::gradationInputOpened));
-  Tap(RED_ROOM + NMSubRoomRed::gradationInputRect);
-  EXPECT_EQ(model->inputViewed.GetValue(), "");
   EXPECT_TRUE(Shown(RED_ROOM + NMSubRoomRed::gradationInputOpened));
-  EXPECT_EQ(Count("OpenBox"), 2);
+  EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::gradationInputRect));
+  EXPECT_FALSE(Shown(RED_ROOM + NMSubRoomRed::gradationInputDisplay));
+  EXPECT_EQ(Count("OpenBox"), 1);
 }
 
 TEST_F(PaintLocks, AFaceThatIsGoneNoLongerHearsItsLock) {
@@ -322,3 +325,88 @@ TEST(ColorSampleCardSlots, HalfwayAnglesGoToTheEvenSlot) {
 }
 
 }  // namespace
+
+// The closet's colour panel, entered as the clue reads: the cover's number, digit by digit, turned
+// into the colour of the card with that number (as the cards are drawn), found among the buttons by
+// colour alone.
+struct ColorPanel : PaintLocks {
+  static constexpr const char* PANEL = "Canvas/Stage/RoomView/ColorSampleInput/Display/";
+  // What the colour sample shows: its cover, and the colour of each numbered card.
+  static inline const std::vector<int> COVER = {6, 2, 9, 8, 8};
+  static inline const std::map<int, std::string> CARD_COLOUR = {
+      {2, "#d8453b"}, {4, "#f29a38"}, {6, "#2f6fd1"}, {8, "#f2cf3a"}, {9, "#4caf63"}};
+
+  void SetUp() override {
+    PaintLocks::SetUp();
+    model->MoveFace(Faces::ColorSampleInput);
+    stage.RunFor(0.3);
+  }
+  // The button whose colour is the card's; "" when none is.
+  static std::string ButtonFor(int cardNumber) {
+    for (int j = 0; j < FaceColorSampleInput::BUTTON_COUNT; ++j) {
+      const std::string button = FaceColorSampleInput::BUTTON_PREFIX + std::to_string(j);
+      auto* icon = Object(PANEL + button + "/" + ColorSampleInputButton::ICON)->GetComponent<Engine::Image>();
+      if (icon && icon->GetColor().ToHex().substr(0, 7) == CARD_COLOUR.at(cardNumber)) return button;
+    }
+    return "";
+  }
+  void Enter(const std::vector<int>& cardNumbers) {
+    for (int number : cardNumbers) {
+      const std::string button = ButtonFor(number);
+      ASSERT_FALSE(button.empty()) << "no button has the colour of card " << number;
+      Tap(PANEL + button);
+    }
+  }
+  static Engine::Color CardColour(int i) {
+    return Object(std::string(PANEL) + "InputField/" + FaceColorSampleInput::CARD_PREFIX + std::to_string(i) + "/" +
+                  ColorSampleInputCard::COLOR)
+        ->GetComponent<Engine::Image>()
+        ->GetColor();
+  }
+};
+
+TEST_F(ColorPanel, RefusesEveryAttemptWithoutTheColourSampleAndAWrongOneWithIt) {
+  const Engine::Color empty = CardColour(0);
+  struct Case {
+    const char* what;
+    bool sampleHeld;
+    std::vector<int> code;
+  };
+  for (const Case& c : {Case{"the cover's code, no sample", false, COVER},
+                        Case{"one card wrong", true, {6, 2, 9, 8, 9}},
+                        Case{"6 and 9 swapped", true, {9, 2, 6, 8, 8}}}) {
+    if (c.sampleHeld && !model->GetFlag(Flags::GetItemColorSample))
+      model->GetItem(Items::ColorSample, Flags::GetItemColorSample, "");
+    Enter(c.code);
+    stage.RunFor(1.5);  // the row shakes and starts over
+    EXPECT_FALSE(model->GetFlag(Flags::ColorSampleInputUnlocked)) << c.what;
+    EXPECT_EQ(model->currentFace.GetValue(), "ColorSampleInput") << c.what;
+    EXPECT_EQ(CardColour(4).ToHex().substr(0, 7), empty.ToHex().substr(0, 7)) << c.what << ": the row starts over";
+  }
+}
+
+TEST_F(ColorPanel, OpensOnTheCoversCodeTakesTheSampleAndSwingsTheClosetOpen) {
+  model->GetItem(Items::ColorSample, Flags::GetItemColorSample, "");
+  stage.RunFor(0.3);
+  // A slip taken back with the undo key costs nothing.
+  Enter({6, 2, 8});
+  Tap(std::string(PANEL) + FaceColorSampleInput::UNDO_BUTTON);
+  EXPECT_EQ(CardColour(2).ToHex().substr(0, 7), "#56627a") << "the undone card is empty again";
+  Enter({9, 8});
+  EXPECT_FALSE(model->GetFlag(Flags::ColorSampleInputUnlocked));
+  Enter({8});
+  ASSERT_TRUE(model->GetFlag(Flags::ColorSampleInputUnlocked));
+  for (int i = 0; i < FaceColorSampleInput::BUTTON_COUNT; ++i)
+    EXPECT_EQ(Shown(std::string(PANEL) + "InputField/" + FaceColorSampleInput::CARD_PREFIX + std::to_string(i) + "/" +
+                    ColorSampleInputCard::SHAPE_PREFIX + std::to_string(FaceColorSampleInput::Key()[i])),
+              true)
+        << "card " << i << " shows its button's shape";
+  EXPECT_EQ(model->GetItemCount(Items::ColorSample), 0) << "the sample is used up";
+  stage.RunFor(0.6);
+  EXPECT_EQ(model->currentFace.GetValue(), "Closet");
+  EXPECT_EQ(Count("Accept"), 1);
+  stage.RunFor(1.0);
+  EXPECT_EQ(model->currentFace.GetValue(), "ClosetOpened");
+  EXPECT_EQ(Count("OpenBox"), 1);
+  EXPECT_TRUE(Object("Canvas/Stage")->GetComponent<Engine::CanvasGroup>()->Interactable()) << "input resumed";
+}

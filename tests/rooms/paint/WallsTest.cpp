@@ -154,8 +154,11 @@ TEST_F(Walls, TheLockedClosetShowsItsLockAndTheOpenedOneSwingsOpen) {
   EXPECT_EQ(Face(), "ColorSampleInput");
   EXPECT_EQ(model->currentMessage.GetValue(), Karv::TextAssetManager::GetMessage("locked1"));
 
-  model->SetFlag(Flags::ColorSampleInputUnlocked);
+  // Unlocked away from the panel (the panel's own opening is its test's), the closet stands shut.
   Show(Faces::Closet);
+  model->SetFlag(Flags::ColorSampleInputUnlocked);
+  stage.RunFor(1.5);
+  EXPECT_EQ(Face(), "Closet");
   EXPECT_FALSE(Active(Faces::Closet, NMCloset::closetOpened));
   Played();
   TapOn(Faces::Closet, NMCloset::closetRect);

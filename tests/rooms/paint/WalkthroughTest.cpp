@@ -1,0 +1,197 @@
+// The room's walkthrough (rooms/paint/walkthrough.txt) played by the real game, headless, by its taps
+// alone: at every "# step N" the flags of the steps before are set and none of the later ones; and a
+// game continued after those steps draws every face it reached as it was drawn before quitting.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TempDir.h"
+#include "tests/scenarios/Process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string LSAN = std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS + ":print_suppressions=0";
+
+// The flags each step of the solution path sets, by step.
+const std::map<int, std::vector<std::string>> STEP_FLAGS = {
+    {1, {"First"}},
+    {2, {"GetItemPalette"}},
+    {3, {"BucketInputUnlocked", "GetItemRedPaint"}},
+    {4, {"DoorPaintedRed", "GradationInputUnlocked", "GetItemColorSample"}},
+    {5, {"ColorSampleInputUnlocked"}},
+};
+
+// The walkthrough's lines, and the step each line belongs to (0 before the first marker).
+struct Walkthrough {
+  std::vector<std::string> lines;
+  std::vector<int> step;
+};
+
+Walkthrough ReadWalkthrough() {
+  Walkthrough w;
+  std::ifstream in(PAINT_WALKTHROUGH);
+  int current = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("# step ", 0) == 0) current = std::atoi(line.c_str() + 7);
+    w.lines.push_back(line);
+    w.step.push_back(current);
+  }
+  return w;
+}
+
+bool IsCommand(const std::string& line) { return !line.empty() && line[0] != '#'; }
+
+// One answer of the driver: its data lines and its own line.
+struct Answer {
+  std::vector<std::string> data;
+  std::string line;
+};
+
+std::vector<Answer> Answers(const std::string& output) {
+  std::vector<Answer> answers;
+  Answer next;
+  for (const std::string& line : Lines(output)) {
+    if (line.rfind(" ", 0) == 0) {
+      next.data.push_back(line.substr(1));
+    } else if (line.rfind("ok", 0) == 0 || line.rfind("error", 0) == 0) {
+      next.line = line;
+      answers.push_back(next);
+      next = {};
+    }
+  }
+  return answers;
+}
+
+std::set<std::string> FlagsIn(const Answer& state) {
+  std::set<std::string> flags;
+  for (const std::string& line : state.data)
+    if (line.rfind("flag ", 0) == 0) flags.insert(line.substr(5));
+  return flags;
+}
+
+class WalkthroughPlay : public ::testing::Test {
+ protected:
+  // Plays `commands` on the saved game in the test's folder; the answers, one per command.
+  std::vector<Answer> Play(const std::vector<std::string>& commands, ProcessResult* result = nullptr) {
+    const fs::path script = dir / "script.txt";
+    {
+      std::ofstream out(script);
+      for (const std::string& c : commands) out << c << "\n";
+    }
+    ProcessResult r = RunProcess({PAINT_ESCAPE_EXE, "--headless", "--assets", GAME_ASSETS_DIR, "--data-dir",
+                                  (dir / "data").string(), "--script", script.string()},
+                                 {LSAN, "LANGUAGE=en"});
+    if (result) *result = r;
+    return Answers(r.output);
+  }
+  Engine::TempDir dir{"karv-paint-walkthrough"};
+};
+
+TEST_F(WalkthroughPlay, EachStepFindsTheFlagsOfTheStepsBeforeIt) {
+  const Walkthrough w = ReadWalkthrough();
+  ASSERT_FALSE(w.lines.empty()) << PAINT_WALKTHROUGH;
+  // A `state` at each marker and at the end; which answer is which.
+  std::vector<std::string> commands;
+  std::map<std::size_t, int> stateBefore;  // answer index -> the step it opens (0: the end)
+  std::vector<int> markers;
+  for (std::size_t i = 0; i < w.lines.size(); ++i) {
+    if (w.step[i] != 0 && (i == 0 || w.step[i - 1] != w.step[i])) {
+      markers.push_back(w.step[i]);
+      stateBefore[commands.size()] = w.step[i];
+      commands.push_back("state");
+    }
+    if (IsCommand(w.lines[i])) commands.push_back(w.lines[i]);
+  }
+  stateBefore[commands.size()] = 0;
+  commands.push_back("state");
+
+  // The steps come in the path's order, each once, from the first.
+  for (std::size_t k = 0; k < markers.size(); ++k) EXPECT_EQ(markers[k], static_cast<int>(k) + 1);
+  const int last = markers.empty() ? 0 : markers.back();
+  ASSERT_TRUE(STEP_FLAGS.count(last)) << "the flags of step " << last << " belong in STEP_FLAGS";
+
+  ProcessResult r;
+  const std::vector<Answer> answers = Play(commands, &r);
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(answers.size(), commands.size()) << r.output << r.errors;
+  for (std::size_t i = 0; i < answers.size(); ++i)
+    EXPECT_EQ(answers[i].line.rfind("ok", 0), 0u) << commands[i] << ": " << answers[i].line;
+
+  for (const auto& [index, step] : stateBefore) {
+    const std::set<std::string> flags = FlagsIn(answers[index]);
+    const int done = step == 0 ? last : step - 1;  // the steps already played
+    for (const auto& [s, names] : STEP_FLAGS)
+      for (const std::string& flag : names) {
+        if (s > last) continue;
+        EXPECT_EQ(flags.count(flag), s <= done ? 1u : 0u)
+            << (step == 0 ? std::string("at the end") : "at step " + std::to_string(step)) << ": " << flag;
+      }
+  }
+}
+
+// A tour of the faces and close-ups the walkthrough reached by the end of step 4, from the red
+// sub-room, each shot once the last caption has gone.
+std::vector<std::string> Tour(const fs::path& dir, const std::string& run) {
+  const std::vector<std::pair<std::string, std::string>> stops = {
+      {"", "SubRoomRed"},
+      {"tap Canvas/Stage/RoomButtons/BackButton", "Door"},
+      {"tap Canvas/Stage/RoomButtons/LeftButton", "WallExit"},
+      {"tap Canvas/Stage/RoomButtons/LeftButton", "Closet"},
+      {"tap Canvas/Stage/RoomView/Closet/WallShelfRect", "WallShelf"},
+      {"tap Canvas/Stage/RoomButtons/BackButton", "ClosetAgain"},
+      {"tap Canvas/Stage/RoomView/Closet/ClosetRect", "ColorSampleInput"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot1/ColorSample/Button", "ColorSampleSelected"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot1/ColorSample/Button", "ColorSampleDeck"},
+      {"tap Canvas/Stage/ItemView/ColorSample/Base", "ColorSampleFan"},
+  };
+  std::vector<std::string> commands;
+  for (const auto& [tap, name] : stops) {
+    if (!tap.empty()) commands.push_back(tap);
+    commands.push_back("wait 6");
+    commands.push_back("shot " + (dir / (run + "_" + name + ".png")).string());
+  }
+  return commands;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
+  const Walkthrough w = ReadWalkthrough();
+  std::vector<std::string> before;
+  for (std::size_t i = 0; i < w.lines.size(); ++i)
+    if (w.step[i] <= 4 && IsCommand(w.lines[i])) before.push_back(w.lines[i]);
+  ASSERT_FALSE(before.empty());
+  for (const std::string& c : Tour(dir.Path(), "before")) before.push_back(c);
+  ProcessResult first;
+  for (const Answer& a : Play(before, &first)) EXPECT_EQ(a.line.rfind("ok", 0), 0u) << a.line;
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+
+  // Continue; the advertisement a continued game may bring is closed; the door leads to the red room.
+  std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue", "wait 3", "tap HouseInterstitial/Card/Close",
+                                    "wait 1", "tap Canvas/Stage/RoomView/Door/DoorRect", "wait 1"};
+  for (const std::string& c : Tour(dir.Path(), "after")) after.push_back(c);
+  Play(after);
+
+  for (const std::string& shot : Tour(dir.Path(), "before")) {
+    if (shot.rfind("shot ", 0) != 0) continue;
+    const fs::path was = shot.substr(5);
+    const fs::path now = dir.Path() / ("after" + was.filename().string().substr(6));
+    ASSERT_TRUE(fs::exists(was) && fs::exists(now)) << was << " " << now;
+    EXPECT_TRUE(Bytes(was) == Bytes(now)) << was.filename() << " differs after Continue (see " << now << ")";
+  }
+}
+
+}  // namespace
