@@ -1,4 +1,4 @@
-// The name of a C++ type as written in code, with its namespaces ("Karv::SoundManager"), for messages.
+// The name of a C++ type as written in code, with its namespaces ("Game::SoundManager"), for messages.
 #pragma once
 
 #include <string>

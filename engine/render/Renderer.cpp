@@ -131,7 +131,7 @@ bool Renderer::Impl::RenderIfChanged() {
 }
 
 void Renderer::Impl::Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
-                     std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
+                           std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
   for (auto it = toKeep.begin(); it != toKeep.end(); ++it)
     if (it->memoryKey == memoryKey) {  // made again after the memory cache let it go
       cairo_surface_destroy(it->surface);
