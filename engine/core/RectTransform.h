@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <utility>
 
 #include "engine/core/Math.h"
 
@@ -73,6 +75,12 @@ class RectTransform {
 
   SceneObject* Owner() const { return owner; }
 
+  // The picture ("file.svg#Id") whose bounds in its document a scene file placed this rectangle by
+  // (sprite-rect, or an object showing only that picture); "" for a rectangle placed otherwise.
+  // What checks of the content compare the rectangle with; the layout never reads it.
+  const std::string& PlacedFrom() const { return placedFrom; }
+  void SetPlacedFrom(std::string sprite) { placedFrom = std::move(sprite); }
+
  private:
   SceneObject* owner;
   Vector2 anchorMin{0.5f, 0.5f};
@@ -82,6 +90,7 @@ class RectTransform {
   Vector2 sizeDelta{100, 100};
   float localRotation = 0;
   Vector3 localScale{1, 1, 1};
+  std::string placedFrom;
 };
 
 }  // namespace Engine

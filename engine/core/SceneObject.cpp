@@ -209,6 +209,7 @@ std::unique_ptr<SceneObject> SceneObject::Clone() const {
   r.SetSizeDelta(rect.SizeDelta());
   r.SetLocalRotation(rect.LocalRotation());
   r.SetLocalScale(rect.LocalScale());
+  r.SetPlacedFrom(rect.PlacedFrom());
   for (const auto& c : components) {
     std::unique_ptr<Component> fresh = c->className.empty() ? nullptr : ComponentRegistry::Create(c->className);
     if (!fresh) {

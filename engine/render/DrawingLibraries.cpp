@@ -169,6 +169,9 @@ CAIRO(void, cairo_pattern_set_filter, (cairo_pattern_t* a, cairo_filter_t b), (a
 CAIRO(void, cairo_pattern_set_matrix, (cairo_pattern_t* a, const cairo_matrix_t* b), (a, b))
 CAIRO(void, cairo_pop_group_to_source, (cairo_t* a), (a))
 CAIRO(void, cairo_push_group, (cairo_t* a), (a))
+CAIRO(cairo_surface_t*, cairo_recording_surface_create, (cairo_content_t a, const cairo_rectangle_t* b), (a, b))
+CAIRO(void, cairo_recording_surface_ink_extents, (cairo_surface_t* a, double* b, double* c, double* d, double* e),
+      (a, b, c, d, e))
 CAIRO(void, cairo_rectangle, (cairo_t* a, double b, double c, double d, double e), (a, b, c, d, e))
 CAIRO(void, cairo_reset_clip, (cairo_t* a), (a))
 CAIRO(void, cairo_restore, (cairo_t* a), (a))

@@ -37,6 +37,8 @@ const bool servicesInstalled = (Renderer::InstallServices(), true);
 
 void Renderer::InstallServices() {
   SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) { return SvgLibrary::Instance().Bounds(sprite, bounds); });
+  SpriteInfo::SetDrawnProvider(
+      [](const std::string& sprite, Rect& drawn) { return SvgLibrary::Instance().DrawnBounds(sprite, drawn); });
   Text::SetLayoutService([](const Text& text) { return TextLayouts::Instance().Lines(text); });
   Text::SetMeasureService(
       [](const Text& text, float pixelsPerUnit) { return TextLayouts::Instance().LaidOutSize(text, pixelsPerUnit); });

@@ -21,10 +21,10 @@ namespace Engine {
 
 namespace {
 
-// One line per entry, fields separated by tabs: "B", the content hash (hex), the file, the id ("" for
-// the whole document), x, y, width, height, and the check (hex) of the line before its tab. Later
-// lines replace earlier ones for the same sprite.
-constexpr char TAG[] = "B";
+// One line per entry, fields separated by tabs: the measure's tag (MEASURE), the content hash (hex),
+// the file, the id ("" for the whole document), x, y, width, height, and the check (hex) of the line
+// before its tab. Later lines replace earlier ones for the same sprite.
+constexpr const char* TAG = SpriteBoundsCache::MEASURE;
 // Lines appended for sprites measured again (their pictures changed) are dropped by rewriting the
 // file once they outnumber the live entries by this much.
 constexpr std::size_t SPARE_LINES = 256;
@@ -73,6 +73,14 @@ bool ParseFloat(const std::string& text, float& value) {
 std::string FileOf(const std::string& sprite) { return sprite.substr(0, sprite.find('#')); }
 
 bool SameRect(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+
+// A tag of an earlier measure: "B" followed by digits or nothing, not the current one.
+bool EarlierMeasure(const std::string& tag) {
+  if (tag == TAG || tag.empty() || tag[0] != 'B') return false;
+  for (std::size_t i = 1; i < tag.size(); ++i)
+    if (tag[i] < '0' || tag[i] > '9') return false;
+  return true;
+}
 
 }  // namespace
 
@@ -136,22 +144,28 @@ void SpriteBoundsCache::Read() {
   const RegularFile file = RegularFile::ReadWhole(path, MAX_FILE_BYTES, RegularFile::Links::Refuse);
   if (file.outcome == RegularFile::Outcome::Missing) return;
   if (!file.Read()) return SetAside(file.Problem());
-  std::size_t lines = 0, damaged = 0;
+  std::size_t lines = 0, damaged = 0, earlier = 0;
   for (std::size_t start = 0; start < file.text.size();) {
     std::size_t end = file.text.find('\n', start);
     if (end == std::string::npos) end = file.text.size();
     ++lines;
+    const std::string line = file.text.substr(start, end - start);
+    start = end + 1;
+    // Figures of an earlier measure are no damage: they are measured again without a word.
+    if (EarlierMeasure(line.substr(0, line.find('\t')))) {
+      ++earlier;
+      continue;
+    }
     std::string sprite;
     std::uint64_t hash = 0;
     Rect r;
-    if (ParseLine(file.text.substr(start, end - start), sprite, hash, r)) entries[sprite] = {hash, r};
+    if (ParseLine(line, sprite, hash, r)) entries[sprite] = {hash, r};
     else ++damaged;
-    start = end + 1;
   }
   if (damaged > 0)
     Log::Warning("The sprite bounds kept in " + path + " had " + std::to_string(damaged) +
                  " damaged lines; those sprites are measured again.");
-  if (lines > entries.size() + SPARE_LINES || damaged > 0) Rewrite();
+  if (lines > entries.size() + SPARE_LINES || damaged > 0 || earlier > 0) Rewrite();
 }
 
 // Out of the way, unread, under one name (a later damaged file takes its place): what was there is

@@ -1,8 +1,9 @@
-// The bounds of sprites as librsvg measured them, kept on disk beside the saved game, so that laying
-// out a scene needs no SVG library: loading librsvg and the stack under it costs more than the rest
-// of a headless start, and only drawing needs it. An entry holds for the content it was measured on
-// (a hash of the whole file), so an edited picture is measured again. Nothing else depends on the
-// file: a missing, unwritable or damaged one only costs the measuring again.
+// The bounds of sprites as SvgLibrary measured them, kept on disk beside the saved game, so that
+// laying out a scene needs no SVG library: loading librsvg and the stack under it costs more than the
+// rest of a headless start, and only drawing needs it. An entry holds for the content it was measured
+// on (a hash of the whole file) and the measure it was made by, so an edited picture is measured
+// again. Nothing else depends on the file: a missing, unwritable or damaged one only costs the
+// measuring again.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,11 @@ class SpriteBoundsCache {
  public:
   // Far above any real cache (a line is some hundred bytes: this holds over 100000 sprites).
   static constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
+  // The measure the kept bounds were made by: raised whenever SvgLibrary measures the same content
+  // differently, so that figures of an earlier measure are measured again (and pictures cut to
+  // them are not shown again). Lines of an earlier measure are dropped without a word.
+  static constexpr const char* MEASURE = "B2";
+
   // The file entries are read from and appended to ("": nothing is kept). Reads it when it changes.
   void Use(const std::string& path);
   const std::string& Path() const { return path; }

@@ -348,6 +348,7 @@ class Builder {
     r.SetAnchors({0, 1}, {0, 1});
     r.SetSizeDelta(bounds.Size());
     r.SetAnchoredPosition({bounds.x + pivot.x * bounds.width, -(bounds.y + (1 - pivot.y) * bounds.height)});
+    r.SetPlacedFrom(sprite);
   }
 
   std::string file;

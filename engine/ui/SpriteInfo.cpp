@@ -7,6 +7,10 @@ SpriteInfo::Provider& CurrentProvider() {
   static SpriteInfo::Provider provider;
   return provider;
 }
+SpriteInfo::DrawnProvider& CurrentDrawnProvider() {
+  static SpriteInfo::DrawnProvider provider;
+  return provider;
+}
 }  // namespace
 
 void SpriteInfo::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }
@@ -21,6 +25,13 @@ bool SpriteInfo::NativeSize(const std::string& sprite, Vector2& size) {
   if (!Bounds(sprite, r)) return false;
   size = r.Size();
   return true;
+}
+
+void SpriteInfo::SetDrawnProvider(DrawnProvider provider) { CurrentDrawnProvider() = std::move(provider); }
+
+bool SpriteInfo::DrawnBounds(const std::string& sprite, Rect& drawn) {
+  if (!CurrentDrawnProvider() || sprite.empty()) return false;
+  return CurrentDrawnProvider()(sprite, drawn);
 }
 
 }  // namespace Engine

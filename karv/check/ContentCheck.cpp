@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/SpriteInfo.h"
 #include "engine/ui/Text.h"
 #include "karv/state/LoadedRoomModel.h"
 #include "karv/room/RoomFace.h"
@@ -46,6 +47,8 @@ using Engine::SceneObject;
 
 // A text of a box overflows when its layout is larger by more than this (rounding of the extents).
 constexpr float OVERFLOW_TOLERANCE = 1;
+// A tap area reaches a corner of its drawing's document when it comes this close (design units).
+constexpr float CORNER_REACHED = 1;
 constexpr std::size_t QUOTED_TEXT_LENGTH = 24;
 
 struct Language {
@@ -315,14 +318,47 @@ class Pass {
     bool taps = false;
     for (const auto& component : object.Components()) taps = taps || TakesTaps(*component);
     if (!taps) return;
-    const Engine::Vector2 size = DesignSize(object);
-    if (size.x >= ContentCheck::MIN_TAP_SIDE && size.y >= ContentCheck::MIN_TAP_SIDE) return;
     // A clip's tap region comes from the framework's template: the room's fault is the object it
     // was put on, which is where the maker looks.
     const bool region = object.Parent() && !object.Components().empty() &&
                         object.Components().front()->EditorValues().File() == regionTemplate;
-    Add(region ? Where(*object.Parent()) + " (its tap region)" : Where(object), "tap target " + Size(size.x, size.y),
+    const std::string where = region ? Where(*object.Parent()) + " (its tap region)" : Where(object);
+    const Engine::Vector2 size = DesignSize(object);
+    if (size.x < ContentCheck::MIN_TAP_SIDE || size.y < ContentCheck::MIN_TAP_SIDE)
+      Add(where, "tap target " + Size(size.x, size.y),
           "smaller than " + Number(ContentCheck::MIN_TAP_SIDE) + " design units on a side");
+    // A region reaches beyond its picture on purpose (an item's extent): the picture's rectangle is
+    // what came from the drawing.
+    CheckTapDrawing(region ? *object.Parent() : object);
+  }
+
+  // A tap area placed by a drawing's bounds that is much larger than what the drawing shows: the
+  // player taps where nothing is seen. An area that shows nothing is a region drawn for its shape.
+  void CheckTapDrawing(const SceneObject& placed) {
+    const std::string& sprite = placed.Rect().PlacedFrom();
+    Engine::Rect area, drawn, document;
+    if (sprite.empty() || !Engine::SpriteInfo::Bounds(sprite, area) || !Engine::SpriteInfo::DrawnBounds(sprite, drawn))
+      return;
+    const std::string what = "tap area " + Size(area.width, area.height) + " taken from " + sprite;
+    if (area.width * area.height > ContentCheck::TAP_AREA_DRAWN_RATIO * drawn.width * drawn.height) {
+      Add(Where(placed), what,
+          "more than " + Number(ContentCheck::TAP_AREA_DRAWN_RATIO) + " times the box of what it shows (" +
+              Size(drawn.width, drawn.height) + ")");
+      return;
+    }
+    if (!Engine::SpriteInfo::Bounds(sprite.substr(0, sprite.find('#')), document)) return;
+    for (const Engine::Vector2 corner : {Engine::Vector2(0, 0), Engine::Vector2(document.width, 0),
+                                         Engine::Vector2(0, document.height), Engine::Vector2(document.width, document.height)}) {
+      auto clear = [&](const Engine::Rect& r) {  // how far the rectangle stays from the corner
+        return std::hypot(std::max({r.x - corner.x, corner.x - r.XMax(), 0.0f}),
+                          std::max({r.y - corner.y, corner.y - r.YMax(), 0.0f}));
+      };
+      if (clear(area) > CORNER_REACHED || clear(drawn) <= ContentCheck::TAP_AREA_CORNER_CLEARANCE) continue;
+      Add(Where(placed), what,
+          "reaches its document's corner (" + Number(corner.x) + ", " + Number(corner.y) + "), which what it shows stays " +
+              Number(clear(drawn)) + " design units clear of");
+      return;
+    }
   }
 
   // Laid out at one pixel per layout unit, as the design is drawn. A text that overflows alike in

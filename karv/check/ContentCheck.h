@@ -4,8 +4,10 @@
 // to something that is not a face, a message key the message asset lacks in either language (the
 // room's named keys, its scenes' and those the framework makes from item names: every item's
 // close-up description, every pickup's and combination's caption), a tap target smaller than
-// MIN_TAP_SIDE design units on a side, a text that does not fit its box, and an identity the game
-// could not start on.
+// MIN_TAP_SIDE design units on a side, a tap area taken from a drawing that is much larger than what
+// the drawing shows (TAP_AREA_DRAWN_RATIO times its box, or reaching a corner of the document that the
+// drawing stays TAP_AREA_CORNER_CLEARANCE units clear of), a text that does not fit its box, and an
+// identity the game could not start on.
 // The framework knows no room: the room hands in its tables.
 //
 // The room's hook: a function that describes the room, registered once in the room's library.
@@ -98,6 +100,10 @@ struct ContentCheckResult {
 class ContentCheck {
  public:
   static constexpr float MIN_TAP_SIDE = 88;  // design units
+  // A tap region a clip puts around a picture reaches beyond it on purpose and is not compared: the
+  // picture's own rectangle is.
+  static constexpr float TAP_AREA_DRAWN_RATIO = 4;
+  static constexpr float TAP_AREA_CORNER_CLEARANCE = MIN_TAP_SIDE / 2;
   static constexpr int DESIGN_WIDTH = 720, DESIGN_HEIGHT = 1280;
 
   // Checks the room. Resets the engine (Engine::ResetAll) before each language and at the end, so

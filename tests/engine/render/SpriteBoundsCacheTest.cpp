@@ -98,10 +98,11 @@ TEST_F(BoundsCacheFixture, DamagedLinesAreSkippedWithAWarningAndTheRestServes) {
     cache.Use(file);
     cache.Store("art/a.svg#Door", Rect(1, 2, 3, 4));
   }
-  std::ofstream(file, std::ios::app) << "B\tnothex\tart/a.svg\tX\t1\t2\t3\t4\n"
-                                     << "B\t00000000000000ff\tart/a.svg\tY\t1\tnan\t3\t4\n"
+  const std::string tag = SpriteBoundsCache::MEASURE;
+  std::ofstream(file, std::ios::app) << tag << "\tnothex\tart/a.svg\tX\t1\t2\t3\t4\n"
+                                     << tag << "\t00000000000000ff\tart/a.svg\tY\t1\tnan\t3\t4\n"
                                      << "garbage\n"
-                                     << "B\t00000000000000ff\tart/a.svg\tZ\t1\t2";  // cut off mid-line
+                                     << tag << "\t00000000000000ff\tart/a.svg\tZ\t1\t2";  // cut off mid-line
   Engine::LogCapture log;
   SpriteBoundsCache cache;
   cache.Use(file);
@@ -119,6 +120,29 @@ TEST_F(BoundsCacheFixture, DamagedLinesAreSkippedWithAWarningAndTheRestServes) {
   ExpectSame(found, Rect(1, 2, 3, 4));
   EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
   EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(BoundsCacheFixture, BoundsOfAnEarlierMeasureAreMeasuredAgainWithoutAWord) {
+  Rect found;
+  {
+    SpriteBoundsCache cache;
+    cache.Use(file);
+    ASSERT_FALSE(cache.Find("art/a.svg#Door", found));  // reads the file's hash
+    cache.Store("art/a.svg#Door", Rect(1, 2, 3, 4));
+  }
+  // The same line as an earlier measure wrote it, under its tag.
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  in.close();
+  ASSERT_TRUE(line.starts_with(std::string(SpriteBoundsCache::MEASURE) + "\t")) << line;
+  std::ofstream(file) << "B" << line.substr(line.find('\t')) << "\n";
+  Engine::LogCapture log;
+  SpriteBoundsCache cache;
+  cache.Use(file);
+  EXPECT_FALSE(cache.Find("art/a.svg#Door", found)) << "measured again";
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << log.Dump();
+  EXPECT_EQ(Lines(), 0) << "the earlier figures are gone from the file";
 }
 
 TEST_F(BoundsCacheFixture, LinesOfPicturesMeasuredAgainDoNotPileUp) {

@@ -31,14 +31,15 @@ class FixtureFace : public Karv::RoomFace {
     up = upTo;
     back = backTo;
     if (!label.empty()) Karv::BehaviourExtension::SetText(*this, label, labelJa, labelEn);
-    if (!tap.empty()) AddOnClick(tap, [] {});
+    if (!tap.empty()) AddOnClick(tap, [] {}, tapExtent);
   }
   void DescribeFields(Engine::Fields& f) override {
     RoomFace::DescribeFields(f);
     f.Add("left", leftTo).Add("right", rightTo).Add("up", upTo).Add("back", backTo);
-    f.Add("label", label).Add("label-ja", labelJa).Add("label-en", labelEn).Add("tap", tap);
+    f.Add("label", label).Add("label-ja", labelJa).Add("label-en", labelEn).Add("tap", tap).Add("tap-extent", tapExtent);
   }
   std::string leftTo, rightTo, upTo, backTo, label, labelJa, labelEn, tap;
+  float tapExtent = 0;
 };
 ENGINE_REGISTER_COMPONENT_AS(FixtureFace, "CheckFixtureFace");
 
@@ -69,6 +70,16 @@ Karv::ContentCheckRoom Room() {
   room.assetFolder = TestRoom::JoinedAssetFolder();
   room.messages = Karv::TextAsset::FromText(TestRoom::ITEM_MESSAGES_NAME, TestRoom::Messages());
   return room;
+}
+
+// Drawings for tap areas, in the room's asset folder: a small square in a large transparent frame, a
+// drawing in a frame that starts at the document's corner, and a small tight one.
+void WriteFixtureArt() {
+  std::ofstream(TestRoom::JoinedAssetFolder() + "/art/check_fixture.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280" viewBox="0 0 720 1280">
+  <g id="Framed"><rect x="100" y="400" width="400" height="300" fill="#fff" fill-opacity="0"/><rect x="250" y="500" width="100" height="100" fill="#000"/></g>
+  <g id="Cornered"><rect width="300" height="200" fill="#fff" fill-opacity="0"/><rect x="120" y="60" width="180" height="140" fill="#000"/></g>
+  <g id="Tight"><rect x="400" y="900" width="30" height="30" fill="#000"/></g>
+</svg>)";
 }
 
 std::string Lines(const Karv::ContentCheckResult& result) {
@@ -189,7 +200,18 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
             <object name="Rule" size="120,40"><Text size="30" wrap="false">Mind the step</Text></object></object>)",
        none, "scenes/CheckFixture.xml:16 Canvas/Stage/InputView/Notice/Rule",
        "text \"Mind the step\" in Japanese and English", "design units, its box is 120 x 40"},
+      {"a tap area whose drawing fills a quarter of it at most",
+       R"(<object name="Framed" anchor="stretch"><CheckFixtureFace/>
+            <object name="FramedRect" sprite-rect="art/check_fixture.svg#Framed"><InvisibleGraphic/><Button/></object></object>)",
+       "", none, "Canvas/Stage/RoomView/Framed/FramedRect", "tap area 400 x 300 taken from art/check_fixture.svg#Framed",
+       "more than 4 times the box of what it shows"},
+      {"a tap area reaching the document's corner, far from its drawing",
+       R"(<object name="Cornered" anchor="stretch"><CheckFixtureFace tap="Sign"/>
+            <object name="Sign"><Image sprite="art/check_fixture.svg#Cornered"/></object></object>)",
+       "", none, "Canvas/Stage/RoomView/Cornered/Sign", "tap area 300 x 200 taken from art/check_fixture.svg#Cornered",
+       "reaches its document's corner (0, 0), which what it shows stays 134 design units clear of"},
   };
+  WriteFixtureArt();
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFixtureScene(c.faces, c.locks, c.lamp);
@@ -203,6 +225,18 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
     EXPECT_NE(finding.what.find(c.what), std::string::npos) << finding.Line();
     EXPECT_NE(finding.why.find(c.why), std::string::npos) << finding.Line();
   }
+}
+
+TEST(ContentCheck, ATapRegionReachingBeyondATightDrawingOnPurposeIsNotReported) {
+  // As an item's region reaches beyond its picture: here a 30-unit picture in a 90-unit region.
+  WriteFixtureArt();
+  WriteFixtureScene(R"(<object name="Picked" anchor="stretch"><CheckFixtureFace tap="Tight" tap-extent="30"/>
+      <object name="Tight"><Image sprite="art/check_fixture.svg#Tight"/></object></object>)",
+                    "");
+  Karv::ContentCheckRoom room = Room();
+  room.scene = FIXTURE_SCENE;
+  const Karv::ContentCheckResult result = Karv::ContentCheck::Run(room);
+  EXPECT_TRUE(result.findings.empty()) << Lines(result);
 }
 
 TEST(ContentCheck, FindingsArePrintedOneALineAndTheStatusSaysSo) {
