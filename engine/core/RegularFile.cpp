@@ -23,11 +23,11 @@ std::string RegularFile::Problem() const {
 RegularFile RegularFile::ReadWhole(const std::string& path, std::uintmax_t most, Links links) {
   RegularFile file;
   // O_NONBLOCK: the open of a FIFO returns at once instead of waiting for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
-                                          (links == Links::Refuse ? O_NOFOLLOW : 0));
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0));
   if (fd < 0) {
     file.error = errno;
-    file.outcome = errno == ENOENT ? Outcome::Missing
+    file.outcome = errno == ENOENT                            ? Outcome::Missing
                    : errno == ELOOP && links == Links::Refuse ? Outcome::NotRegular
                                                               : Outcome::Unreadable;
     return file;

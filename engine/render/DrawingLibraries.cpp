@@ -126,6 +126,9 @@ using Engine::DrawingLibraries::Library;
 #define GIO(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::Gio), result, name, params, args, )
 #define ZLIB(result, name, params, args) ON_DEMAND_FUNCTION(Get(Library::Zlib), result, name, params, args, )
 
+// The stand-ins, one a line as the libraries declare them (a formatter would take the
+// parameter lists for multiplications).
+// clang-format off
 CAIRO(void, cairo_clip, (cairo_t* a), (a))
 CAIRO(void, cairo_clip_extents, (cairo_t* a, double* b, double* c, double* d, double* e), (a, b, c, d, e))
 CAIRO(void, cairo_close_path, (cairo_t* a), (a))
@@ -285,3 +288,4 @@ ZLIB(uLong, deflateBound, (z_streamp a, uLong b), (a, b))
 ZLIB(uLong, adler32, (uLong a, const Bytef* b, uInt c), (a, b, c))
 ZLIB(uLong, adler32_combine, (uLong a, uLong b, z_off_t c), (a, b, c))
 ZLIB(uLong, crc32, (uLong a, const Bytef* b, uInt c), (a, b, c))
+// clang-format on

@@ -228,8 +228,8 @@ RasterStore::Reading RasterStore::Decode(const std::string& bytes, const std::st
   if (!in.Get(payload) || payload != in.Left()) return Reading::Damaged;
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
 
-  cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                     static_cast<int>(height));
+  cairo_surface_t* made =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
   if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(made);
     return Reading::Elsewhere;  // no memory for it now: drawn instead, and the file may serve later
@@ -268,8 +268,7 @@ cairo_surface_t* RasterStore::Find(const std::string& key, const Fits& fits, std
   std::vector<std::int32_t> values;
   const Reading reading = file.Read() ? Decode(file.text, key, fits, surface, values) : Reading::Damaged;
   if (reading == Reading::Damaged) {
-    if (reported.insert(path).second)
-      Log::Warning("The picture kept in " + path + " is damaged; it is drawn again.");
+    if (reported.insert(path).second) Log::Warning("The picture kept in " + path + " is damaged; it is drawn again.");
     std::remove(path.c_str());
     return nullptr;
   }
@@ -279,15 +278,14 @@ cairo_surface_t* RasterStore::Find(const std::string& key, const Fits& fits, std
   return surface;
 }
 
-std::string RasterStore::Encode(const std::string& key, cairo_surface_t* surface, const std::vector<std::int32_t>& numbers,
-                                const std::vector<std::string>& dependsOn) {
+std::string RasterStore::Encode(const std::string& key, cairo_surface_t* surface,
+                                const std::vector<std::int32_t>& numbers, const std::vector<std::string>& dependsOn) {
   if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
       cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32 || numbers.size() > MAX_LIST ||
       dependsOn.size() > MAX_LIST)
     return "";
   const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-  if (width <= 0 || height <= 0 || width > static_cast<int>(MAX_SIDE) || height > static_cast<int>(MAX_SIDE))
-    return "";
+  if (width <= 0 || height <= 0 || width > static_cast<int>(MAX_SIDE) || height > static_cast<int>(MAX_SIDE)) return "";
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);

@@ -33,7 +33,8 @@ constexpr double MEASURE_TOLERANCE = 2 / FINE_MEASURE_SCALE;
 // Put at the start of the copy measured, so that paint made transparent counts as drawn: an
 // invisible rectangle giving an icon its frame is what the artist meant its size to be.
 constexpr const char* OPAQUE_STYLE =
-    "<style>*{opacity:1!important;fill-opacity:1!important;stroke-opacity:1!important;stop-opacity:1!important}</style>";
+    "<style>*{opacity:1!important;fill-opacity:1!important;stroke-opacity:1!important;stop-opacity:1!important}</"
+    "style>";
 
 // A handle on an SVG document's text; references inside resolve as from `path`. nullptr with `why`.
 RsvgHandle* OpenHandle(const std::string& text, const std::string& path, std::string& why) {
@@ -96,7 +97,8 @@ bool DrawnBox(RsvgHandle* handle, const std::string& layer, const RsvgRectangle&
 }
 
 Rect ToRect(const RsvgRectangle& r) {
-  return Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height));
+  return Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+              static_cast<float>(r.height));
 }
 
 // librsvg's ink box holds all that is drawn, but is too large for some elements: a stroked shape's
@@ -367,10 +369,12 @@ cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int
   cairo_translate(cr, -ref.bounds.x, -ref.bounds.y);
   RsvgRectangle viewport{0, 0, ref.document->width, ref.document->height};
   GError* error = nullptr;
-  gboolean ok = ref.id.empty() ? rsvg_handle_render_document(ref.document->handle, cr, &viewport, &error)
-                               : rsvg_handle_render_layer(ref.document->handle, cr, ("#" + ref.id).c_str(), &viewport, &error);
+  gboolean ok = ref.id.empty()
+                    ? rsvg_handle_render_document(ref.document->handle, cr, &viewport, &error)
+                    : rsvg_handle_render_layer(ref.document->handle, cr, ("#" + ref.id).c_str(), &viewport, &error);
   if (!ok) {
-    ReportOnce(sprite + "@render", "Sprite " + sprite + " could not be drawn: " + (error ? error->message : "unknown error"));
+    ReportOnce(sprite + "@render",
+               "Sprite " + sprite + " could not be drawn: " + (error ? error->message : "unknown error"));
   }
   if (error) g_error_free(error);
   cairo_destroy(cr);

@@ -130,9 +130,9 @@ std::string JapaneseFamily(const char* query) {
 // Without these no text is laid out (said once): texts then have one empty line and no height.
 bool CanLayOut() {
   using DrawingLibraries::Library;
-  return DrawingLibraries::Ready({Library::GLib, Library::GObject, Library::Fontconfig, Library::Cairo, Library::Pango,
-                                  Library::PangoCairo},
-                                 "No text can be shown");
+  return DrawingLibraries::Ready(
+      {Library::GLib, Library::GObject, Library::Fontconfig, Library::Cairo, Library::Pango, Library::PangoCairo},
+      "No text can be shown");
 }
 }  // namespace
 
@@ -236,7 +236,7 @@ bool TextLayouts::LargestPicture(const Text& text, double scaleX, double scaleY,
   const std::string& markup = request.markup.markup;
   for (std::size_t at = markup.find("size=\""); at != std::string::npos; at = markup.find("size=\"", at + 1))
     em = std::max(em, std::strtod(markup.c_str() + at + 6, nullptr) / 1024);  // a span's, in 1024ths
-  double characters = 1;  // each also at most one line
+  double characters = 1;                                                      // each also at most one line
   for (unsigned char c : request.markup.plain) characters += (c & 0xC0) != 0x80;
   double across = characters * CHARACTER_EMS * em;
   if (request.wrap) across = std::min(across, request.widthPx + CHARACTER_EMS * em);
@@ -253,7 +253,8 @@ const std::vector<std::string>& TextLayouts::FontFiles() {
   for (const char* style : {"", ":bold"}) {
     if (FcPattern* match = BestMatch(FontFamily() + style)) {
       FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) fontFiles.emplace_back(reinterpret_cast<const char*>(file));
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        fontFiles.emplace_back(reinterpret_cast<const char*>(file));
       FcPatternDestroy(match);
     }
   }
@@ -297,7 +298,8 @@ PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY,
   GError* error = nullptr;
   if (!pango_parse_markup(markup.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &error)) {
     // Should not happen (the markup is built, not taken from the text); show the words at least.
-    Log::Error(std::string("Text could not be styled: ") + (error ? error->message : "") + " in \"" + text.GetText() + "\"");
+    Log::Error(std::string("Text could not be styled: ") + (error ? error->message : "") + " in \"" + text.GetText() +
+               "\"");
     if (error) g_error_free(error);
     pango_layout_set_text(layout, markup.plain.c_str(), -1);
   } else {

@@ -63,8 +63,8 @@ void WriteLine(const std::string& bytes) {
   std::uint64_t hashBack = 0;
   Rect rBack;
   const bool read = SpriteBoundsCache::ParseLine(line, back, hashBack, rBack);
-  const bool kept = hash != 0 && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
-                    std::isfinite(r.height);
+  const bool kept =
+      hash != 0 && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
   if (read != kept || (read && (back != sprite || hashBack != hash || !SameBits(rBack, r)))) std::abort();
 }
 
@@ -76,8 +76,8 @@ std::vector<std::uint32_t> Pixels(cairo_surface_t* s) {
   std::vector<std::uint32_t> out;
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                             y * cairo_image_surface_get_stride(s));
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
     out.insert(out.end(), row, row + w);
   }
   return out;

@@ -115,7 +115,8 @@ bool TakesTaps(const Engine::Component& component) {
          dynamic_cast<const Engine::IPointerDownHandler*>(&component);
 }
 
-template <class T> std::vector<T*> ComponentsInScenes() {
+template <class T>
+std::vector<T*> ComponentsInScenes() {
   std::vector<T*> found;
   for (const auto& scene : Engine::World::Scenes())
     for (const auto& root : scene->Roots())
@@ -347,16 +348,17 @@ class Pass {
       return;
     }
     if (!Engine::SpriteInfo::Bounds(sprite.substr(0, sprite.find('#')), document)) return;
-    for (const Engine::Vector2 corner : {Engine::Vector2(0, 0), Engine::Vector2(document.width, 0),
-                                         Engine::Vector2(0, document.height), Engine::Vector2(document.width, document.height)}) {
+    for (const Engine::Vector2 corner :
+         {Engine::Vector2(0, 0), Engine::Vector2(document.width, 0), Engine::Vector2(0, document.height),
+          Engine::Vector2(document.width, document.height)}) {
       auto clear = [&](const Engine::Rect& r) {  // how far the rectangle stays from the corner
         return std::hypot(std::max({r.x - corner.x, corner.x - r.XMax(), 0.0f}),
                           std::max({r.y - corner.y, corner.y - r.YMax(), 0.0f}));
       };
       if (clear(area) > CORNER_REACHED || clear(drawn) <= ContentCheck::TAP_AREA_CORNER_CLEARANCE) continue;
       Add(Where(placed), what,
-          "reaches its document's corner (" + Number(corner.x) + ", " + Number(corner.y) + "), which what it shows stays " +
-              Number(clear(drawn)) + " design units clear of");
+          "reaches its document's corner (" + Number(corner.x) + ", " + Number(corner.y) +
+              "), which what it shows stays " + Number(clear(drawn)) + " design units clear of");
       return;
     }
   }
@@ -370,7 +372,8 @@ class Pass {
     if (needs.x <= box.width + OVERFLOW_TOLERANCE && needs.y <= box.height + OVERFLOW_TOLERANCE) return;
     const std::string where = Where(*text.Object());
     const std::string what = "text " + Quoted(text.GetText()) + " in ";
-    const std::string why = "needs " + Size(needs.x, needs.y) + " design units, its box is " + Size(box.width, box.height);
+    const std::string why =
+        "needs " + Size(needs.x, needs.y) + " design units, its box is " + Size(box.width, box.height);
     for (ContentFinding& known : result.findings)
       if (known.where == where && known.why == why && known.what.starts_with(what)) {
         known.what += std::string(" and ") + language.name;

@@ -18,10 +18,8 @@ void LockBox::Wire(Karv::RoomModel& roomModel, InputViews lock, Flags unlocked, 
   unlockFlag = unlocked;
   if (!open) open = [this] { Open(); };
   face.AddOnClick(closed, [this, lock, unlocked, open] {
-    if (model->GetFlag(unlocked))
-      open();
-    else
-      model->ShowInputView(lock);
+    if (model->GetFlag(unlocked)) open();
+    else model->ShowInputView(lock);
   });
   roomModel.SubscribeFlag(&face, unlocked, [this, unlocked, clues = std::move(clues), open = std::move(open)] {
     // Notified whatever the value: only the opening of the lock is news.
@@ -46,10 +44,8 @@ void LockBox::Open() const {
 }
 
 void LockBox::Restore() const {
-  if (model && model->GetFlag(unlockFlag))
-    ShowOpened(true);
-  else
-    Close();
+  if (model && model->GetFlag(unlockFlag)) ShowOpened(true);
+  else Close();
 }
 
 void LockBox::ShowOpened(bool open) const {

@@ -85,9 +85,11 @@ TEST_F(RasterStoreFixture, PicturesComeBackPixelForPixelWithTheirNumbers) {
   } cases[] = {
       {"one flat colour", 720, 40, [](int, int) { return 0xffe0703au; }},
       {"transparent", 3, 3, [](int, int) { return 0u; }},
-      {"no two pixels alike", 97, 13, [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u); }},
+      {"no two pixels alike", 97, 13,
+       [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u); }},
       // Runs of one, two and three, across row ends.
-      {"short runs", 5, 7, [](int x, int y) { return static_cast<std::uint32_t>(((y * 5 + x) / 3) % 2 ? 0xff000000u : 0x80402010u); }},
+      {"short runs", 5, 7,
+       [](int x, int y) { return static_cast<std::uint32_t>(((y * 5 + x) / 3) % 2 ? 0xff000000u : 0x80402010u); }},
       {"a single pixel", 1, 1, [](int, int) { return 0x7f7f7f7fu; }},
   };
   RasterStore store;
@@ -215,7 +217,8 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
   RasterStore store;
   store.Use(folder);
   // Noise does not shrink: each picture takes a little over 40 KB; the budget holds five.
-  SurfaceOwner noise{Picture(100, 100, [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u + y * 97u); })};
+  SurfaceOwner noise{
+      Picture(100, 100, [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u + y * 97u); })};
   store.SetBudget(220 * 1000);
   // Four written an hour apart, oldest first (the file just written is set back in time).
   const auto now = fs::file_time_type::clock::now();
@@ -238,7 +241,8 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
   struct Expect {
     const char* name;
     bool kept;
-  } expected[] = {{"first", true}, {"second", false}, {"third", false}, {"fourth", true}, {"fifth", true}, {"sixth", true}};
+  } expected[] = {{"first", true},  {"second", false}, {"third", false},
+                  {"fourth", true}, {"fifth", true},   {"sixth", true}};
   for (const Expect& e : expected) {
     SurfaceOwner back{store.Find(e.name, RasterStore::Exactly(100, 100))};
     EXPECT_EQ(back.s != nullptr, e.kept) << e.name;
@@ -309,7 +313,8 @@ TEST_F(RasterStoreFixture, AFifoADeviceOrALinkInPlaceOfAPictureIsDrawnAgainWitho
       cairo_surface_t* back = store.Find("k", RasterStore::Exactly(6, 5));
       int failures = back ? 1 : 0;
       if (back) cairo_surface_destroy(back);
-      if (log.Count(Engine::LogLevel::Warning) != 1 || !log.Contains(Engine::LogLevel::Warning, "is damaged")) failures |= 2;
+      if (log.Count(Engine::LogLevel::Warning) != 1 || !log.Contains(Engine::LogLevel::Warning, "is damaged"))
+        failures |= 2;
       return failures;
     });
     EXPECT_EQ(failed, 0) << c.name << " (1: believed, 2: not said once, 142: hung)";

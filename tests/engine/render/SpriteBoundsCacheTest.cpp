@@ -207,7 +207,8 @@ TEST_F(BoundsCacheFixture, AFifoADeviceOrALinkInPlaceOfTheFileIsSetAsideWithoutW
       cache.Use(file);
       Rect found;
       int failures = cache.Find("art/a.svg#Door", found) ? 1 : 0;
-      if (log.Count(Engine::LogLevel::Warning) != 1 || !log.Contains(Engine::LogLevel::Warning, "set aside")) failures |= 2;
+      if (log.Count(Engine::LogLevel::Warning) != 1 || !log.Contains(Engine::LogLevel::Warning, "set aside"))
+        failures |= 2;
       cache.Store("art/a.svg#Door", Rect(1, 2, 3, 4));  // measured again, kept anew
       SpriteBoundsCache later;
       later.Use(file);

@@ -49,7 +49,8 @@ TEST(SvgCheck, SizesAndNumbersOutOfBoundsAreRefusedWithTheirLine) {
       {Svg("<g font-size=\"3000\">\n<text font-size=\"3em\">A</text></g>"), false, "line 3: font-size 3em"},
       {Svg("<text font-size=\"80in\">A</text>"), false, "font-size 80in"},
       // A rule that may match at every level compounds.
-      {Svg("<style>.big { font-size: 4em }</style>\n<g class=\"big\"><g class=\"big\"><g class=\"big\"><g class=\"big\">"
+      {Svg("<style>.big { font-size: 4em }</style>\n<g class=\"big\"><g class=\"big\"><g class=\"big\"><g "
+           "class=\"big\">"
            "<text class=\"big\">A</text></g></g></g></g>"),
        false, "style sheet rules"},
       {Svg("<style>text { font-size: 1e6px }</style>"), false, "style sheet"},
@@ -60,7 +61,8 @@ TEST(SvgCheck, SizesAndNumbersOutOfBoundsAreRefusedWithTheirLine) {
       {"<svg><g>", false, "line 1: not well-formed XML"},
       // A document type naming an external DTD only is common and harmless; one with markup of its
       // own (entities) is refused, at the line the declaration starts on.
-      {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" + Svg(""),
+      {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +
+           Svg(""),
        true, ""},
       {"<!DOCTYPE svg SYSTEM \"art[1].dtd\">\n" + Svg(""), true, ""},
       {"<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY a \"aaaaaaaaaa\">\n<!ENTITY b \"&a;&a;&a;&a;\">\n]>\n" +

@@ -75,7 +75,8 @@ struct PaintLocks : ::testing::Test {
   }
   static int Count(const std::string& sound) {
     const auto& played = Engine::Audio::Played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == sound; }));
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == sound; }));
   }
   static Engine::SceneObject* Object(const std::string& path) {
     Engine::SceneObject* found = Headless::Find(path);
@@ -318,8 +319,8 @@ TEST(ColorSampleCardSlots, HalfwayAnglesGoToTheEvenSlot) {
     float angle;
     int slot;
   };
-  for (const Case c : {Case{360, 0}, Case{350, 0}, Case{349.9f, 1}, Case{330, 2}, Case{310, 2}, Case{290, 4},
-                       Case{280, 4}}) {
+  for (const Case c :
+       {Case{360, 0}, Case{350, 0}, Case{349.9f, 1}, Case{330, 2}, Case{310, 2}, Case{290, 4}, Case{280, 4}}) {
     EXPECT_EQ(ColorSampleCard::GetPositionFromAngle(c.angle), c.slot) << c.angle;
   }
 }
@@ -372,9 +373,9 @@ TEST_F(ColorPanel, RefusesEveryAttemptWithoutTheColourSampleAndAWrongOneWithIt) 
     bool sampleHeld;
     std::vector<int> code;
   };
-  for (const Case& c : {Case{"the cover's code, no sample", false, COVER},
-                        Case{"one card wrong", true, {6, 2, 9, 8, 9}},
-                        Case{"6 and 9 swapped", true, {9, 2, 6, 8, 8}}}) {
+  for (const Case& c :
+       {Case{"the cover's code, no sample", false, COVER}, Case{"one card wrong", true, {6, 2, 9, 8, 9}},
+        Case{"6 and 9 swapped", true, {9, 2, 6, 8, 8}}}) {
     if (c.sampleHeld && !model->GetFlag(Flags::GetItemColorSample))
       model->GetItem(Items::ColorSample, Flags::GetItemColorSample, "");
     Enter(c.code);

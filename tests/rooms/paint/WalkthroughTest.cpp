@@ -180,8 +180,10 @@ TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
   ASSERT_EQ(first.exitCode, 0) << first.errors;
 
   // Continue; the advertisement a continued game may bring is closed; the door leads to the red room.
-  std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue", "wait 3", "tap HouseInterstitial/Card/Close",
-                                    "wait 1", "tap Canvas/Stage/RoomView/Door/DoorRect", "wait 1"};
+  std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue",
+                                    "wait 3", "tap HouseInterstitial/Card/Close",
+                                    "wait 1", "tap Canvas/Stage/RoomView/Door/DoorRect",
+                                    "wait 1"};
   for (const std::string& c : Tour(dir.Path(), "after")) after.push_back(c);
   Play(after);
 
