@@ -30,8 +30,6 @@ PAINT_BACK_ONLY_FACE(FaceSubRoomYellow, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomBlue, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceColorSampleInput, Faces::Closet);
-PAINT_BACK_ONLY_FACE(FaceClosetOpened, Faces::Closet);
-PAINT_BACK_ONLY_FACE(FaceWaterVessel, Faces::ClosetOpened);
 PAINT_BACK_ONLY_FACE(FaceTablet, Faces::SubRoomLightBlue);
 PAINT_BACK_ONLY_FACE(FaceBoxShelf, Faces::Shelf);
 PAINT_BACK_ONLY_FACE(FaceLightSwitch, Faces::Door);
