@@ -40,13 +40,14 @@ const std::string VESSEL = ROOM + "WaterVessel/";
 const std::string BAR = "Canvas/Stage/InventoryBar/ItemBox/";
 
 // Steps 1 to 5 done: the closet is open, the palette still in hand.
-const std::vector<Flags> CLOSET_OPEN = {Flags::First,          Flags::GetItemPalette,         Flags::BucketInputUnlocked,
-                                        Flags::GetItemRedPaint, Flags::DoorPaintedRed,        Flags::GradationInputUnlocked,
-                                        Flags::GetItemColorSample, Flags::ColorSampleInputUnlocked};
+const std::vector<Flags> CLOSET_OPEN = {
+    Flags::First,          Flags::GetItemPalette,         Flags::BucketInputUnlocked, Flags::GetItemRedPaint,
+    Flags::DoorPaintedRed, Flags::GradationInputUnlocked, Flags::GetItemColorSample,  Flags::ColorSampleInputUnlocked};
 // Up to step 19: the palette washed, the tube's box emptied, the stained key taken from the brush box.
-const std::vector<Flags> KEY_STAINED = {Flags::GetItemPaletteWashed, Flags::ColorWaterInput1Unlocked, Flags::GetItemPaintTube,
-                                        Flags::PaintTubeHintShown,   Flags::PaintTubeInputUnlocked,   Flags::GetItemBatteryCloset,
-                                        Flags::PaletteInputUnlocked, Flags::BrushInputUnlocked,       Flags::GetItemDrawerKeyStained};
+const std::vector<Flags> KEY_STAINED = {
+    Flags::GetItemPaletteWashed, Flags::ColorWaterInput1Unlocked, Flags::GetItemPaintTube,
+    Flags::PaintTubeHintShown,   Flags::PaintTubeInputUnlocked,   Flags::GetItemBatteryCloset,
+    Flags::PaletteInputUnlocked, Flags::BrushInputUnlocked,       Flags::GetItemDrawerKeyStained};
 
 struct WaterVessel : ::testing::Test {
   PaintTest::GameAssets assets;
