@@ -7,8 +7,9 @@ namespace Paint {
 
 void PaintTubeInput::Init(Karv::RoomModel& roomModel) {
   InputViewContent::Init(roomModel);
-  SetUpStateLock(*this, roomModel,
-                 {KEY, Flags::PaintTubeInputUnlocked, Flags::PaintTubeHintShown, IndexedPaths(BUTTON_PREFIX, BUTTON_COUNT)});
+  SetUpStateLock(
+      *this, roomModel,
+      {KEY, Flags::PaintTubeInputUnlocked, Flags::PaintTubeHintShown, IndexedPaths(BUTTON_PREFIX, BUTTON_COUNT)});
 }
 
 ENGINE_REGISTER_COMPONENT(PaintTubeInput);

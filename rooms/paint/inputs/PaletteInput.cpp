@@ -7,9 +7,9 @@ namespace Paint {
 
 void PaletteInput::Init(Karv::RoomModel& roomModel) {
   InputViewContent::Init(roomModel);
-  SetUpStateLock(*this, roomModel,
-                 {KEY, Flags::PaletteInputUnlocked, Flags::GetItemPaletteWashed,
-                  IndexedPaths(BUTTON_PREFIX, BUTTON_COUNT), true});
+  SetUpStateLock(
+      *this, roomModel,
+      {KEY, Flags::PaletteInputUnlocked, Flags::GetItemPaletteWashed, IndexedPaths(BUTTON_PREFIX, BUTTON_COUNT), true});
 }
 
 ENGINE_REGISTER_COMPONENT(PaletteInput);

@@ -19,7 +19,8 @@ void FollowTemperature(Karv::RoomClip& clip, Karv::RoomModel& roomModel, bool wi
   roomModel.SubscribeCustom(me, CustomFlags::AirConditionerTemperature, [me, withWarmPatch](int setting) {
     using T = AirConditionerTemperature;
     if (withWarmPatch)
-      BehaviourExtension::SetVisible(*me, ItemZoomTemperaturePaint::WARM_PAINT, setting == T::LOW || setting == T::MIDDLE);
+      BehaviourExtension::SetVisible(*me, ItemZoomTemperaturePaint::WARM_PAINT,
+                                     setting == T::LOW || setting == T::MIDDLE);
     BehaviourExtension::SetVisible(*me, ItemZoomTemperaturePaint::LIGHT_BLUE_PAINT, setting == T::MIDDLE);
     BehaviourExtension::SetVisible(*me, ItemZoomTemperaturePaint::ORANGE_PAINT, setting == T::HIGH);
   });

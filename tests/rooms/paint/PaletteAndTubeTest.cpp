@@ -48,10 +48,17 @@ const std::string TUBES = STAGE + "ItemView/PaintTube/";
 const std::string JAR = STAGE + "ItemView/TemperaturePaint/";
 
 // Steps 1 to 7 done, the washed palette and the tubes held.
-const std::vector<Flags> BEFORE_THE_PALETTE_LOCK{
-    Flags::First, Flags::GetItemPalette, Flags::BucketInputUnlocked, Flags::GetItemRedPaint, Flags::DoorPaintedRed,
-    Flags::GradationInputUnlocked, Flags::GetItemColorSample, Flags::ColorSampleInputUnlocked,
-    Flags::GetItemPaletteWashed, Flags::ColorWaterInput1Unlocked, Flags::GetItemPaintTube};
+const std::vector<Flags> BEFORE_THE_PALETTE_LOCK{Flags::First,
+                                                 Flags::GetItemPalette,
+                                                 Flags::BucketInputUnlocked,
+                                                 Flags::GetItemRedPaint,
+                                                 Flags::DoorPaintedRed,
+                                                 Flags::GradationInputUnlocked,
+                                                 Flags::GetItemColorSample,
+                                                 Flags::ColorSampleInputUnlocked,
+                                                 Flags::GetItemPaletteWashed,
+                                                 Flags::ColorWaterInput1Unlocked,
+                                                 Flags::GetItemPaintTube};
 
 struct PaletteAndTube : ::testing::Test {
   PaintTest::GameAssets assets;
@@ -177,10 +184,10 @@ struct PaletteAndTube : ::testing::Test {
 
 TEST_F(PaletteAndTube, ThePaletteLockOpensOnlyAfterTheWashAndTakesThePaletteForTheTemperaturePaint) {
   // Before the wash: the palette as found, the right wells make no difference.
-  SaveGame({Flags::First, Flags::GetItemPalette, Flags::BucketInputUnlocked, Flags::GetItemRedPaint,
-            Flags::DoorPaintedRed, Flags::GradationInputUnlocked, Flags::GetItemColorSample,
-            Flags::ColorSampleInputUnlocked},
-           {{Items::Palette, 1}});
+  SaveGame(
+      {Flags::First, Flags::GetItemPalette, Flags::BucketInputUnlocked, Flags::GetItemRedPaint, Flags::DoorPaintedRed,
+       Flags::GradationInputUnlocked, Flags::GetItemColorSample, Flags::ColorSampleInputUnlocked},
+      {{Items::Palette, 1}});
   Continue();
   WalkToTheWallShelf();
   Tap(ROOM + "WallShelf/" + NMWallShelf::paletteInputRect);
@@ -234,7 +241,8 @@ TEST_F(PaletteAndTube, EachTubeSqueezesOnceToItsOwnLengthAndTheFirstSetsTheHint)
   }
   // The lock reads a length of n marks as state n - 1.
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(PaintTubeInput::KEY[static_cast<std::size_t>(i)] + 1, ItemZoomPaintTube::LENGTHS[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(PaintTubeInput::KEY[static_cast<std::size_t>(i)] + 1,
+              ItemZoomPaintTube::LENGTHS[static_cast<std::size_t>(i)]);
   EXPECT_EQ(Played("Tube"), 4);
 
   // A squeezed tube gives no more.
@@ -380,7 +388,8 @@ TEST_F(PaletteAndTube, TheScrewdriverIsDoneOnlyWhenBothScrewedPartsAreOff) {
     flags.insert(flags.end(), c.taken.begin(), c.taken.end());
     SaveGame(flags, {});
     Continue();
-    EXPECT_EQ(RoomFlags::ToUseScrewdriver(Model()), c.done) << c.taken.size() << " parts, first " << Karv::NameOf(c.taken[0]);
+    EXPECT_EQ(RoomFlags::ToUseScrewdriver(Model()), c.done)
+        << c.taken.size() << " parts, first " << Karv::NameOf(c.taken[0]);
   }
 }
 

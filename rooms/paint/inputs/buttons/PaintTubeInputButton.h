@@ -21,7 +21,8 @@ class PaintTubeInputButton : public Karv::StateInputButton {
 
   using StateInputButton::Init;
   // The count handed in is ignored: a gauge always has four steps.
-  void Init(Karv::Observable<int>& stateObservable, int stateCount = 0, const std::string& clickSound = Sounds::Click) override;
+  void Init(Karv::Observable<int>& stateObservable, int stateCount = 0,
+            const std::string& clickSound = Sounds::Click) override;
   void OnStateChanged(int state) override;
 
   Engine::RectTransform* bar = nullptr;
