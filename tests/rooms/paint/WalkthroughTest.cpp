@@ -27,6 +27,10 @@ const std::map<int, std::vector<std::string>> STEP_FLAGS = {
     {3, {"BucketInputUnlocked", "GetItemRedPaint"}},
     {4, {"DoorPaintedRed", "GradationInputUnlocked", "GetItemColorSample"}},
     {5, {"ColorSampleInputUnlocked"}},
+    {6, {"GetItemPaletteWashed"}},
+    {7, {"ColorWaterInput1Unlocked", "GetItemPaintTube"}},
+    {8, {"PaletteInputUnlocked", "GetItemTemperaturePaint"}},
+    {9, {"PaintTubeHintShown", "PaintTubeInputUnlocked", "GetItemBatteryCloset"}},
 };
 
 // The walkthrough's lines, and the step each line belongs to (0 before the first marker).
