@@ -5,7 +5,7 @@
 namespace Karv {
 
 void SerialInputChecker::Init(std::vector<int> newKey, const std::string& newFlagName, RoomModel& model,
-                              Condition newCondition) {
+                              Condition newCondition, bool) {
   SequenceInputChecker::Init(std::move(newKey), newFlagName, model, std::move(newCondition));
   isCheckBeforeInput = false;
   inputCount = 0;

@@ -13,12 +13,10 @@ class SerialInputChecker : public SequenceInputChecker {
  public:
   using SequenceInputChecker::Init;
   // The sequence initialisation; a press made while the condition is false is still recorded.
-  virtual void Init(std::vector<int> key, const std::string& flagName, RoomModel& roomModel,
-                    Condition condition = nullptr);
-  template <NamedEnum F>
-  void Init(std::vector<int> key, F flag, RoomModel& roomModel, Condition condition = nullptr) {
-    Init(std::move(key), std::string(NameOf(flag)), roomModel, std::move(condition));
-  }
+  // Check-on-change is off, as for every sequence (the parameter keeps one signature down the
+  // hierarchy, so that a call with four arguments names one function).
+  void Init(std::vector<int> key, const std::string& flagName, RoomModel& roomModel, Condition condition = nullptr,
+            bool checkOnStateChanged = true) override;
 
   // Counts, records and checks a press.
   bool Input(int symbol) override;
