@@ -39,10 +39,10 @@ void LockBox::Close(bool tappable) const {
   BehaviourExtension::SetVisible(face, opened, false);
 }
 
-void LockBox::Open() const {
+void LockBox::Open(const char* sound) const {
   BehaviourExtension::SetVisible(face, closed, false);
   BehaviourExtension::SetVisible(face, opened, true);
-  Karv::SoundManager::Play(Sounds::OpenBox);
+  Karv::SoundManager::Play(sound);
 }
 
 }  // namespace Paint
