@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
 
   // Before the saved game is opened: the room names its folder.
   const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
-  if (!identity) return Fail("this build carries no room: the room's library declares none (Karv::RoomIdentityRegistration)");
+  if (!identity)
+    return Fail("this build carries no room: the room's library declares none (Karv::RoomIdentityRegistration)");
   if (const std::string problems = identity->Problems(); !problems.empty())
     return Fail("the room's identity cannot be used:\n" + problems);
   Preferences::Open(Preferences::DefaultPath(identity->DataFolderFor(PROGRAM), options.dataDir));
@@ -196,9 +197,15 @@ int main(int argc, char** argv) {
       bool primary = e.pointerId <= 1;
       Vector2 p = Input::WindowToWorld({e.x, e.y});
       switch (e.type) {
-        case T::PointerDown: if (primary) Input::PointerDown(p); break;
-        case T::PointerMove: if (primary) Input::PointerMove(p); break;
-        case T::PointerUp: if (primary) Input::PointerUp(p); break;
+        case T::PointerDown:
+          if (primary) Input::PointerDown(p);
+          break;
+        case T::PointerMove:
+          if (primary) Input::PointerMove(p);
+          break;
+        case T::PointerUp:
+          if (primary) Input::PointerUp(p);
+          break;
         case T::Back: Input::BackKey(); break;
         case T::Quit: FrameLoop::Quit(); break;
         case T::Resized: FrameLoop::RequestDraw(); break;
@@ -214,7 +221,8 @@ int main(int argc, char** argv) {
     });
   }
 
-  if (!SceneManager::LoadScene(options.firstScene)) return Fail("the first scene " + options.firstScene + " cannot be loaded");
+  if (!SceneManager::LoadScene(options.firstScene))
+    return Fail("the first scene " + options.firstScene + " cannot be loaded");
   FrameLoop::Step();  // the first frame: Start runs, and the window shows the scene
 
   Driver driver(shot);
@@ -238,7 +246,7 @@ int main(int argc, char** argv) {
     FrameLoop::Run();
   }
   renderer->KeepPictures();  // what is on screen now, for the next start
-  World::Clear();  // components go while the services they may use are still there
+  World::Clear();            // components go while the services they may use are still there
   // Entries stored without a flush of their own (the consent) would go with the process.
   Preferences::Save();
   Audio::ShutdownAtExit();  // the device closes with the process, without waiting on its threads

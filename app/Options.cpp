@@ -57,7 +57,9 @@ std::string Usage(const std::string& program) {
   const std::string indent(std::string("usage: ").size() + program.size() + 1, ' ');
   return "usage: " + program + " [--headless] [--script FILE | --drive] [--size WxH] [--data-dir DIR]\n" + indent +
          "[--assets DIR] [--scene NAME] [--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
-         "       " + program + " --check-content [--assets DIR]\n"
+         "       " +
+         program +
+         " --check-content [--assets DIR]\n"
          "  --headless      no window and no sound device; the stage is 720x1280 unless --size says otherwise\n"
          "  --script FILE   play the driver commands in FILE, then exit (non-zero if one failed)\n"
          "  --drive         read driver commands from standard input\n"

@@ -12,8 +12,8 @@ struct AppOptions {
   std::string dataDir;        // folder of the preferences ("" = the user's data folder)
   std::string assetsDir;      // "" = found next to the executable
   std::string firstScene = "Title";
-  std::string statsHost;      // HOST[:PORT] of the statistics server ("" = the settings record's)
-  std::string statsCaFile;    // a certificate to trust for it, besides the system's
+  std::string statsHost;    // HOST[:PORT] of the statistics server ("" = the settings record's)
+  std::string statsCaFile;  // a certificate to trust for it, besides the system's
 };
 
 // The usage text of the executable named `program`.

@@ -11,9 +11,9 @@ namespace Stats {
 
 // Well above anything the game sends, well below what would let a client make us hold much.
 inline constexpr std::size_t MAX_TARGET = 2048;
-inline constexpr std::size_t MAX_FIELD = 4096;     // one field's name and value
-inline constexpr std::size_t MAX_FIELDS = 16384;   // all of them
-inline constexpr std::size_t MAX_HEAD = 24576;     // the whole head with its line breaks
+inline constexpr std::size_t MAX_FIELD = 4096;    // one field's name and value
+inline constexpr std::size_t MAX_FIELDS = 16384;  // all of them
+inline constexpr std::size_t MAX_HEAD = 24576;    // the whole head with its line breaks
 
 struct RequestHead {
   std::string_view method, target, path, query;

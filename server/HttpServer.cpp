@@ -83,7 +83,7 @@ struct Connection {
   Phase phase = Phase::Idle;
   bool http10 = false;
   bool headOnly = false;  // a HEAD request: the answer's fields without its body
-  bool readable = true;  // input may be waiting: reads are edge-triggered
+  bool readable = true;   // input may be waiting: reads are edge-triggered
   bool eof = false;
   bool closeAfter = false;
   bool dead = false;  // closed; freed once no answer is due
@@ -593,9 +593,12 @@ void DescribePeer(const sockaddr_storage& address, std::string& text, std::strin
 
 struct HttpServer::Impl {
   Impl(const ServerOptions& options, Handler handler)
-      : options(options),
-        shared{std::move(handler), nullptr, AddressCounts(options.ConnectionsPerAddress()), 1,
-               Seconds(options.headTimeout), Seconds(options.idleTimeout)} {}
+      : options(options), shared{std::move(handler),
+                                 nullptr,
+                                 AddressCounts(options.ConnectionsPerAddress()),
+                                 1,
+                                 Seconds(options.headTimeout),
+                                 Seconds(options.idleTimeout)} {}
 
   ~Impl() {
     loops.clear();
@@ -617,8 +620,8 @@ struct HttpServer::Impl {
       return false;
     }
     SSL_CTX_set_options(tls, SSL_OP_NO_RENEGOTIATION);
-    SSL_CTX_set_mode(tls, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER |
-                              SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_mode(tls,
+                     SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
     return true;
   }
 
@@ -672,8 +675,8 @@ struct HttpServer::Impl {
   bool Bind(std::string& error) {
     if (!options.plainHttp && !LoadCertificate(error)) return false;
     if (!Listen(error)) return false;
-    const int threads = options.threads > 0 ? options.threads
-                                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int limit = ConnectionLimit();
     shared.share = std::max(1, (limit + threads - 1) / threads);
     for (int i = 0; i < threads; ++i) {

@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     server.Stop();
   }).detach();
 
-  const std::string address = options.listenAddress.find(':') != std::string::npos
-                                  ? "[" + options.listenAddress + "]" : options.listenAddress;
+  const std::string address =
+      options.listenAddress.find(':') != std::string::npos ? "[" + options.listenAddress + "]" : options.listenAddress;
   // On standard output, so that whoever started us with --port 0 learns the port.
   std::printf("listening on %s://%s:%d\n", options.plainHttp ? "http" : "https", address.c_str(), server.Port());
   std::fflush(stdout);

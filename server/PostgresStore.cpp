@@ -39,11 +39,13 @@ struct Query {
 };
 constexpr Query ADD_PLAY{"add_play",
                          "INSERT INTO room_counts (id, play) VALUES ($1, $2::bigint)"
-                         " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + $2::bigint RETURNING play", 2};
+                         " ON CONFLICT (id) DO UPDATE SET play = room_counts.play + $2::bigint RETURNING play",
+                         2};
 constexpr Query ADD_COMPLETE{"add_complete",
                              "INSERT INTO room_counts (id, complete) VALUES ($1, $2::bigint)"
                              " ON CONFLICT (id) DO UPDATE SET complete = room_counts.complete + $2::bigint"
-                             " RETURNING complete", 2};
+                             " RETURNING complete",
+                             2};
 constexpr Query READ{"read", "SELECT play, complete FROM room_counts WHERE id = $1"};
 // Refused, changing nothing, where no transaction may write (a standby, a read-only database).
 constexpr const char* WRITE_CHECK = "UPDATE room_counts SET play = play WHERE false";
@@ -127,8 +129,7 @@ class Connection {
       keys.insert(keys.end(), {"dbname", nullptr});
       values.insert(values.end(), {connection.c_str(), nullptr});
       handle = PQconnectdbParams(keys.data(), values.data(), 1);
-    }
-    else PQreset(handle);
+    } else PQreset(handle);
     if (handle == nullptr || PQstatus(handle) != CONNECTION_OK) {
       error = "cannot connect: " + ErrorText(handle);
       return false;
@@ -160,8 +161,8 @@ class Connection {
                                   std::string& error) {
     std::vector<const char*> values;
     for (const auto& p : parameters) values.push_back(p.c_str());
-    auto result = std::make_unique<Result>(PQexecPrepared(handle, query.name, static_cast<int>(values.size()),
-                                                          values.data(), nullptr, nullptr, 0));
+    auto result = std::make_unique<Result>(
+        PQexecPrepared(handle, query.name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));
     if (PQresultStatus(result->handle) != PGRES_TUPLES_OK || PQnfields(result->handle) < columns) {
       error = std::string(query.name) + ": " + ErrorText(handle);
       return nullptr;

@@ -56,8 +56,8 @@ bool ReadRoomsFile(const std::string& path, std::vector<std::string>& rooms, std
 bool IsValidRoomId(const std::string& id) {
   if (id.empty() || id.size() > MAX_ROOM_ID) return false;
   for (unsigned char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;

@@ -10,12 +10,12 @@ namespace Stats {
 
 struct ServerOptions {
   std::string listenAddress = "127.0.0.1";
-  int port = 8443;  // 0: any free port (the one taken is printed)
+  int port = 8443;         // 0: any free port (the one taken is printed)
   bool plainHttp = false;  // behind a proxy that ends TLS
   std::string certFile, keyFile;
-  std::string sqliteFile;      // "" = stats.sqlite in dataDir
-  std::string dataDir;         // "" = the user's data folder
-  std::string postgres;        // a libpq connection string; "" = SQLite
+  std::string sqliteFile;  // "" = stats.sqlite in dataDir
+  std::string dataDir;     // "" = the user's data folder
+  std::string postgres;    // a libpq connection string; "" = SQLite
   std::vector<std::string> rooms;
   double rateLimit = 10.0;     // /play and /complete per second and address (0: no limit)
   double rateBurst = 60.0;     // how many may come at once before the limit applies

@@ -70,8 +70,7 @@ class Connection {
     if (writer) {
       // FULL: in WAL mode NORMAL may lose the last commits on power loss, and an answered rank must
       // never be lost.
-      if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error) ||
-          !Exec(SCHEMA, error))
+      if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error) || !Exec(SCHEMA, error))
         return false;
       std::string mode;
       if (!QueryText("PRAGMA journal_mode", mode, error)) return false;
@@ -135,7 +134,8 @@ class Connection {
     return false;
   }
   bool Prepare(const char* sql, Statement& statement, std::string& error) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement.handle, nullptr) == SQLITE_OK) return true;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement.handle, nullptr) == SQLITE_OK)
+      return true;
     return Fail(sql, error);
   }
   bool QueryText(const char* sql, std::string& out, std::string& error) {
@@ -324,7 +324,7 @@ class SqliteStore final : public Store {
   std::vector<std::unique_ptr<Connection>> readers;
   std::shared_mutex keptMutex;
   std::unordered_map<std::string, std::unique_ptr<Kept>> kept;  // rooms counted or read: a fixed few
-  std::unique_ptr<GroupCommit> committer;  // declared last: stops first
+  std::unique_ptr<GroupCommit> committer;                       // declared last: stops first
 };
 
 }  // namespace

@@ -32,7 +32,7 @@ void StatsServer::Serve(const HttpRequest& request, Respond respond) {
   if (ServerLog::Enabled(LogLevel::Debug)) {
     // The line is written with the answer, which may come from another thread.
     respond = Respond([line = ClientAddress(request) + " " + Printable(request.head.method) + " " +
-                                    Printable(request.head.target) + " ",
+                              Printable(request.head.target) + " ",
                        respond = std::move(respond)](HttpReply reply) {
       ServerLog::Debug(line + std::to_string(reply.status));
       respond(std::move(reply));
@@ -79,8 +79,7 @@ std::string StatsServer::ClientAddress(const HttpRequest& request) const {
     const auto comma = forwarded.rfind(',');
     const std::string_view last = comma == std::string_view::npos ? forwarded : forwarded.substr(comma + 1);
     const auto first = last.find_first_not_of(' ');
-    if (first != std::string_view::npos)
-      return std::string(last.substr(first, last.find_last_not_of(' ') - first + 1));
+    if (first != std::string_view::npos) return std::string(last.substr(first, last.find_last_not_of(' ') - first + 1));
   }
   return request.peer;
 }
@@ -104,8 +103,7 @@ void StatsServer::Stat(const HttpRequest& request, Respond respond) {
   store.ReadCounts(*room, [respond = std::move(respond)](std::optional<RoomCounts> counts) {
     if (!counts) return respond(Unavailable());
     respond({200,
-             "{\"play\": " + std::to_string(counts->play) + ", \"complete\": " + std::to_string(counts->complete) +
-                 "}",
+             "{\"play\": " + std::to_string(counts->play) + ", \"complete\": " + std::to_string(counts->complete) + "}",
              "application/json"});
   });
 }

@@ -60,7 +60,12 @@ void BM_DrawFace(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DrawFace)->Arg(DOOR_UNPAINTED)->Arg(DOOR_RED)->Arg(DOOR_DARK_OPEN)->Arg(WHITE_ROOM)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFace)
+    ->Arg(DOOR_UNPAINTED)
+    ->Arg(DOOR_RED)
+    ->Arg(DOOR_DARK_OPEN)
+    ->Arg(WHITE_ROOM)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

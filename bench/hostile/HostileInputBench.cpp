@@ -50,7 +50,8 @@ void BM_LoadAThreeMegabyteMessageAsset(benchmark::State& state) {
   Log::SetEcho(false);
   std::string xml = "<messages>\n";
   for (int i = 0; xml.size() < 3u * 1024 * 1024; ++i)
-    xml += "  <message key=\"m" + std::to_string(i) + "\">\n    <ja>暗い。</ja>\n    <en>It is dark.</en>\n  </message>\n";
+    xml +=
+        "  <message key=\"m" + std::to_string(i) + "\">\n    <ja>暗い。</ja>\n    <en>It is dark.</en>\n  </message>\n";
   xml += "</messages>\n";
   for (auto _ : state) {
     Karv::TextAssetManager manager;
@@ -77,7 +78,8 @@ void BuildScene(benchmark::State& state, TemplateFolder&) {
   Log::SetEcho(false);
   for (auto _ : state) {
     Templates::Clear();
-    auto scene = SceneLoader::LoadString("<scene><instance template=\"templates/T0.xml\"/></scene>", "Bench", "scenes/Bench.xml");
+    auto scene = SceneLoader::LoadString("<scene><instance template=\"templates/T0.xml\"/></scene>", "Bench",
+                                         "scenes/Bench.xml");
     benchmark::DoNotOptimize(scene.get());
   }
   Templates::Clear();

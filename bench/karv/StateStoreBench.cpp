@@ -50,10 +50,8 @@ struct Room {
 void SetFlag(benchmark::State& state, bool onDisk) {
   Engine::Log::SetEcho(false);
   const auto folder = std::filesystem::temp_directory_path() / ("karv-bench-" + std::to_string(::getpid()));
-  if (onDisk)
-    Engine::Preferences::Open((folder / "prefs.json").string());
-  else
-    Engine::Preferences::OpenInMemory();
+  if (onDisk) Engine::Preferences::Open((folder / "prefs.json").string());
+  else Engine::Preferences::OpenInMemory();
   auto room = std::make_unique<Room>();
   int next = 0;
   const int writesBefore = Engine::Preferences::WriteCount();
@@ -70,8 +68,9 @@ void SetFlag(benchmark::State& state, bool onDisk) {
     ++changes;
   }
   // Every change must have reached the file (a new game's own saves add a few more).
-  if (onDisk) state.counters["writes_per_change"] =
-      static_cast<double>(Engine::Preferences::WriteCount() - writesBefore) / static_cast<double>(changes);
+  if (onDisk)
+    state.counters["writes_per_change"] =
+        static_cast<double>(Engine::Preferences::WriteCount() - writesBefore) / static_cast<double>(changes);
   benchmark::DoNotOptimize(room->notified);
   room.reset();
   Engine::Preferences::OpenInMemory();

@@ -43,7 +43,7 @@ void BuildStage() {
   stage->Rect().SetAnchors({0, 0}, {1, 1});
   stage->Rect().SetSizeDelta({0, 0});
   stage->AddComponent<CanvasGroup>();
-  const char* sprites[] = {"art/door.svg#Wall", "art/door.svg#Base", "art/door.svg#PaintRed", "art/quadrants.svg",
+  const char* sprites[] = {"art/door.svg#Wall",  "art/door.svg#Base",   "art/door.svg#PaintRed", "art/quadrants.svg",
                            "art/shapes.svg#Red", "art/shapes.svg#Blue", "art/shapes.svg"};
   for (int i = 0; i < 30; ++i) {
     SceneObject* o = stage->AddChild("Sprite" + std::to_string(i));

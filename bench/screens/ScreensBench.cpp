@@ -61,7 +61,8 @@ void CodeLockTapToFrame(benchmark::State& state) {
   renderer.Render();
   // The second wheel alone turns: every turn is checked, none opens the lock.
   for (auto _ : state) {
-    if (!stage.Tap("Canvas/Stage/InputView/PanelLock/Wheels/Unit1/NumberUpButton")) state.SkipWithError(stage.Error().c_str());
+    if (!stage.Tap("Canvas/Stage/InputView/PanelLock/Wheels/Unit1/NumberUpButton"))
+      state.SkipWithError(stage.Error().c_str());
     renderer.RenderIfChanged();
   }
 }

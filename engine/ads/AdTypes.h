@@ -90,7 +90,8 @@ class LoadAdError : public AdError {
 
 // A list of handlers called in order of subscription. A handler may subscribe further handlers or
 // drop the advertisement that raised the event: the handlers present when it was raised all run.
-template <class... Args> class AdEvent {
+template <class... Args>
+class AdEvent {
  public:
   using Handler = std::function<void(Args...)>;
   void Add(Handler handler) { handlers.push_back(std::move(handler)); }

@@ -77,7 +77,8 @@ std::vector<SceneObject*> CardRoots(bool withHost) {
   std::vector<SceneObject*> roots;
   for (auto& scene : World::Scenes())
     for (auto& root : scene->Roots())
-      if (root->GetComponent<HouseBanner>() || root->GetComponent<HouseCard>() || (withHost && root.get() == State().host))
+      if (root->GetComponent<HouseBanner>() || root->GetComponent<HouseCard>() ||
+          (withHost && root.get() == State().host))
         roots.push_back(root.get());
   return roots;
 }
@@ -104,7 +105,8 @@ void EnsureHost() {
   if (s.host) {
     // The overlay scene was torn down (World::Clear): what was pending belonged to the world that
     // went with it, and its callbacks may point into it.
-    Log::Info("Ads stand-in: the overlay scene went away; " + std::to_string(s.tasks.size()) + " pending completion(s) dropped");
+    Log::Info("Ads stand-in: the overlay scene went away; " + std::to_string(s.tasks.size()) +
+              " pending completion(s) dropped");
     s.tasks.clear();
     ++s.generation;
   }
@@ -213,7 +215,8 @@ bool InitializationStatus::IsReady() const {
 }
 
 AdSize AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
-  if (width == FULL_WIDTH || width <= 0) width = static_cast<int>(std::lround(Screen::Width() / AdsStandIn::ScreenDensity()));
+  if (width == FULL_WIDTH || width <= 0)
+    width = static_cast<int>(std::lround(Screen::Width() / AdsStandIn::ScreenDensity()));
   if (width <= 0) width = 360;
   int height = static_cast<int>(std::lround(width * 50.0 / 320.0));
   return {width, std::clamp(height, 50, 90)};
@@ -267,7 +270,8 @@ bool AdsStandIn::TakeLoadFailure(AdKind kind, const std::string& adUnitId, LoadA
     return true;
   }
   if (adUnitId.empty()) {
-    error = LoadAdError(Error(AdError::ERROR_CODE_INVALID_REQUEST, "Invalid request: the ad unit identifier is empty."));
+    error =
+        LoadAdError(Error(AdError::ERROR_CODE_INVALID_REQUEST, "Invalid request: the ad unit identifier is empty."));
     return true;
   }
   if (State().followNetwork && !Device::Get().IsNetworkReachable()) {

@@ -37,8 +37,7 @@ struct BannerView::State {
       Scene* overlay = World::OverlayScene();
       // Banners go below any full-screen card already shown.
       int index = 0;
-      while (index < static_cast<int>(overlay->Roots().size()) &&
-             overlay->Roots()[index]->GetComponent<HouseBanner>())
+      while (index < static_cast<int>(overlay->Roots().size()) && overlay->Roots()[index]->GetComponent<HouseBanner>())
         ++index;
       strip = overlay->AddRoot(HouseBanner::Build(position, size.height), index);
       stripToken = strip->Token();
@@ -58,7 +57,8 @@ struct BannerView::State {
 };
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position) : state(std::make_shared<State>()) {
-  if (size.width == AdSize::FULL_WIDTH) size = AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FULL_WIDTH);
+  if (size.width == AdSize::FULL_WIDTH)
+    size = AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FULL_WIDTH);
   state->adUnitId = std::move(adUnitId);
   state->size = size;
   state->position = position;

@@ -14,7 +14,8 @@ namespace {
 std::weak_ptr<FullScreenAd> showing;
 
 template <class Ad>
-void LoadKind(AdKind kind, const std::string& adUnitId, std::function<void(std::shared_ptr<Ad>, const std::optional<LoadAdError>&)> callback) {
+void LoadKind(AdKind kind, const std::string& adUnitId,
+              std::function<void(std::shared_ptr<Ad>, const std::optional<LoadAdError>&)> callback) {
   LoadAdError error;
   bool fails = AdsStandIn::TakeLoadFailure(kind, adUnitId, error);
   AdsStandIn::Schedule(AdsStandIn::LoadDelay(kind), [kind, adUnitId, fails, error, callback = std::move(callback)] {

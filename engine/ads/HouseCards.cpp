@@ -107,7 +107,8 @@ void HouseBanner::ApplyLanguage() {
 
 // ---------------------------------------------------------------------------------------------
 
-std::unique_ptr<SceneObject> HouseCard::Build(std::shared_ptr<FullScreenAd> ad, std::function<void(const Reward&)> onReward) {
+std::unique_ptr<SceneObject> HouseCard::Build(std::shared_ptr<FullScreenAd> ad,
+                                              std::function<void(const Reward&)> onReward) {
   AdKind kind = ad->Kind();
   auto root = std::make_unique<SceneObject>(RootName(kind));
   auto* scaler = root->AddComponent<CanvasScaler>();

@@ -36,7 +36,8 @@ class HouseBanner : public Component {
 // "Skip"). The close button is hidden on the rewarded card until the reward is granted.
 class HouseCard : public Component {
  public:
-  static std::unique_ptr<SceneObject> Build(std::shared_ptr<FullScreenAd> ad, std::function<void(const Reward&)> onReward);
+  static std::unique_ptr<SceneObject> Build(std::shared_ptr<FullScreenAd> ad,
+                                            std::function<void(const Reward&)> onReward);
 
   // The close button's (and the skip button's) action: takes the card away, then the closed event.
   void Close();

@@ -35,9 +35,10 @@ constexpr std::int64_t NANOS_PER_SECOND = 1000000000;
 // The mixer and the decoders and sound servers it brings (fluidsynth, jack, pulse and more) are
 // loaded when the first window asks for sound, not before main: headless runs and tests never need
 // them.
-#define MIXER_FUNCTIONS(X)                                                                         \
-  X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(ReserveChannels)       \
-  X(LoadWAV_RW) X(FreeChunk) X(Playing) X(HaltChannel) X(Volume) X(PlayChannelTimed)
+#define MIXER_FUNCTIONS(X)                                                                                          \
+  X(Init)                                                                                                           \
+  X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(ReserveChannels) X(LoadWAV_RW) X(FreeChunk) \
+      X(Playing) X(HaltChannel) X(Volume) X(PlayChannelTimed)
 
 struct MixerFunctions {
 #define MIXER_MEMBER(name) decltype(&::Mix_##name) name = nullptr;
@@ -83,8 +84,8 @@ struct State {
   std::vector<PlayRecord> played;
   std::set<AudioSource*> sources;
   bool channelTaken[SOURCE_CHANNELS] = {};
-  bool mixerOpen = false;      // the device is open (also after ShutdownAtExit, until the process ends)
-  bool audioSubsystem = false; // SDL audio is initialised
+  bool mixerOpen = false;       // the device is open (also after ShutdownAtExit, until the process ends)
+  bool audioSubsystem = false;  // SDL audio is initialised
   int mixFrequency = 0;
   int mixChannels = 0;
   Uint16 mixFormat = 0;
@@ -107,8 +108,7 @@ int MixVolume(float volume) {
 
 // Clip names are plain names: they must not reach outside the sounds folder.
 bool ValidName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name[0] != '.';
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name[0] != '.';
 }
 
 std::int64_t LengthOf(std::uint64_t bytes, int frequency, int channels, Uint16 format) {
@@ -122,7 +122,8 @@ std::int64_t LengthOf(std::uint64_t bytes, int frequency, int channels, Uint16 f
 std::int64_t OggVorbisLength(const std::string& bytes) {
   auto le = [&](std::size_t at, int count) {
     std::uint64_t v = 0;
-    for (int i = count - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = count - 1; i >= 0; --i)
+      v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return v;
   };
   const std::size_t id = bytes.find("\x01vorbis");
@@ -161,16 +162,13 @@ bool CheckSilently(ClipData& clip, std::string& problem) {
   WavInfo info;
   switch (ReadWavHeader(clip.file, info, problem)) {
     case WavCheck::Playable:
-      clip.lengthNanos = info.frequency > 0
-                             ? static_cast<std::int64_t>(info.frames) * NANOS_PER_SECOND / info.frequency
-                             : 0;
+      clip.lengthNanos =
+          info.frequency > 0 ? static_cast<std::int64_t>(info.frames) * NANOS_PER_SECOND / info.frequency : 0;
       return true;
-    case WavCheck::Broken:
-      return false;
-    case WavCheck::Unknown:
-      break;
+    case WavCheck::Broken: return false;
+    case WavCheck::Unknown: break;
   }
-  SDL_AudioSpec spec {};
+  SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   if (SDL_LoadWAV(clip.file.c_str(), &spec, &buffer, &length) == nullptr) {

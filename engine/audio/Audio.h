@@ -16,7 +16,7 @@ enum class AudioBackend { Silent, Mixer };
 struct PlayRecord {
   std::string clip;
   bool loop = false;
-  float volume = 1.0f;     // the volume asked for, before the master volume
+  float volume = 1.0f;         // the volume asked for, before the master volume
   std::int64_t realNanos = 0;  // real time of the start
 };
 
@@ -91,9 +91,9 @@ class AudioSource {
   std::string clip;
   float volume = 1.0f;
   bool loop = false;
-  bool playing = false;        // Play() called and neither Stop() nor the end of a one-shot
-  std::int64_t startNanos = 0; // real time of Play()
-  int channel = -1;            // mixer channel, -1 when none
+  bool playing = false;         // Play() called and neither Stop() nor the end of a one-shot
+  std::int64_t startNanos = 0;  // real time of Play()
+  int channel = -1;             // mixer channel, -1 when none
 };
 
 }  // namespace Engine

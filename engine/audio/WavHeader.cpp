@@ -54,14 +54,15 @@ WavCheck ReadWavHeader(const std::string& path, WavInfo& info, std::string& prob
         return WavCheck::Broken;
       }
       const std::uint64_t wanted = size < sizeof fmt ? size : sizeof fmt;
-      in.read(reinterpret_cast<char*>(fmt), static_cast<std::streamsize>(body + wanted > fileSize ? fileSize - body : wanted));
+      in.read(reinterpret_cast<char*>(fmt),
+              static_cast<std::streamsize>(body + wanted > fileSize ? fileSize - body : wanted));
       in.clear();
       info.formatTag = static_cast<int>(Le(fmt, 2));
       info.channels = static_cast<int>(Le(fmt + 2, 2));
       info.frequency = static_cast<int>(Le(fmt + 4, 4));
       info.bitsPerSample = static_cast<int>(Le(fmt + 14, 2));
       if (info.formatTag == EXTENSIBLE) {
-        if (size < 40) return WavCheck::Unknown;  // let a decoder judge the odd header
+        if (size < 40) return WavCheck::Unknown;             // let a decoder judge the odd header
         info.formatTag = static_cast<int>(Le(fmt + 24, 2));  // the sub-format's leading code
       }
       if (info.formatTag != PCM && info.formatTag != FLOAT) return WavCheck::Unknown;

@@ -9,9 +9,9 @@
 namespace Engine {
 
 struct WavInfo {
-  int formatTag = 0;       // 1 integer PCM, 3 IEEE float (an extensible header's sub-format)
+  int formatTag = 0;  // 1 integer PCM, 3 IEEE float (an extensible header's sub-format)
   int channels = 0;
-  int frequency = 0;       // frames per second
+  int frequency = 0;  // frames per second
   int bitsPerSample = 0;
   std::uint64_t frames = 0;  // whole frames in the data chunk (as far as the file holds them)
 };

@@ -37,7 +37,8 @@ namespace detail {
 std::string TypeName(const std::type_info& type);
 
 // A resolved constructor argument: converts to a pointer or a reference, as the constructor wants.
-template <class T> struct Resolved {
+template <class T>
+struct Resolved {
   T* pointer;
   operator T*() const { return pointer; }
   operator T&() const { return *pointer; }
@@ -47,7 +48,8 @@ template <class T> struct Resolved {
 class Container {
  public:
   // A factory builds the instance (nullptr when it cannot); the container owns what it answers.
-  template <class T> using Factory = std::function<std::unique_ptr<T>(Container&)>;
+  template <class T>
+  using Factory = std::function<std::unique_ptr<T>(Container&)>;
 
   Container() = default;
   explicit Container(Container* parent) : parent(parent) {}
@@ -61,13 +63,15 @@ class Container {
   std::unique_ptr<Container> CreateScope() { return std::make_unique<Container>(this); }
 
   // A ready instance, not owned.
-  template <class T> void RegisterInstance(T* instance) {
+  template <class T>
+  void RegisterInstance(T* instance) {
     Entry& e = Put(typeid(T));
     e.instance = instance;
     if (!instance) WarnNull(e);
   }
   // A ready instance, owned by this scope from now on.
-  template <class T> void RegisterInstance(std::unique_ptr<T> instance) {
+  template <class T>
+  void RegisterInstance(std::unique_ptr<T> instance) {
     Entry& e = Put(typeid(T));
     e.instance = instance.get();
     if (!instance) WarnNull(e);
@@ -77,7 +81,8 @@ class Container {
   // One shared instance of T, built on the first Resolve as new T(Resolve<Args>()...), owned by
   // this scope. The arguments are resolved from this scope (and its parents), not from the scope
   // that asked. A constructor parameter may be a pointer or a reference.
-  template <class T, class... Args> void Register() {
+  template <class T, class... Args>
+  void Register() {
     RegisterFactory<T>([](Container& c) -> std::unique_ptr<T> {
       std::tuple<detail::Resolved<Args>...> args{detail::Resolved<Args>{c.Resolve<Args>()}...};
       bool complete = std::apply([](auto&... a) { return ((a.pointer != nullptr) && ... && true); }, args);
@@ -86,7 +91,8 @@ class Container {
     });
   }
   // One shared instance of T made by `factory` on the first Resolve.
-  template <class T> void RegisterFactory(Factory<T> factory) {
+  template <class T>
+  void RegisterFactory(Factory<T> factory) {
     Entry& e = Put(typeid(T));
     e.build = [factory = std::move(factory)](Container& c) -> std::shared_ptr<void> {
       std::unique_ptr<T> made = factory(c);
@@ -98,10 +104,19 @@ class Container {
 
   // The instance of T from this scope or a parent, built if need be; nullptr (and the error
   // "<type name> is not registered") when no scope has it.
-  template <class T> T* Resolve() { return static_cast<T*>(ResolveRaw(typeid(T))); }
+  template <class T>
+  T* Resolve() {
+    return static_cast<T*>(ResolveRaw(typeid(T)));
+  }
   // The same without the error line.
-  template <class T> T* TryResolve() { return static_cast<T*>(Find(typeid(T))); }
-  template <class T> bool IsRegistered() const { return Has(typeid(T)); }
+  template <class T>
+  T* TryResolve() {
+    return static_cast<T*>(Find(typeid(T)));
+  }
+  template <class T>
+  bool IsRegistered() const {
+    return Has(typeid(T));
+  }
 
   // Calls Inject(*this) on every component of the scene that implements IInjectable, inactive
   // objects included, in tree order (roots in order, each object before its children, components in

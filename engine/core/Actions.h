@@ -21,15 +21,18 @@ class Actions {
     std::function<void(Component&)> call;
   };
 
-  template <class T> static bool Register(const std::string& className, const std::string& action, void (T::*method)(),
-                                          std::source_location where = std::source_location::current()) {
-    return Register(className, action, EntryOf(method), RegistrationSite::At(::Engine::TypeName<T>() + "::" + action, where));
+  template <class T>
+  static bool Register(const std::string& className, const std::string& action, void (T::*method)(),
+                       std::source_location where = std::source_location::current()) {
+    return Register(className, action, EntryOf(method),
+                    RegistrationSite::At(::Engine::TypeName<T>() + "::" + action, where));
   }
   // Answers whether "className.action" now calls this entry (false: refused).
   static bool Register(const std::string& className, const std::string& action, Entry entry,
                        const RegistrationSite& site, bool atStart = false);
-  template <class T> static void Replace(const std::string& className, const std::string& action, void (T::*method)(),
-                                         std::source_location where = std::source_location::current()) {
+  template <class T>
+  static void Replace(const std::string& className, const std::string& action, void (T::*method)(),
+                      std::source_location where = std::source_location::current()) {
     Replace(className, action, EntryOf(method), RegistrationSite::At(::Engine::TypeName<T>() + "::" + action, where));
   }
   static void Replace(const std::string& className, const std::string& action, Entry entry,
@@ -37,7 +40,8 @@ class Actions {
   // nullptr with `error` set when the class has no actions or not this one.
   static const Entry* Find(const std::string& className, const std::string& action, std::string& error);
 
-  template <class T> static Entry EntryOf(void (T::*method)()) {
+  template <class T>
+  static Entry EntryOf(void (T::*method)()) {
     return Entry{[](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
                  [method](Component& c) { (static_cast<T&>(c).*method)(); }};
   }
@@ -45,8 +49,9 @@ class Actions {
 
 namespace detail {
 struct ActionRegistrar {
-  template <class T> ActionRegistrar(const char* className, const char* action, void (T::*method)(),
-                                     std::source_location where = std::source_location::current()) {
+  template <class T>
+  ActionRegistrar(const char* className, const char* action, void (T::*method)(),
+                  std::source_location where = std::source_location::current()) {
     Actions::Register(className, action, Actions::EntryOf(method),
                       RegistrationSite::At(::Engine::TypeName<T>() + "::" + action, where), true);
   }

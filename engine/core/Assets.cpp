@@ -43,7 +43,8 @@ std::string Search() {
   }
 #ifdef PROJECT_SOURCE_TREE
   // A developer's build folder outside the tree still finds the tree it was built from.
-  if (fs::is_directory(fs::path(PROJECT_SOURCE_TREE) / "assets")) return (fs::path(PROJECT_SOURCE_TREE) / "assets").string();
+  if (fs::is_directory(fs::path(PROJECT_SOURCE_TREE) / "assets"))
+    return (fs::path(PROJECT_SOURCE_TREE) / "assets").string();
 #endif
   return "";
 }
@@ -60,8 +61,9 @@ const std::string& Assets::Root() {
   if (!searched) {
     searched = true;
     RootSlot() = Search();
-    if (RootSlot().empty()) Log::Error("the assets folder was not found (use --assets DIR" +
-                                         (EnvironmentName().empty() ? std::string() : " or " + EnvironmentName()) + ")");
+    if (RootSlot().empty())
+      Log::Error("the assets folder was not found (use --assets DIR" +
+                 (EnvironmentName().empty() ? std::string() : " or " + EnvironmentName()) + ")");
   }
   return RootSlot();
 }

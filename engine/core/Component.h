@@ -1,7 +1,8 @@
 // A behaviour attached to a scene object. Lifecycle: Configure (editor values, before anything
-// else; object references and actions named there are found once the whole tree is built), Awake (the first time the object is active in a loaded scene), OnEnable/OnDisable (each
-// time it becomes active or inactive in the hierarchy while enabled), Start (before its first
-// Update), Update (every frame while active and enabled), OnDestroy (when the object is destroyed).
+// else; object references and actions named there are found once the whole tree is built), Awake (the first time the
+// object is active in a loaded scene), OnEnable/OnDisable (each time it becomes active or inactive in the hierarchy
+// while enabled), Start (before its first Update), Update (every frame while active and enabled), OnDestroy (when the
+// object is destroyed).
 #pragma once
 
 #include <memory>
@@ -42,7 +43,8 @@ class Component {
   // A weak token that expires when this component is destroyed.
   std::weak_ptr<void> Token() const { return token; }
 
-  template <class T> T* GetComponent() const;
+  template <class T>
+  T* GetComponent() const;
 
   // The editor values this class declares, each once (see Fields): what Configure reads by default,
   // what a copy takes over and what the driver prints. An override lists its base class's first.
@@ -84,5 +86,8 @@ class Component {
 #include "engine/core/SceneObject.h"
 
 namespace Engine {
-template <class T> T* Component::GetComponent() const { return owner ? owner->GetComponent<T>() : nullptr; }
+template <class T>
+T* Component::GetComponent() const {
+  return owner ? owner->GetComponent<T>() : nullptr;
+}
 }  // namespace Engine

@@ -27,14 +27,14 @@ class ComponentRegistry {
   // Answers whether `className` now makes what `factory` makes (false: refused).
   static bool Register(const std::string& className, Factory factory, const RegistrationSite& site,
                        bool atStart = false);
-  template <class T> static bool Register(const std::string& className,
-                                          std::source_location where = std::source_location::current()) {
+  template <class T>
+  static bool Register(const std::string& className, std::source_location where = std::source_location::current()) {
     return Register(className, FactoryOf<T>(), RegistrationSite::At(::Engine::TypeName<T>(), where));
   }
   // Puts `factory` in place of whatever `className` made, or adds it.
   static void Replace(const std::string& className, Factory factory, const RegistrationSite& site);
-  template <class T> static void Replace(const std::string& className,
-                                         std::source_location where = std::source_location::current()) {
+  template <class T>
+  static void Replace(const std::string& className, std::source_location where = std::source_location::current()) {
     Replace(className, FactoryOf<T>(), RegistrationSite::At(::Engine::TypeName<T>(), where));
   }
   static bool Has(const std::string& className);
@@ -42,17 +42,19 @@ class ComponentRegistry {
   static std::unique_ptr<Component> Create(const std::string& className);
   static std::vector<std::string> Names();
 
-  template <class T> static Factory FactoryOf() {
+  template <class T>
+  static Factory FactoryOf() {
     return [] { return std::unique_ptr<Component>(new T()); };
   }
 };
 
 namespace detail {
 struct ComponentRegistrar {
-  template <class T> ComponentRegistrar(std::type_identity<T>, const char* name,
-                                        std::source_location where = std::source_location::current()) {
-    ComponentRegistry::Register(name, ComponentRegistry::FactoryOf<T>(), RegistrationSite::At(::Engine::TypeName<T>(), where),
-                                true);
+  template <class T>
+  ComponentRegistrar(std::type_identity<T>, const char* name,
+                     std::source_location where = std::source_location::current()) {
+    ComponentRegistry::Register(name, ComponentRegistry::FactoryOf<T>(),
+                                RegistrationSite::At(::Engine::TypeName<T>(), where), true);
   }
 };
 }  // namespace detail

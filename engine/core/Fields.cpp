@@ -13,10 +13,12 @@ namespace Engine {
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
+template <class... Ts>
+struct Overloaded : Ts... {
   using Ts::operator()...;
 };
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -45,7 +47,8 @@ std::string NumberText(float v) {
   return buffer;
 }
 
-template <class T, class F> std::string JoinText(const std::vector<T>& items, const char* separator, F text) {
+template <class T, class F>
+std::string JoinText(const std::vector<T>& items, const char* separator, F text) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) out += (i ? separator : "") + text(items[i]);
   return out;
@@ -91,13 +94,18 @@ class Reader : public FieldVisitor {
                      for (const std::string& item : values.GetList(name)) {
                        AssetRef a(item);
                        if (a.IsPicture() || a.IsTemplate()) v->push_back(a);
-                       else values.Reject(name, "a list of pictures (\"art/file.svg#Id\") and templates (\"templates/Name.xml\"): \"" + item + "\" is neither");
+                       else
+                         values.Reject(
+                             name,
+                             "a list of pictures (\"art/file.svg#Id\") and templates (\"templates/Name.xml\"): \"" +
+                                 item + "\" is neither");
                      }
                    },
                    [&](ActionRef* v) {
                      std::string spec = values.GetString(name);
                      size_t dot = spec.rfind('.');
-                     if (spec.empty() || (dot != std::string::npos && dot > 0 && dot + 1 < spec.size())) v->SetSpec(spec);
+                     if (spec.empty() || (dot != std::string::npos && dot > 0 && dot + 1 < spec.size()))
+                       v->SetSpec(spec);
                      else values.Reject(name, "an action \"Class.Action\"");
                    },
                    [&](const EnumField& e) {
@@ -269,7 +277,8 @@ std::string FieldText(const FieldRef& field) {
           },
           [](const PrefixedFloats& p) {
             std::string out;
-            for (const auto& [key, value] : *p.values) out += (out.empty() ? "" : " ") + p.prefix + key + "=" + NumberText(value);
+            for (const auto& [key, value] : *p.values)
+              out += (out.empty() ? "" : " ") + p.prefix + key + "=" + NumberText(value);
             return out;
           },
       },

@@ -132,15 +132,18 @@ class Fields {
  public:
   explicit Fields(FieldVisitor& visitor) : visitor(visitor) {}
 
-  template <class T> Fields& Add(const std::string& name, T& member) {
+  template <class T>
+  Fields& Add(const std::string& name, T& member) {
     visitor.Visit(name, FieldRef(&member));
     return *this;
   }
-  template <class E> Fields& Enum(const std::string& name, E& member, std::initializer_list<std::pair<const char*, E>> names) {
+  template <class E>
+  Fields& Enum(const std::string& name, E& member, std::initializer_list<std::pair<const char*, E>> names) {
     return Enum<E, std::initializer_list<std::pair<const char*, E>>>(name, member, names);
   }
   // `names`: any list of (name, value) pairs, for a table several classes share.
-  template <class E, class Names> Fields& Enum(const std::string& name, E& member, const Names& names) {
+  template <class E, class Names>
+  Fields& Enum(const std::string& name, E& member, const Names& names) {
     EnumField f;
     f.get = [&member] { return static_cast<int>(member); };
     f.set = [&member](int v) { member = static_cast<E>(v); };

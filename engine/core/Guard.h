@@ -10,7 +10,8 @@
 
 namespace Engine {
 
-template <class F> bool Guarded(const char* where, F&& call) {
+template <class F>
+bool Guarded(const char* where, F&& call) {
   try {
     std::forward<F>(call)();
     return true;

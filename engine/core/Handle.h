@@ -11,7 +11,8 @@
 namespace Engine {
 
 // T is SceneObject or a component class (anything with Token()).
-template <class T> class Handle {
+template <class T>
+class Handle {
  public:
   Handle() = default;
   Handle(T* target) : target(target) {  // a raw pointer is adopted as the target, or empty

@@ -81,16 +81,16 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
-  return std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
-    return l.level == level && l.text.find(fragment) != std::string::npos;
-  });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const LogLine& l) { return l.level == level && l.text.find(fragment) != std::string::npos; });
 }
 bool LogCapture::Contains(std::string_view fragment) const {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.level == level; }));
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 std::string LogCapture::Dump() const {
   std::string out;

@@ -41,8 +41,8 @@ Matrix2D Matrix2D::Rotate(float degrees) {
 }
 
 Matrix2D Matrix2D::operator*(const Matrix2D& o) const {
-  return {a * o.a + c * o.b,     b * o.a + d * o.b,     a * o.c + c * o.d,
-          b * o.c + d * o.d,     a * o.e + c * o.f + e, b * o.e + d * o.f + f};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
 }
 
 Matrix2D Matrix2D::Inverse() const {

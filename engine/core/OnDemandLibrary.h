@@ -54,9 +54,9 @@ class OnDemandLibrary {
 
 // Defines `name` (declared by the library's header) so that it calls the function of `library` (an
 // expression giving an OnDemandLibrary&) with `args`; `fallback` is what it answers without it.
-#define ON_DEMAND_FUNCTION(library, result, name, params, args, fallback)                   \
-  extern "C" result name params {                                                         \
-    static const auto function = (library).Find<decltype(&::name)>(#name);               \
-    using Result = result;                                                                \
-    return function != nullptr ? function args : Result(fallback);                        \
+#define ON_DEMAND_FUNCTION(library, result, name, params, args, fallback)  \
+  extern "C" result name params {                                          \
+    static const auto function = (library).Find<decltype(&::name)>(#name); \
+    using Result = result;                                                 \
+    return function != nullptr ? function args : Result(fallback);         \
   }

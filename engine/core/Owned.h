@@ -20,7 +20,8 @@ std::unique_ptr<T> TakeOwned(std::vector<std::unique_ptr<T>>& owners, const U* i
 }
 
 // Moves the element at `from` to `to` (both valid indexes), the others keeping their order.
-template <class T> void MoveWithin(std::vector<T>& list, int from, int to) {
+template <class T>
+void MoveWithin(std::vector<T>& list, int from, int to) {
   auto first = list.begin();
   if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
   else if (to < from) std::rotate(first + to, first + from, first + from + 1);

@@ -50,7 +50,10 @@ std::string Properties::GetString(const std::string& key, const std::string& fal
 float Properties::GetFloat(const std::string& key, float fallback) const {
   if (!Has(key)) return fallback;
   float v;
-  if (!ParseFloat(GetString(key), v)) { Reject(key, "a number"); return fallback; }
+  if (!ParseFloat(GetString(key), v)) {
+    Reject(key, "a number");
+    return fallback;
+  }
   return v;
 }
 
@@ -59,21 +62,30 @@ int Properties::GetInt(const std::string& key, int fallback) const {
   std::string t = Trim(GetString(key));
   char* end = nullptr;
   long v = std::strtol(t.c_str(), &end, 10);
-  if (t.empty() || end != t.c_str() + t.size()) { Reject(key, "an integer"); return fallback; }
+  if (t.empty() || end != t.c_str() + t.size()) {
+    Reject(key, "an integer");
+    return fallback;
+  }
   return static_cast<int>(v);
 }
 
 bool Properties::GetBool(const std::string& key, bool fallback) const {
   if (!Has(key)) return fallback;
   bool v;
-  if (!ParseBool(GetString(key), v)) { Reject(key, "true or false"); return fallback; }
+  if (!ParseBool(GetString(key), v)) {
+    Reject(key, "true or false");
+    return fallback;
+  }
   return v;
 }
 
 Color Properties::GetColor(const std::string& key, Color fallback) const {
   if (!Has(key)) return fallback;
   Color c;
-  if (!Color::Parse(Trim(GetString(key)), c)) { Reject(key, "a colour (#rrggbb or #rrggbbaa)"); return fallback; }
+  if (!Color::Parse(Trim(GetString(key)), c)) {
+    Reject(key, "a colour (#rrggbb or #rrggbbaa)");
+    return fallback;
+  }
   return c;
 }
 
@@ -115,7 +127,10 @@ std::vector<float> Properties::GetFloatList(const std::string& key) const {
   std::string word;
   while (in >> word) {
     float v;
-    if (!ParseFloat(word, v)) { Reject(key, "a list of numbers"); return {}; }
+    if (!ParseFloat(word, v)) {
+      Reject(key, "a list of numbers");
+      return {};
+    }
     out.push_back(v);
   }
   return out;

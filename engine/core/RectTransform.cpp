@@ -9,14 +9,39 @@
 
 namespace Engine {
 
-void RectTransform::SetAnchorMin(Vector2 v) { anchorMin = v; World::MarkChanged(); }
-void RectTransform::SetAnchorMax(Vector2 v) { anchorMax = v; World::MarkChanged(); }
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; World::MarkChanged(); }
-void RectTransform::SetPivot(Vector2 v) { pivot = v; World::MarkChanged(); }
-void RectTransform::SetAnchoredPosition(Vector2 v) { anchoredPosition = v; World::MarkChanged(); }
-void RectTransform::SetSizeDelta(Vector2 v) { sizeDelta = v; World::MarkChanged(); }
-void RectTransform::SetLocalRotation(float degrees) { localRotation = degrees; World::MarkChanged(); }
-void RectTransform::SetLocalScale(Vector3 v) { localScale = v; World::MarkChanged(); }
+void RectTransform::SetAnchorMin(Vector2 v) {
+  anchorMin = v;
+  World::MarkChanged();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+  anchorMax = v;
+  World::MarkChanged();
+}
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  anchorMin = min;
+  anchorMax = max;
+  World::MarkChanged();
+}
+void RectTransform::SetPivot(Vector2 v) {
+  pivot = v;
+  World::MarkChanged();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  anchoredPosition = v;
+  World::MarkChanged();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+  sizeDelta = v;
+  World::MarkChanged();
+}
+void RectTransform::SetLocalRotation(float degrees) {
+  localRotation = degrees;
+  World::MarkChanged();
+}
+void RectTransform::SetLocalScale(Vector3 v) {
+  localScale = v;
+  World::MarkChanged();
+}
 
 Rect RectTransform::ParentRect() const {
   SceneObject* parent = owner ? owner->Parent() : nullptr;
@@ -45,7 +70,8 @@ void RectTransform::SetOffsetMax(Vector2 value) {
 
 Rect RectTransform::GetRect() const {
   Rect p = ParentRect();
-  Vector2 size{(anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y};
+  Vector2 size{(anchorMax.x - anchorMin.x) * p.width + sizeDelta.x,
+               (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y};
   return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
@@ -65,9 +91,7 @@ float RectTransform::WorldRotation() const {
   return r;
 }
 
-void RectTransform::SetWorldRotation(float degrees) {
-  SetLocalRotation(localRotation + (degrees - WorldRotation()));
-}
+void RectTransform::SetWorldRotation(float degrees) { SetLocalRotation(localRotation + (degrees - WorldRotation())); }
 
 Matrix2D RectTransform::LocalMatrix() const {
   return Matrix2D::Translate(LocalPosition()) * Matrix2D::Rotate(localRotation) *
@@ -100,8 +124,10 @@ Rect RectTransform::WorldBounds() const {
   auto c = WorldCorners();
   float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
   for (const auto& p : c) {
-    x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
   }
   return Rect(x0, y0, x1 - x0, y1 - y0);
 }

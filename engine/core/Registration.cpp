@@ -31,8 +31,8 @@ std::string RegistrationSite::Describe() const {
 
 void Registration::RefuseDuplicate(std::string_view kind, const std::string& name, const RegistrationSite& kept,
                                    const RegistrationSite& refused, bool atStart) {
-  const std::string both = std::string(kind) + "s are registered as \"" + name + "\": " + kept.Describe() + " and " +
-                           refused.Describe();
+  const std::string both =
+      std::string(kind) + "s are registered as \"" + name + "\": " + kept.Describe() + " and " + refused.Describe();
   if (!atStart) {
     Log::Error("Two " + both + "; the first is kept.");
     return;

@@ -20,8 +20,7 @@ std::vector<Entry>& Entries() {
 
 std::vector<Entry> Ordered() {
   std::vector<Entry> ordered = Entries();
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
   return ordered;
 }
 

@@ -178,7 +178,10 @@ SceneObject* SceneObject::Find(const std::string& path) const {
     if (part.empty()) continue;
     const SceneObject* next = nullptr;
     for (const auto& ch : o->children)
-      if (ch->name == part) { next = ch.get(); break; }
+      if (ch->name == part) {
+        next = ch.get();
+        break;
+      }
     if (!next) return nullptr;
     o = next;
   }

@@ -68,14 +68,20 @@ class SceneObject {
   // Copies `original` under `parent` (as its last child) and returns the copy.
   static SceneObject* Instantiate(const SceneObject& original, SceneObject* parent);
 
-  template <class T, class... Args> T* AddComponent(Args&&... args);
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
   Component* AddComponent(std::unique_ptr<Component> component, const std::string& className = "",
                           const Properties* editorValues = nullptr);
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
   RectTransform& Rect() { return rect; }
@@ -115,27 +121,31 @@ class SceneObject {
   std::shared_ptr<int> token;
 };
 
-template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args) {
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
   AddComponent(std::move(component));
   return raw;
 }
 
-template <class T> T* SceneObject::GetComponent() const {
+template <class T>
+T* SceneObject::GetComponent() const {
   for (const auto& c : components)
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
 }
 
-template <class T> std::vector<T*> SceneObject::GetComponents() const {
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   return out;
 }
 
-template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (const auto& child : children) {
@@ -145,7 +155,8 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
   return nullptr;
 }
 
-template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
     if (!includeInactive && !o.ActiveSelf()) return;
@@ -157,7 +168,8 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
   return out;
 }
 
-template <class T> T* SceneObject::GetComponentInParent() const {
+template <class T>
+T* SceneObject::GetComponentInParent() const {
   for (const SceneObject* o = this; o; o = o->parent)
     if (T* t = o->GetComponent<T>()) return t;
   return nullptr;

@@ -88,9 +88,7 @@ class Signal {
     Add(std::move(callback), owner ? owner->Token() : std::weak_ptr<void>(), true);
   }
   // Ends with the returned handle.
-  [[nodiscard]] Connection ConnectScoped(Callback callback) {
-    return Connection(Add(std::move(callback), {}, false));
-  }
+  [[nodiscard]] Connection ConnectScoped(Callback callback) { return Connection(Add(std::move(callback), {}, false)); }
 
   // Calls the subscribers present now; an exception ends the pass and reaches the caller.
   void Emit(Args... args) {
@@ -135,7 +133,8 @@ class Signal {
     return slot;
   }
 
-  template <class F> void Walk(F&& call) {
+  template <class F>
+  void Walk(F&& call) {
     if (!alive) alive = std::make_shared<bool>(true);
     const std::shared_ptr<bool> stillHere = alive;
     const std::size_t count = slots.size();

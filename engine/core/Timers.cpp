@@ -42,7 +42,7 @@ TimerState& State() {
 std::int64_t Now(TimerClock clock) { return clock == TimerClock::Game ? Time::GameNanos() : Time::RealNanos(); }
 
 std::int64_t ToNanos(double seconds) {
-  if (!(seconds > 0)) return 0;  // also NaN
+  if (!(seconds > 0)) return 0;     // also NaN
   constexpr double LONGEST = 1e18;  // some 31 years: far enough to mean "never" without overflowing
   return static_cast<std::int64_t>(std::min(seconds * 1e9, LONGEST) + 0.5);
 }
@@ -55,8 +55,7 @@ bool Doomed(const SceneObject* object) {
 
 }  // namespace
 
-TimerOwner::TimerOwner(const Component& component)
-    : component(&component), object(nullptr), token(component.Token()) {}
+TimerOwner::TimerOwner(const Component& component) : component(&component), object(nullptr), token(component.Token()) {}
 TimerOwner::TimerOwner(const SceneObject& object) : object(&object), token(object.Token()) {}
 
 bool TimerOwner::Alive() const {

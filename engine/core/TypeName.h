@@ -7,6 +7,9 @@
 namespace Engine {
 
 std::string TypeName(const std::type_info& type);
-template <class T> std::string TypeName() { return TypeName(typeid(T)); }
+template <class T>
+std::string TypeName() {
+  return TypeName(typeid(T));
+}
 
 }  // namespace Engine

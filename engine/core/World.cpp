@@ -48,8 +48,7 @@ Scene* World::AddScene(std::unique_ptr<Scene> scene) {
   auto& scenes = State().scenes;
   if (State().overlay && !scenes.empty() && scenes.back().get() == State().overlay)
     scenes.insert(scenes.end() - 1, std::move(scene));
-  else
-    scenes.push_back(std::move(scene));
+  else scenes.push_back(std::move(scene));
   raw->loaded = true;
   MarkChanged();
   std::vector<SceneObject*> roots;

@@ -171,9 +171,9 @@ bool SystemDevice::OpenUrl(const std::string& url) {
 void SystemDevice::Reaped(const Child& child, int status) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   if (WIFEXITED(status))
-    Log::Warning(opener + " could not open " + child.url + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
-  else
-    Log::Warning(opener + " ended abnormally while opening " + child.url);
+    Log::Warning(opener + " could not open " + child.url + " (exit status " + std::to_string(WEXITSTATUS(status)) +
+                 ")");
+  else Log::Warning(opener + " ended abnormally while opening " + child.url);
 }
 
 void SystemDevice::ReapChildren() {

@@ -113,7 +113,7 @@ class RecordingDevice : public IDevice {
   // When false, OpenUrl answers false after recording (a device without a browser).
   bool openSucceeds = true;
 
-  std::vector<std::string> openedUrls;  // every address accepted
+  std::vector<std::string> openedUrls;   // every address accepted
   std::vector<std::string> refusedUrls;  // addresses refused as unsafe
   int quitRequests = 0;
 

@@ -21,10 +21,11 @@ namespace {
 // libcurl and the TLS, authentication and directory libraries under it are loaded by the first
 // request, not before main: most runs never make one. OpenSSL's own functions are needed only to
 // trust extra authorities.
-#define LOADED_CURL_FUNCTIONS(X)                                                                            \
-  X(global_init) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(slist_append) \
-  X(slist_free_all) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle)             \
-  X(multi_perform) X(multi_info_read) X(multi_poll)
+#define LOADED_CURL_FUNCTIONS(X)                                                                                    \
+  X(global_init)                                                                                                    \
+  X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(slist_append) X(slist_free_all)    \
+      X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read) \
+          X(multi_poll)
 #define LOADED_TLS_FUNCTIONS(X) X(SSL_CTX_get_cert_store)
 #define LOADED_CRYPTO_FUNCTIONS(X) X(X509_STORE_add_cert) X(X509_free) X(PEM_read_X509) X(ERR_clear_error)
 
@@ -359,8 +360,8 @@ void HttpClient::PollAll() {
       response.body = std::move(request->responseBody);
       if (response.status >= 400) {
         response.outcome = HttpOutcome::ProtocolError;
-        response.error = request->statusLine.empty() ? "HTTP error " + std::to_string(response.status)
-                                                     : request->statusLine;
+        response.error =
+            request->statusLine.empty() ? "HTTP error " + std::to_string(response.status) : request->statusLine;
       } else {
         response.outcome = HttpOutcome::Success;
       }
@@ -416,19 +417,22 @@ void HttpClient::SetExtraCaFile(const std::string& path) {
   if (path.empty()) return;
   std::string problem;
   if (!LoadOpenSsl(problem)) {
-    Log::Error("Extra certificate authority file " + path + " cannot be read: " + problem + "; only the system's authorities are trusted");
+    Log::Error("Extra certificate authority file " + path + " cannot be read: " + problem +
+               "; only the system's authorities are trusted");
     return;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    Log::Error("Extra certificate authority file " + path + " cannot be read; only the system's authorities are trusted");
+    Log::Error("Extra certificate authority file " + path +
+               " cannot be read; only the system's authorities are trusted");
     return;
   }
   while (X509* cert = ssl.PEM_read_X509(file, nullptr, nullptr, nullptr)) s.extraAuthorities.push_back(cert);
   std::fclose(file);
   ssl.ERR_clear_error();  // the read that ended the loop
   if (s.extraAuthorities.empty()) {
-    Log::Error("Extra certificate authority file " + path + " holds no PEM certificate; only the system's authorities are trusted");
+    Log::Error("Extra certificate authority file " + path +
+               " holds no PEM certificate; only the system's authorities are trusted");
   }
 }
 

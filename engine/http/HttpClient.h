@@ -50,7 +50,7 @@ class HttpRequest {
   // Ends the transfer at once. An aborted request never calls its callback (also when its answer
   // had already arrived but PollAll() has not delivered it yet). No effect once completed.
   void Abort();
-  bool IsDone() const { return done; }        // completed or aborted
+  bool IsDone() const { return done; }  // completed or aborted
   bool IsAborted() const { return aborted; }
   const std::string& Url() const { return url; }
 
@@ -64,8 +64,8 @@ class HttpRequest {
   std::string responseBody;
   std::string statusLine;
   HttpCallback callback;
-  void* easy = nullptr;       // CURL*, owned while in flight
-  void* headers = nullptr;    // curl_slist*
+  void* easy = nullptr;     // CURL*, owned while in flight
+  void* headers = nullptr;  // curl_slist*
   char errorText[256] = {};
   bool done = false;
   bool aborted = false;

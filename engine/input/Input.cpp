@@ -44,9 +44,9 @@ struct InputState {
   bool dragging = false;
   Vector2 position;
   Vector2 pressPosition;
-  Tracked pressed;  // the object whose handlers took the press
+  Tracked pressed;     // the object whose handlers took the press
   bool inert = false;  // the press landed on a frozen object: it is swallowed, no handler hears of it
-  Tracked dragged;  // the object whose drag handlers follow the moves
+  Tracked dragged;     // the object whose drag handlers follow the moves
   bool backDown = false;
 };
 
@@ -86,13 +86,15 @@ Graphic* RaycastBelow(const SceneObject& o, Vector2 p) {
   return nullptr;
 }
 
-template <class Handler> bool HasHandler(const SceneObject& o) {
+template <class Handler>
+bool HasHandler(const SceneObject& o) {
   for (const auto& c : o.Components())
     if (c->Enabled() && dynamic_cast<Handler*>(c.get())) return true;
   return false;
 }
 
-template <class Handler> SceneObject* NearestHandler(SceneObject* from) {
+template <class Handler>
+SceneObject* NearestHandler(SceneObject* from) {
   for (SceneObject* o = from; o; o = o->Parent())
     if (HasHandler<Handler>(*o)) return o;
   return nullptr;
@@ -100,7 +102,8 @@ template <class Handler> SceneObject* NearestHandler(SceneObject* from) {
 
 // Hands the event to every enabled handler on the object; a handler may destroy or deactivate
 // things, so each is checked again just before its call.
-template <class Handler> void Send(SceneObject* o, PointerEvent& event, void (Handler::*call)(PointerEvent&)) {
+template <class Handler>
+void Send(SceneObject* o, PointerEvent& event, void (Handler::*call)(PointerEvent&)) {
   if (!o) return;
   std::vector<std::pair<Component*, std::weak_ptr<void>>> targets;
   for (const auto& c : o->Components())

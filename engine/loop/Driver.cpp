@@ -123,8 +123,8 @@ void WriteObject(const SceneObject& o, std::ostream& out) {
   if (!o.ActiveSelf()) return;
   Rect r = o.Rect().WorldBounds();
   float h = static_cast<float>(Screen::Height());
-  out << " " << o.Path() << " " << std::lround(r.x) << " " << std::lround(h - r.YMax()) << " "
-      << std::lround(r.width) << " " << std::lround(r.height);
+  out << " " << o.Path() << " " << std::lround(r.x) << " " << std::lround(h - r.YMax()) << " " << std::lround(r.width)
+      << " " << std::lround(r.height);
   if (const Text* text = o.GetComponent<Text>()) out << " " << Driver::Quote(text->PlainText());
   out << "\n";
   for (const auto& child : o.Children()) WriteObject(*child, out);
@@ -364,7 +364,6 @@ int Driver::Run(std::istream& in, std::ostream& out) {
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetDriver(Engine::ResetStage::Services, "driver", [] {
-  Engine::Driver::ResetStateProviders();
-});
+const Engine::ResetRegistration resetDriver(Engine::ResetStage::Services, "driver",
+                                            [] { Engine::Driver::ResetStateProviders(); });
 }  // namespace

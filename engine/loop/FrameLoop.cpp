@@ -137,5 +137,6 @@ void FrameLoop::Reset() {
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetFrameLoop(Engine::ResetStage::Services, "frame loop", [] { Engine::FrameLoop::Reset(); });
+const Engine::ResetRegistration resetFrameLoop(Engine::ResetStage::Services, "frame loop",
+                                               [] { Engine::FrameLoop::Reset(); });
 }  // namespace

@@ -43,8 +43,8 @@ std::string FolderOf(const std::string& path) {
 // Order: the new text is written to a temporary file and flushed; then the current file becomes the
 // backup; then the temporary file takes the name; then the folder is flushed. At every instant a
 // sound file or a sound backup exists.
-bool ReplaceDurably(const std::string& path, const std::string& text, const std::string& backup,
-                    std::string& error, bool& replaced) {
+bool ReplaceDurably(const std::string& path, const std::string& text, const std::string& backup, std::string& error,
+                    bool& replaced) {
   replaced = false;
   const std::string tmp = path + ".tmp";
   // A fresh file every time: whatever is in the way (an interrupted save, a FIFO that would block

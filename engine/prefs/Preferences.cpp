@@ -31,8 +31,8 @@ using Store::SanitiseUtf8;
 
 struct State {
   Contents values;
-  std::string path;        // "" in memory
-  bool storeSound = false; // the file at `path` holds a sound generation (so it may become the backup)
+  std::string path;         // "" in memory
+  bool storeSound = false;  // the file at `path` holds a sound generation (so it may become the backup)
   bool dirty = false;
   bool writable = false;
   bool failureLogged = false;
@@ -62,14 +62,15 @@ const std::string& StoredKey(const std::string& key, std::string& storage) {
 std::string Checked(const std::string& text, const char* what) {
   std::string copy = text;
   if (SanitiseUtf8(copy)) {
-    Log::Warning(std::string("Preferences: a ") + what + " that is not UTF-8 was stored with its invalid bytes replaced");
+    Log::Warning(std::string("Preferences: a ") + what +
+                 " that is not UTF-8 was stored with its invalid bytes replaced");
   }
   return copy;
 }
 
 std::string UtcStamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm tm {};
+  std::tm tm{};
   gmtime_r(&now, &tm);
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
@@ -107,8 +108,8 @@ void Damaged(const std::string& path, const std::string& problem) {
   }
   const std::string aside = SetAside(path);
   if (aside.empty()) {
-    Log::Error("Preferences file " + path + " is damaged: " + problem + " (it could not be set aside: " +
-               ErrnoText(errno) + ")");
+    Log::Error("Preferences file " + path + " is damaged: " + problem +
+               " (it could not be set aside: " + ErrnoText(errno) + ")");
   } else {
     Log::Error("Preferences file " + path + " is damaged: " + problem + "; it was kept as " + aside);
   }
@@ -118,8 +119,8 @@ void Damaged(const std::string& path, const std::string& problem) {
 // to the backup when the store is missing. The current file becomes the backup only when it is sound.
 bool WriteStore(State& s, std::string& error) {
   bool replaced = false;
-  const bool ok = Store::ReplaceDurably(s.path, Store::Serialise(s.values), s.storeSound ? s.path + ".bak" : "",
-                                        error, replaced);
+  const bool ok =
+      Store::ReplaceDurably(s.path, Store::Serialise(s.values), s.storeSound ? s.path + ".bak" : "", error, replaced);
   if (replaced) s.storeSound = true;
   return ok;
 }
@@ -355,5 +356,6 @@ int Preferences::WriteCount() { return S().writeCount; }
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetPreferences(Engine::ResetStage::Services, "preferences", [] { Engine::Preferences::OpenInMemory(); });
+const Engine::ResetRegistration resetPreferences(Engine::ResetStage::Services, "preferences",
+                                                 [] { Engine::Preferences::OpenInMemory(); });
 }  // namespace

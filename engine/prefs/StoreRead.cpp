@@ -122,9 +122,10 @@ std::optional<Contents> ParseStore(const std::string& text, std::string& problem
         return std::nullopt;
       }
       const bool integral = value.is_number_integer();
-      const bool inRange = integral && (value.is_number_unsigned()
-                                            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                            : (value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX));
+      const bool inRange =
+          integral &&
+          (value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                      : (value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX));
       if (!inRange) {
         problem = "the value of \"" + key + "\" is not a 32-bit integer";
         return std::nullopt;

@@ -106,7 +106,8 @@ cairo_pattern_t* MaskPattern(const AlphaMask& mask) {
   cairo_pattern_t* pattern = mask.shape == AlphaMask::Shape::Linear
                                  ? cairo_pattern_create_linear(mask.x0, mask.y0, mask.x1, mask.y1)
                                  : cairo_pattern_create_radial(mask.x0, mask.y0, mask.r0, mask.x1, mask.y1, mask.r1);
-  for (const AlphaMask::Stop& stop : mask.stops) cairo_pattern_add_color_stop_rgba(pattern, stop.offset, 0, 0, 0, stop.alpha);
+  for (const AlphaMask::Stop& stop : mask.stops)
+    cairo_pattern_add_color_stop_rgba(pattern, stop.offset, 0, 0, 0, stop.alpha);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   const AlphaMask::Map& m = mask.toGradient;
   cairo_matrix_t toGradient;
@@ -161,7 +162,8 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   if (!RasterSize(toDevice, dst, pw, ph)) return;
   // Nothing to do for pictures entirely off the frame.
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  for (Vector2 p : {dst.Min(), Vector2(dst.XMax(), dst.y), Vector2(dst.x, dst.YMax()), Vector2(dst.XMax(), dst.YMax())}) {
+  for (Vector2 p :
+       {dst.Min(), Vector2(dst.XMax(), dst.y), Vector2(dst.x, dst.YMax()), Vector2(dst.XMax(), dst.YMax())}) {
     Vector2 d = toDevice.Apply(p);
     minX = std::min(minX, d.x), maxX = std::max(maxX, d.x), minY = std::min(minY, d.y), maxY = std::max(maxY, d.y);
   }
@@ -200,7 +202,8 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   } else {
     if (cairo_surface_t* picture = Sprite(sprite, pw, ph, color)) {
       double kx = dst.width / pw, ky = dst.height / ph;
-      bool snap = !mask && AxisAligned(toDevice) && std::fabs(toDevice.a * kx - 1) < 0.01 && std::fabs(-toDevice.d * ky - 1) < 0.01;
+      bool snap = !mask && AxisAligned(toDevice) && std::fabs(toDevice.a * kx - 1) < 0.01 &&
+                  std::fabs(-toDevice.d * ky - 1) < 0.01;
       if (snap) {
         // One picture pixel per frame pixel: put it on whole pixels, which is sharp and fastest.
         Vector2 topLeft = toDevice.Apply(Vector2(dst.x, dst.YMax()));

@@ -26,7 +26,8 @@ AlphaMask& AlphaMask::AddStop(double offset, double alpha) {
 bool MaterialRegistry::Register(const std::string& name, MaterialFunction function, std::source_location where) {
   const RegistrationSite site = RegistrationSite::At("", where);
   if (!function) {
-    Log::Error("The material \"" + name + "\" registered at " + site.Describe() + " has no drawing function; it is refused.");
+    Log::Error("The material \"" + name + "\" registered at " + site.Describe() +
+               " has no drawing function; it is refused.");
     return false;
   }
   auto [it, added] = materials.try_emplace(name, Entry{std::move(function), site});

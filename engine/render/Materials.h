@@ -66,9 +66,9 @@ struct AlphaMask {
 struct MaterialPass {
   MaterialCanvas& canvas;
   const Image& image;
-  Rect rect;          // the picture's rectangle in local space
-  double alpha = 1;   // the picture's alpha; a material may change it
-  AlphaMask mask;     // for Partial; none draws through whatever the material clipped
+  Rect rect;         // the picture's rectangle in local space
+  double alpha = 1;  // the picture's alpha; a material may change it
+  AlphaMask mask;    // for Partial; none draws through whatever the material clipped
 };
 
 using MaterialFunction = std::function<MaterialCoverage(MaterialPass& pass)>;

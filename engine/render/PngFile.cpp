@@ -137,8 +137,9 @@ bool WriteChunk(std::FILE* file, const char* type, const std::uint8_t* data, std
 }
 
 bool Encode(std::FILE* file, const Frame& frame, std::string& problem) {
-  const int bands = std::clamp(frame.height / MIN_BAND_ROWS, 1,
-                               std::min(MAX_BANDS, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
+  const int bands =
+      std::clamp(frame.height / MIN_BAND_ROWS, 1,
+                 std::min(MAX_BANDS, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))));
   std::vector<Band> parts(static_cast<std::size_t>(bands));
   for (int i = 0; i < bands; ++i) {
     parts[i].first = frame.height * i / bands;

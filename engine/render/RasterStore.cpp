@@ -208,8 +208,7 @@ cairo_surface_t* RasterStore::Find(const std::string& key, std::vector<std::int3
   const bool whole = ReadWhole(fd, bytes);
   auto damaged = [&]() -> cairo_surface_t* {
     ::close(fd);
-    if (reported.insert(path).second)
-      Log::Warning("The picture kept in " + path + " is damaged; it is drawn again.");
+    if (reported.insert(path).second) Log::Warning("The picture kept in " + path + " is damaged; it is drawn again.");
     std::remove(path.c_str());
     return nullptr;
   };
@@ -248,8 +247,8 @@ cairo_surface_t* RasterStore::Find(const std::string& key, std::vector<std::int3
   std::uint64_t payload = 0;
   if (!in.Get(payload) || payload != static_cast<std::uint64_t>(in.end - in.at)) return damaged();
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
-                                                        static_cast<int>(height));
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     ::close(fd);

@@ -36,11 +36,13 @@ const bool servicesInstalled = (Renderer::InstallServices(), true);
 }  // namespace
 
 void Renderer::InstallServices() {
-  SpriteInfo::SetProvider([](const std::string& sprite, Rect& bounds) { return SvgLibrary::Instance().Bounds(sprite, bounds); });
+  SpriteInfo::SetProvider(
+      [](const std::string& sprite, Rect& bounds) { return SvgLibrary::Instance().Bounds(sprite, bounds); });
   Text::SetLayoutService([](const Text& text) { return TextLayouts::Instance().Lines(text); });
   Text::SetMeasureService(
       [](const Text& text, float pixelsPerUnit) { return TextLayouts::Instance().LaidOutSize(text, pixelsPerUnit); });
-  ShapeMask::SetAlphaService([](const std::string& sprite, Vector2 fraction) { return SvgLibrary::Instance().AlphaAt(sprite, fraction); });
+  ShapeMask::SetAlphaService(
+      [](const std::string& sprite, Vector2 fraction) { return SvgLibrary::Instance().AlphaAt(sprite, fraction); });
 }
 
 void Renderer::PrepareInBackground() { DrawingLibraries::LoadInBackground(); }
@@ -98,8 +100,8 @@ void Renderer::Impl::EnsureSurface() {
   height = h;
   surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    Log::Error("Cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h) + " pixels: " +
-               cairo_status_to_string(cairo_surface_status(surface)));
+    Log::Error("Cannot make a frame of " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels: " + cairo_status_to_string(cairo_surface_status(surface)));
     cairo_surface_destroy(surface);
     width = height = 1;
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -120,7 +122,8 @@ Color Renderer::Impl::PixelAt(int x, int y) const {
 
 bool Renderer::Impl::RenderIfChanged() {
   Layout::Settle();
-  if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() && drawnHeight == Screen::Height()) {
+  if (drawn && drawnVersion == World::ChangeVersion() && drawnWidth == Screen::Width() &&
+      drawnHeight == Screen::Height()) {
     // The frame stayed through a whole step of the world (not just until the next frame's input,
     // mid-animation): what it shows is worth keeping, a few pictures a frame so that none takes long.
     if (!toKeep.empty() && Time::FrameCount() >= drawnFrame + 2) Keep(KEEP_PER_FRAME, true);
@@ -131,7 +134,7 @@ bool Renderer::Impl::RenderIfChanged() {
 }
 
 void Renderer::Impl::Offer(const std::string& memoryKey, const std::string& keptKey, cairo_surface_t* surface,
-                     std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
+                           std::vector<std::int32_t> numbers, std::vector<std::string> dependsOn) {
   for (auto it = toKeep.begin(); it != toKeep.end(); ++it)
     if (it->memoryKey == memoryKey) {  // made again after the memory cache let it go
       cairo_surface_destroy(it->surface);
@@ -316,7 +319,8 @@ void Renderer::Impl::DrawObject(SceneObject& object) {
     cairo_matrix_t m = ToCairo(ToDevice(object.Rect().WorldMatrix(), height));
     cairo_set_matrix(cr, &m);
     cairo_translate(cr, dst.x, dst.YMax());
-    cairo_scale(cr, dst.width / cairo_image_surface_get_width(shapeRaster), -dst.height / cairo_image_surface_get_height(shapeRaster));
+    cairo_scale(cr, dst.width / cairo_image_surface_get_width(shapeRaster),
+                -dst.height / cairo_image_surface_get_height(shapeRaster));
     cairo_mask_surface(cr, shapeRaster, 0, 0);
     cairo_surface_destroy(shapeRaster);
   }

@@ -5,7 +5,9 @@ namespace Engine {
 namespace {
 std::size_t SizeOf(cairo_surface_t* s) {
   if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return 64;
-  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * static_cast<std::size_t>(cairo_image_surface_get_height(s)) + 64;
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+             static_cast<std::size_t>(cairo_image_surface_get_height(s)) +
+         64;
 }
 }  // namespace
 

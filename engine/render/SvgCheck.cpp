@@ -15,12 +15,48 @@ namespace Engine {
 namespace {
 
 // Attributes that carry geometry or lengths; names, references and colours are not numbers.
-const char* const NUMERIC_ATTRIBUTES[] = {
-    "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "fx", "fy", "fr", "dx", "dy", "width",
-    "height", "d", "points", "transform", "gradientTransform", "patternTransform", "viewBox", "rotate",
-    "textLength", "stroke-width", "stroke-dasharray", "stroke-dashoffset", "stroke-miterlimit", "letter-spacing",
-    "word-spacing", "stdDeviation", "refX", "refY", "markerWidth", "markerHeight", "startOffset", "font-size",
-    "baseline-shift", "kerning", "pathLength"};
+const char* const NUMERIC_ATTRIBUTES[] = {"x",
+                                          "y",
+                                          "x1",
+                                          "y1",
+                                          "x2",
+                                          "y2",
+                                          "cx",
+                                          "cy",
+                                          "r",
+                                          "rx",
+                                          "ry",
+                                          "fx",
+                                          "fy",
+                                          "fr",
+                                          "dx",
+                                          "dy",
+                                          "width",
+                                          "height",
+                                          "d",
+                                          "points",
+                                          "transform",
+                                          "gradientTransform",
+                                          "patternTransform",
+                                          "viewBox",
+                                          "rotate",
+                                          "textLength",
+                                          "stroke-width",
+                                          "stroke-dasharray",
+                                          "stroke-dashoffset",
+                                          "stroke-miterlimit",
+                                          "letter-spacing",
+                                          "word-spacing",
+                                          "stdDeviation",
+                                          "refX",
+                                          "refY",
+                                          "markerWidth",
+                                          "markerHeight",
+                                          "startOffset",
+                                          "font-size",
+                                          "baseline-shift",
+                                          "kerning",
+                                          "pathLength"};
 
 bool IsNumericAttribute(const char* name) {
   for (const char* n : NUMERIC_ATTRIBUTES)
@@ -65,8 +101,9 @@ bool FindWildNumber(const std::string& text, bool styleText, std::string& wild) 
 bool FontSizeOf(const std::string& value, double inherited, double root, double& px) {
   const char* s = value.c_str();
   while (std::isspace(static_cast<unsigned char>(*s))) ++s;
-  static const std::pair<const char*, double> KEYWORDS[] = {
-      {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
+  static const std::pair<const char*, double> KEYWORDS[] = {{"xx-small", 9}, {"x-small", 10}, {"small", 13},
+                                                            {"medium", 16},  {"large", 18},   {"x-large", 24},
+                                                            {"xx-large", 32}};
   for (const auto& [name, size] : KEYWORDS)
     if (std::strncmp(s, name, std::strlen(name)) == 0) return px = size, true;
   if (std::strncmp(s, "larger", 6) == 0) return px = inherited * 1.2, true;
@@ -112,7 +149,8 @@ struct Checker {
   double sheetFactor = 0;
 
   bool Fail(const pugi::xml_node& node, const std::string& what) {
-    problem = "line " + std::to_string(lines.LineOf(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug())))) +
+    problem = "line " +
+              std::to_string(lines.LineOf(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug())))) +
               ": " + what;
     return false;
   }
@@ -135,7 +173,8 @@ bool SvgCheck::Check(const std::string& text, std::string& problem) {
   const LineIndex lines(text);
   pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!parsed) {
-    problem = "line " + std::to_string(lines.LineOf(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, parsed.offset)))) +
+    problem = "line " +
+              std::to_string(lines.LineOf(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, parsed.offset)))) +
               ": not well-formed XML (" + parsed.description() + ")";
     return false;
   }
@@ -155,13 +194,15 @@ bool SvgCheck::Check(const std::string& text, std::string& problem) {
   while (!todo.empty()) {
     Item item = todo.back();
     todo.pop_back();
-    if (item.depth > MAX_NESTING) return checker.Fail(item.node, "elements nest deeper than " + std::to_string(MAX_NESTING) + " levels");
+    if (item.depth > MAX_NESTING)
+      return checker.Fail(item.node, "elements nest deeper than " + std::to_string(MAX_NESTING) + " levels");
     const char* name = item.node.name();
     const char* local = std::strchr(name, ':') ? std::strchr(name, ':') + 1 : name;
     if (std::strcmp(local, "style") == 0) {
       const std::string css = item.node.child_value();
       std::string wild;
-      if (FindWildNumber(css, true, wild)) return checker.Fail(item.node, "the number " + wild + " in a style sheet is out of bounds");
+      if (FindWildNumber(css, true, wild))
+        return checker.Fail(item.node, "the number " + wild + " in a style sheet is out of bounds");
       for (const std::string& decl : FontSizeDeclarations(css)) {
         double absolute = 0, relative = 0;
         if (!FontSizeOf(decl, 0, 16, absolute)) continue;
@@ -173,8 +214,9 @@ bool SvgCheck::Check(const std::string& text, std::string& problem) {
     for (pugi::xml_node child = item.node.last_child(); child; child = child.previous_sibling())
       if (child.type() == pugi::node_element) todo.push_back({child, item.depth + 1});
   }
-  if (checker.sheetSize > MAX_FONT_SIZE) return checker.Fail(root, "a style sheet sets a font-size larger than " +
-                                                                      std::to_string(int(MAX_FONT_SIZE)) + " pixels");
+  if (checker.sheetSize > MAX_FONT_SIZE)
+    return checker.Fail(root,
+                        "a style sheet sets a font-size larger than " + std::to_string(int(MAX_FONT_SIZE)) + " pixels");
 
   // Then every element with the font size it inherits.
   struct Sized {

@@ -224,10 +224,12 @@ cairo_surface_t* SvgLibrary::Rasterise(const std::string& sprite, int width, int
   cairo_translate(cr, -ref.bounds.x, -ref.bounds.y);
   RsvgRectangle viewport{0, 0, ref.document->width, ref.document->height};
   GError* error = nullptr;
-  gboolean ok = ref.id.empty() ? rsvg_handle_render_document(ref.document->handle, cr, &viewport, &error)
-                               : rsvg_handle_render_layer(ref.document->handle, cr, ("#" + ref.id).c_str(), &viewport, &error);
+  gboolean ok = ref.id.empty()
+                    ? rsvg_handle_render_document(ref.document->handle, cr, &viewport, &error)
+                    : rsvg_handle_render_layer(ref.document->handle, cr, ("#" + ref.id).c_str(), &viewport, &error);
   if (!ok) {
-    ReportOnce(sprite + "@render", "Sprite " + sprite + " could not be drawn: " + (error ? error->message : "unknown error"));
+    ReportOnce(sprite + "@render",
+               "Sprite " + sprite + " could not be drawn: " + (error ? error->message : "unknown error"));
   }
   if (error) g_error_free(error);
   cairo_destroy(cr);

@@ -128,9 +128,9 @@ std::string JapaneseFamily(const char* query) {
 // Without these no text is laid out (said once): texts then have one empty line and no height.
 bool CanLayOut() {
   using DrawingLibraries::Library;
-  return DrawingLibraries::Ready({Library::GLib, Library::GObject, Library::Fontconfig, Library::Cairo, Library::Pango,
-                                  Library::PangoCairo},
-                                 "No text can be shown");
+  return DrawingLibraries::Ready(
+      {Library::GLib, Library::GObject, Library::Fontconfig, Library::Cairo, Library::Pango, Library::PangoCairo},
+      "No text can be shown");
 }
 }  // namespace
 
@@ -229,7 +229,8 @@ const std::vector<std::string>& TextLayouts::FontFiles() {
   for (const char* style : {"", ":bold"}) {
     if (FcPattern* match = BestMatch(FontFamily() + style)) {
       FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) fontFiles.emplace_back(reinterpret_cast<const char*>(file));
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        fontFiles.emplace_back(reinterpret_cast<const char*>(file));
       FcPatternDestroy(match);
     }
   }
@@ -273,7 +274,8 @@ PangoLayout* TextLayouts::Layout(const Text& text, double scaleX, double scaleY,
   GError* error = nullptr;
   if (!pango_parse_markup(markup.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &error)) {
     // Should not happen (the markup is built, not taken from the text); show the words at least.
-    Log::Error(std::string("Text could not be styled: ") + (error ? error->message : "") + " in \"" + text.GetText() + "\"");
+    Log::Error(std::string("Text could not be styled: ") + (error ? error->message : "") + " in \"" + text.GetText() +
+               "\"");
     if (error) g_error_free(error);
     pango_layout_set_text(layout, markup.plain.c_str(), -1);
   } else {

@@ -34,24 +34,34 @@ struct AnchorPreset {
 
 // Rows top/middle/bottom, columns left/center/right, and the stretched variants of each.
 const AnchorPreset ANCHOR_PRESETS[] = {
-    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},       {"middle-center", {0.5f, 0.5f}, {0.5f, 0.5f}},
-    {"top", {0.5f, 1}, {0.5f, 1}},                {"top-center", {0.5f, 1}, {0.5f, 1}},
-    {"bottom", {0.5f, 0}, {0.5f, 0}},             {"bottom-center", {0.5f, 0}, {0.5f, 0}},
-    {"left", {0, 0.5f}, {0, 0.5f}},               {"middle-left", {0, 0.5f}, {0, 0.5f}},
-    {"right", {1, 0.5f}, {1, 0.5f}},              {"middle-right", {1, 0.5f}, {1, 0.5f}},
-    {"top-left", {0, 1}, {0, 1}},                 {"top-right", {1, 1}, {1, 1}},
-    {"bottom-left", {0, 0}, {0, 0}},              {"bottom-right", {1, 0}, {1, 0}},
-    {"stretch", {0, 0}, {1, 1}},                  {"top-stretch", {0, 1}, {1, 1}},
-    {"middle-stretch", {0, 0.5f}, {1, 0.5f}},     {"bottom-stretch", {0, 0}, {1, 0}},
-    {"stretch-left", {0, 0}, {0, 1}},             {"stretch-center", {0.5f, 0}, {0.5f, 1}},
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"middle-center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"top", {0.5f, 1}, {0.5f, 1}},
+    {"top-center", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},
+    {"bottom-center", {0.5f, 0}, {0.5f, 0}},
+    {"left", {0, 0.5f}, {0, 0.5f}},
+    {"middle-left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},
+    {"middle-right", {1, 0.5f}, {1, 0.5f}},
+    {"top-left", {0, 1}, {0, 1}},
+    {"top-right", {1, 1}, {1, 1}},
+    {"bottom-left", {0, 0}, {0, 0}},
+    {"bottom-right", {1, 0}, {1, 0}},
+    {"stretch", {0, 0}, {1, 1}},
+    {"top-stretch", {0, 1}, {1, 1}},
+    {"middle-stretch", {0, 0.5f}, {1, 0.5f}},
+    {"bottom-stretch", {0, 0}, {1, 0}},
+    {"stretch-left", {0, 0}, {0, 1}},
+    {"stretch-center", {0.5f, 0}, {0.5f, 1}},
     {"stretch-right", {1, 0}, {1, 1}},
 };
 
-const std::set<std::string> OBJECT_ATTRIBUTES = {"name",  "active", "anchor",   "anchor-min", "anchor-max", "pivot",
-                                                 "pos",   "size",   "rotation", "scale",      "sprite-rect"};
-const std::set<std::string> INSTANCE_ATTRIBUTES = {"template", "name",     "active", "anchor",     "anchor-min",
-                                                   "anchor-max", "pivot", "pos",    "size",       "rotation",
-                                                   "scale",    "sprite-rect"};
+const std::set<std::string> OBJECT_ATTRIBUTES = {"name", "active", "anchor",   "anchor-min", "anchor-max", "pivot",
+                                                 "pos",  "size",   "rotation", "scale",      "sprite-rect"};
+const std::set<std::string> INSTANCE_ATTRIBUTES = {"template",   "name",       "active", "anchor",
+                                                   "anchor-min", "anchor-max", "pivot",  "pos",
+                                                   "size",       "rotation",   "scale",  "sprite-rect"};
 // The attributes that place the rectangle itself; when one is given, a sprite's bounds are not used.
 const char* const RECT_ATTRIBUTES[] = {"anchor", "anchor-min", "anchor-max", "pos", "size"};
 
@@ -83,7 +93,7 @@ std::string ChainText() {
 
 // What a loaded template adds where it is instanced.
 struct TemplateSize {
-  int height = 0;            // levels of objects, the template's own object counted
+  int height = 0;  // levels of objects, the template's own object counted
   std::size_t objects = 0;
 };
 const TemplateSize* SizeOfTemplate(const std::string& relativePath);
@@ -184,7 +194,9 @@ class Builder {
     for (pugi::xml_node child : el.children()) {
       if (child.type() != pugi::node_element) continue;
       const std::string tag = child.name();
-      std::unique_ptr<SceneObject> built = tag == "object" ? BuildObject(child) : tag == "instance" ? BuildInstance(child) : nullptr;
+      std::unique_ptr<SceneObject> built = tag == "object"     ? BuildObject(child)
+                                           : tag == "instance" ? BuildInstance(child)
+                                                               : nullptr;
       if (tag != "object" && tag != "instance")
         Log::Error(Where(child) + ": <into> holds objects and instances only, not <" + tag + ">");
       if (!built) continue;
@@ -221,8 +233,7 @@ class Builder {
     std::string className = el.name();
     std::unique_ptr<Component> component = ComponentRegistry::Create(className);
     if (!component) {
-      Log::Error(Where(el) + ": unknown component class " + className + " (" + object.Name() +
-                 " is kept without it)");
+      Log::Error(Where(el) + ": unknown component class " + className + " (" + object.Name() + " is kept without it)");
       return;
     }
     Properties values = Attributes(el);
@@ -256,8 +267,8 @@ class Builder {
     }
     budgetSpent = true;
     Log::Error(Where(el) + ": " + (templatePath.empty() ? std::string("this object") : "template " + templatePath) +
-               " would make more than " + std::to_string(MAX_OBJECTS) + " objects" + ChainText() +
-               "; the rest of " + file + " is left out");
+               " would make more than " + std::to_string(MAX_OBJECTS) + " objects" + ChainText() + "; the rest of " +
+               file + " is left out");
     return false;
   }
 
@@ -352,7 +363,7 @@ class Builder {
 
   std::string file;
   std::vector<size_t> lineStarts;
-  int base = 0;   // the depth of the instance this file is read for
+  int base = 0;  // the depth of the instance this file is read for
   int depth = 0;
   std::size_t objects = 0;
   bool budgetSpent = false;
@@ -448,9 +459,10 @@ void WarnSwallowedTaps(Scene& scene) {
     for (size_t j = 0; j < i; ++j) {
       const Taker& under = takers[j];
       if (!under.handled || !Overlap(top.bounds, under.bounds)) continue;
-      Log::Warning(WherePrefix(*top.graphic) + top.graphic->Object()->Path() + " takes taps that nothing handles, so it " +
-                   "swallows taps meant for " + under.graphic->Object()->Path() + " under it; give its " +
-                   top.graphic->ClassName() + " raycast=\"false\" (or raycast=\"true\" if it is meant to block)");
+      Log::Warning(WherePrefix(*top.graphic) + top.graphic->Object()->Path() +
+                   " takes taps that nothing handles, so it " + "swallows taps meant for " +
+                   under.graphic->Object()->Path() + " under it; give its " + top.graphic->ClassName() +
+                   " raycast=\"false\" (or raycast=\"true\" if it is meant to block)");
       break;
     }
   }

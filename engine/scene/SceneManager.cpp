@@ -157,6 +157,8 @@ void SceneManager::Reset() {
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetTemplates(Engine::ResetStage::Objects, "templates", [] { Engine::Templates::Clear(); });
-const Engine::ResetRegistration resetSceneManager(Engine::ResetStage::Services, "scene manager", [] { Engine::SceneManager::Reset(); });
+const Engine::ResetRegistration resetTemplates(Engine::ResetStage::Objects, "templates",
+                                               [] { Engine::Templates::Clear(); });
+const Engine::ResetRegistration resetSceneManager(Engine::ResetStage::Services, "scene manager",
+                                                  [] { Engine::SceneManager::Reset(); });
 }  // namespace

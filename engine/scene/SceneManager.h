@@ -55,8 +55,7 @@ class SceneManager {
   // boundary. An additive load unloads nothing and leaves the active scene as it is (unless none is).
   static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // The same from XML text (tests, tools); `fileLabel` names it in messages.
-  static bool LoadSceneFromString(const std::string& name, const std::string& xml,
-                                  const std::string& fileLabel = "");
+  static bool LoadSceneFromString(const std::string& name, const std::string& xml, const std::string& fileLabel = "");
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                         LoadSceneMode mode = LoadSceneMode::Single);
 

@@ -58,7 +58,8 @@ bool Headless::RunUntil(const std::function<bool()>& done, double seconds, bool 
   while (!done() && Time::RealTime() < end) {
     if (pacedTransfers && HttpClient::PendingCount() > 0) {
       const auto frameEnd = std::chrono::steady_clock::now() + frame;
-      HttpClient::WaitForActivity(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame).count()) + 1);
+      HttpClient::WaitForActivity(
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(frame).count()) + 1);
       std::this_thread::sleep_until(frameEnd);
     } else {
       HttpClient::WaitForActivity(2);

@@ -192,9 +192,7 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::Elapsed() const { return static_cast<float>(position / 1e9); }
 
-bool Tween::TargetGone() const {
-  return (hasTargetToken && targetToken.expired()) || (link && linkToken.expired());
-}
+bool Tween::TargetGone() const { return (hasTargetToken && targetToken.expired()) || (link && linkToken.expired()); }
 
 void Tween::Fire(const Callback& callback, std::int64_t overshoot) {
   if (!callback || killed) return;
@@ -226,9 +224,9 @@ void Tween::GotoPosition(std::int64_t requested) {
     if (killed) return;
   }
   const std::int64_t t = pos - delayNanos;
-  int reached;        // loops finished at `pos`
-  int loopIndex;      // the loop being shown
-  double progress;    // within that loop
+  int reached;      // loops finished at `pos`
+  int loopIndex;    // the loop being shown
+  double progress;  // within that loop
   bool ended = false;
   if (durationNanos == 0) {
     reached = loops < 0 ? completedLoops + 1 : loops;

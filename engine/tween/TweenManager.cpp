@@ -140,5 +140,6 @@ std::mt19937& TweenManager::Random() { return State().random; }
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetTweens(Engine::ResetStage::Leftovers, "tweens", [] { Engine::TweenManager::Reset(); });
+const Engine::ResetRegistration resetTweens(Engine::ResetStage::Leftovers, "tweens",
+                                            [] { Engine::TweenManager::Reset(); });
 }  // namespace

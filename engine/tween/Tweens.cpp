@@ -23,7 +23,8 @@ class WaitTween : public Tween {
 
 class RotateTween : public Tween {
  public:
-  RotateTween(SceneObject* object, float degrees, RotateFrame frame) : object(object), endDegrees(degrees), frame(frame) {}
+  RotateTween(SceneObject* object, float degrees, RotateFrame frame)
+      : object(object), endDegrees(degrees), frame(frame) {}
 
  protected:
   void Startup() override {
@@ -36,10 +37,8 @@ class RotateTween : public Tween {
   void Apply(float eased) override {
     if (!object) return;
     float value = eased >= 1 ? endDegrees : start + delta * eased;
-    if (frame == RotateFrame::Parent)
-      object->Rect().SetLocalRotation(value);
-    else
-      object->Rect().SetWorldRotation(value);
+    if (frame == RotateFrame::Parent) object->Rect().SetLocalRotation(value);
+    else object->Rect().SetWorldRotation(value);
     World::MarkChanged();
   }
   void Release() override {
@@ -48,7 +47,9 @@ class RotateTween : public Tween {
   }
 
  private:
-  float Get() const { return frame == RotateFrame::Parent ? object->Rect().LocalRotation() : object->Rect().WorldRotation(); }
+  float Get() const {
+    return frame == RotateFrame::Parent ? object->Rect().LocalRotation() : object->Rect().WorldRotation();
+  }
   SceneObject* object;
   float endDegrees;
   RotateFrame frame;
@@ -88,7 +89,9 @@ class OffsetTween : public Tween {
 class PunchTween : public OffsetTween {
  public:
   PunchTween(SceneObject* object, Vector2 punch, int vibrato, float elasticity, bool snapping)
-      : OffsetTween(object, snapping), punch(punch), swings(std::max(1, vibrato)),
+      : OffsetTween(object, snapping),
+        punch(punch),
+        swings(std::max(1, vibrato)),
         elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
  protected:
@@ -147,14 +150,16 @@ TweenPtr Dead(const char* what) {
   return t;
 }
 
-template <class T> TweenPtr Launch(std::shared_ptr<T> tween, float duration) {
+template <class T>
+TweenPtr Launch(std::shared_ptr<T> tween, float duration) {
   tween->SetDuration(duration);
   TweenManager::Add(tween);
   return tween;
 }
 
 template <class T>
-TweenPtr LaunchValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration, bool snapping = false) {
+TweenPtr LaunchValue(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
+                     bool snapping = false) {
   auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end);
   t->SetSnapping(snapping);
   return Launch(t, duration);
@@ -166,21 +171,22 @@ namespace Tweens {
 
 TweenPtr Fade(CanvasGroup* group, float endAlpha, float duration) {
   if (!group) return Dead("Fade");
-  auto t = LaunchValue<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha, duration);
+  auto t = LaunchValue<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, endAlpha,
+                              duration);
   return t->SetTarget(static_cast<const Component*>(group));
 }
 
 TweenPtr Fade(Graphic* graphic, float endAlpha, float duration) {
   if (!graphic) return Dead("Fade");
-  auto t = LaunchValue<float>([graphic] { return graphic->Alpha(); }, [graphic](float a) { graphic->SetAlpha(a); }, endAlpha,
-                              duration);
+  auto t = LaunchValue<float>([graphic] { return graphic->Alpha(); }, [graphic](float a) { graphic->SetAlpha(a); },
+                              endAlpha, duration);
   return t->SetTarget(static_cast<const Component*>(graphic));
 }
 
 TweenPtr ColorTo(Graphic* graphic, Color end, float duration) {
   if (!graphic) return Dead("ColorTo");
-  auto t = LaunchValue<Color>([graphic] { return graphic->GetColor(); }, [graphic](Color c) { graphic->SetColor(c); }, end,
-                              duration);
+  auto t = LaunchValue<Color>([graphic] { return graphic->GetColor(); }, [graphic](Color c) { graphic->SetColor(c); },
+                              end, duration);
   return t->SetTarget(static_cast<const Component*>(graphic));
 }
 
@@ -215,7 +221,8 @@ TweenPtr MoveLocal(SceneObject* object, Vector2 end, float duration, bool snappi
 
 TweenPtr Rotate(SceneObject* object, float degrees, float duration, RotateFrame frame) {
   if (!object) return Dead("Rotate");
-  return Launch(std::make_shared<RotateTween>(object, degrees, frame), duration)->SetTarget(static_cast<const SceneObject*>(object));
+  return Launch(std::make_shared<RotateTween>(object, degrees, frame), duration)
+      ->SetTarget(static_cast<const SceneObject*>(object));
 }
 
 TweenPtr Scale(SceneObject* object, Vector3 end, float duration) {
@@ -229,23 +236,26 @@ TweenPtr Scale(SceneObject* object, Vector3 end, float duration) {
   return t->SetTarget(static_cast<const SceneObject*>(object));
 }
 
-TweenPtr Scale(SceneObject* object, float end, float duration) { return Scale(object, Vector3(end, end, end), duration); }
+TweenPtr Scale(SceneObject* object, float end, float duration) {
+  return Scale(object, Vector3(end, end, end), duration);
+}
 
-TweenPtr PunchPosition(SceneObject* object, Vector2 punch, float duration, int vibrato, float elasticity, bool snapping) {
+TweenPtr PunchPosition(SceneObject* object, Vector2 punch, float duration, int vibrato, float elasticity,
+                       bool snapping) {
   if (!object) return Dead("PunchPosition");
   return Launch(std::make_shared<PunchTween>(object, punch, vibrato, elasticity, snapping), duration)
       ->SetTarget(static_cast<const SceneObject*>(object));
 }
 
-TweenPtr ShakePosition(SceneObject* object, float duration, Vector2 strength, int vibrato, float randomness, bool snapping,
-                       bool fadeOut) {
+TweenPtr ShakePosition(SceneObject* object, float duration, Vector2 strength, int vibrato, float randomness,
+                       bool snapping, bool fadeOut) {
   if (!object) return Dead("ShakePosition");
   return Launch(std::make_shared<ShakeTween>(object, strength, vibrato, randomness, snapping, fadeOut), duration)
       ->SetTarget(static_cast<const SceneObject*>(object));
 }
 
-TweenPtr ShakePosition(SceneObject* object, float duration, float strength, int vibrato, float randomness, bool snapping,
-                       bool fadeOut) {
+TweenPtr ShakePosition(SceneObject* object, float duration, float strength, int vibrato, float randomness,
+                       bool snapping, bool fadeOut) {
   return ShakePosition(object, duration, Vector2(strength, strength), vibrato, randomness, snapping, fadeOut);
 }
 

@@ -40,7 +40,8 @@ inline Color Snap(Color v) { return v; }
 }  // namespace detail
 
 // A tween of one value from its start (read by `getter` when the tween starts, or given) to `end`.
-template <class T> class ValueTween : public Tween {
+template <class T>
+class ValueTween : public Tween {
  public:
   ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end)
       : getter(std::move(getter)), setter(std::move(setter)), endValue(end) {}

@@ -14,10 +14,19 @@ void CanvasGroup::SetAlpha(float value) {
   alpha = value;
   World::MarkChanged();
 }
-void CanvasGroup::SetInteractable(bool value) { interactable = value; World::MarkChanged(); }
+void CanvasGroup::SetInteractable(bool value) {
+  interactable = value;
+  World::MarkChanged();
+}
 void CanvasGroup::SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
-void CanvasGroup::SetIgnoreParentGroups(bool value) { ignoreParentGroups = value; World::MarkChanged(); }
-void CanvasGroup::SetKeepsInput(bool value) { keepsInput = value; World::MarkChanged(); }
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+  ignoreParentGroups = value;
+  World::MarkChanged();
+}
+void CanvasGroup::SetKeepsInput(bool value) {
+  keepsInput = value;
+  World::MarkChanged();
+}
 
 float CanvasGroup::EffectiveAlpha(const SceneObject* object) {
   float a = 1;

@@ -46,7 +46,8 @@ void CanvasScaler::Apply() {
 }
 
 void CanvasScaler::DescribeFields(Fields& f) {
-  f.Enum("mode", mode, {{"fit", Mode::Fit}, {"constant", Mode::ConstantPixelSize}, {"screen", Mode::ScaleWithScreenSize}})
+  f.Enum("mode", mode,
+         {{"fit", Mode::Fit}, {"constant", Mode::ConstantPixelSize}, {"screen", Mode::ScaleWithScreenSize}})
       .Add("reference", referenceResolution)
       .Add("match", matchWidthOrHeight)
       .Add("letterbox", letterbox)

@@ -15,17 +15,32 @@ void Image::SetSprite(const std::string& value) {
   sprite = value;
   World::MarkChanged();
 }
-void Image::SetPreserveAspect(bool value) { preserveAspect = value; World::MarkChanged(); }
-void Image::SetFillMethod(FillMethod value) { fillMethod = value; World::MarkChanged(); }
+void Image::SetPreserveAspect(bool value) {
+  preserveAspect = value;
+  World::MarkChanged();
+}
+void Image::SetFillMethod(FillMethod value) {
+  fillMethod = value;
+  World::MarkChanged();
+}
 void Image::SetFillAmount(float value) {
   value = std::clamp(value, 0.0f, 1.0f);
   if (value == fillAmount) return;
   fillAmount = value;
   World::MarkChanged();
 }
-void Image::SetFillClockwise(bool value) { fillClockwise = value; World::MarkChanged(); }
-void Image::SetFillOriginDegrees(float value) { fillOrigin = value; World::MarkChanged(); }
-void Image::SetMaterial(const std::string& value) { material = value; World::MarkChanged(); }
+void Image::SetFillClockwise(bool value) {
+  fillClockwise = value;
+  World::MarkChanged();
+}
+void Image::SetFillOriginDegrees(float value) {
+  fillOrigin = value;
+  World::MarkChanged();
+}
+void Image::SetMaterial(const std::string& value) {
+  material = value;
+  World::MarkChanged();
+}
 
 float Image::GetMaterialFloat(const std::string& name, float fallback) const {
   auto it = materialFloats.find(name);
@@ -50,7 +65,9 @@ void Image::DescribeFields(Fields& f) {
   f.Add("sprite", sprite)
       .Add("preserve-aspect", preserveAspect)
       .Enum("fill", fillMethod,
-            {{"none", FillMethod::None}, {"radial", FillMethod::Radial360}, {"horizontal", FillMethod::Horizontal},
+            {{"none", FillMethod::None},
+             {"radial", FillMethod::Radial360},
+             {"horizontal", FillMethod::Horizontal},
              {"vertical", FillMethod::Vertical}})
       .Add("fill-amount", fillAmount)
       .Add("fill-clockwise", fillClockwise)

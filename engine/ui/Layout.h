@@ -69,6 +69,8 @@ class LayoutElement : public Component {
 
 // Axis helpers shared by the layout components: 0 = x, 1 = y.
 inline float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-inline Vector2 WithAlong(Vector2 v, int axis, float value) { return axis == 0 ? Vector2(value, v.y) : Vector2(v.x, value); }
+inline Vector2 WithAlong(Vector2 v, int axis, float value) {
+  return axis == 0 ? Vector2(value, v.y) : Vector2(v.x, value);
+}
 
 }  // namespace Engine

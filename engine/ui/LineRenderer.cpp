@@ -5,14 +5,38 @@
 
 namespace Engine {
 
-void LineRenderer::SetPoints(std::vector<Vector2> value) { points = std::move(value); World::MarkChanged(); }
-void LineRenderer::AddPoint(Vector2 p) { points.push_back(p); World::MarkChanged(); }
-void LineRenderer::SetStartWidth(float value) { startWidth = value; World::MarkChanged(); }
-void LineRenderer::SetEndWidth(float value) { endWidth = value; World::MarkChanged(); }
-void LineRenderer::SetStartColor(Color value) { startColor = value; World::MarkChanged(); }
-void LineRenderer::SetEndColor(Color value) { endColor = value; World::MarkChanged(); }
-void LineRenderer::SetWidth(float value) { startWidth = endWidth = value; World::MarkChanged(); }
-void LineRenderer::SetColor(Color value) { startColor = endColor = value; World::MarkChanged(); }
+void LineRenderer::SetPoints(std::vector<Vector2> value) {
+  points = std::move(value);
+  World::MarkChanged();
+}
+void LineRenderer::AddPoint(Vector2 p) {
+  points.push_back(p);
+  World::MarkChanged();
+}
+void LineRenderer::SetStartWidth(float value) {
+  startWidth = value;
+  World::MarkChanged();
+}
+void LineRenderer::SetEndWidth(float value) {
+  endWidth = value;
+  World::MarkChanged();
+}
+void LineRenderer::SetStartColor(Color value) {
+  startColor = value;
+  World::MarkChanged();
+}
+void LineRenderer::SetEndColor(Color value) {
+  endColor = value;
+  World::MarkChanged();
+}
+void LineRenderer::SetWidth(float value) {
+  startWidth = endWidth = value;
+  World::MarkChanged();
+}
+void LineRenderer::SetColor(Color value) {
+  startColor = endColor = value;
+  World::MarkChanged();
+}
 
 void LineRenderer::DescribeFields(Fields& f) {
   f.Add("points", points)

@@ -9,9 +9,9 @@ namespace Engine {
 class SceneObject;
 
 struct PointerEvent {
-  Vector2 position;        // world space (window pixels, y up)
-  Vector2 pressPosition;   // where the press began
-  Vector2 delta;           // movement since the last event (drags)
+  Vector2 position;                // world space (window pixels, y up)
+  Vector2 pressPosition;           // where the press began
+  Vector2 delta;                   // movement since the last event (drags)
   SceneObject* pressed = nullptr;  // the object that took the press
   SceneObject* hit = nullptr;      // the object under the pointer now
 };

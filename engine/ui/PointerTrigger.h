@@ -14,7 +14,10 @@ class PointerTrigger : public Component, public IPointerDownHandler, public IPoi
  public:
   void AddPointerDown(std::function<void(PointerEvent&)> listener) { down.push_back(std::move(listener)); }
   void AddPointerUp(std::function<void(PointerEvent&)> listener) { up.push_back(std::move(listener)); }
-  void RemoveAllListeners() { down.clear(); up.clear(); }
+  void RemoveAllListeners() {
+    down.clear();
+    up.clear();
+  }
 
   void OnPointerDown(PointerEvent& event) override;
   void OnPointerUp(PointerEvent& event) override;

@@ -47,8 +47,8 @@ bool ParseRichTag(const std::string& text, size_t at, RichTag& tag) {
     const char* text;
     K kind;
     bool closing;
-  } fixed[] = {{"<b>", K::Bold, false},    {"</b>", K::Bold, true},      {"<i>", K::Italic, false},
-               {"</i>", K::Italic, true},  {"</size>", K::Size, true},   {"</color>", K::Color, true}};
+  } fixed[] = {{"<b>", K::Bold, false},   {"</b>", K::Bold, true},    {"<i>", K::Italic, false},
+               {"</i>", K::Italic, true}, {"</size>", K::Size, true}, {"</color>", K::Color, true}};
   for (const auto& f : fixed)
     if (t == f.text) {
       out.kind = f.kind;

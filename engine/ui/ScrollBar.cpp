@@ -25,7 +25,9 @@ ScrollView* ScrollBar::View() const {
         viewToken = v->Token();
         return view;
       }
-  if (!warned) Log::Warning(EditorValues().Where() + ": the scroll bar " + Object()->Path() + " finds no scroll view at " + viewPath);
+  if (!warned)
+    Log::Warning(EditorValues().Where() + ": the scroll bar " + Object()->Path() + " finds no scroll view at " +
+                 viewPath);
   warned = true;  // it may still come (a copy added later); it is looked for again, but told once
   return nullptr;
 }

@@ -24,12 +24,30 @@ void Text::SetText(const std::string& value) {
   text = value;
   World::MarkChanged();
 }
-void Text::SetFontSize(float value) { fontSize = value; World::MarkChanged(); }
-void Text::SetAlignment(TextAnchor value) { alignment = value; World::MarkChanged(); }
-void Text::SetWrap(bool value) { wrap = value; World::MarkChanged(); }
-void Text::SetBold(bool value) { bold = value; World::MarkChanged(); }
-void Text::SetLineSpacing(float value) { lineSpacing = value; World::MarkChanged(); }
-void Text::SetRichText(bool value) { richText = value; World::MarkChanged(); }
+void Text::SetFontSize(float value) {
+  fontSize = value;
+  World::MarkChanged();
+}
+void Text::SetAlignment(TextAnchor value) {
+  alignment = value;
+  World::MarkChanged();
+}
+void Text::SetWrap(bool value) {
+  wrap = value;
+  World::MarkChanged();
+}
+void Text::SetBold(bool value) {
+  bold = value;
+  World::MarkChanged();
+}
+void Text::SetLineSpacing(float value) {
+  lineSpacing = value;
+  World::MarkChanged();
+}
+void Text::SetRichText(bool value) {
+  richText = value;
+  World::MarkChanged();
+}
 
 void Text::SetLayoutService(LayoutService service) { Service() = std::move(service); }
 void Text::SetMeasureService(MeasureService service) { Measure() = std::move(service); }
@@ -72,11 +90,11 @@ std::vector<TextLineInfo> Text::GetLines() const {
 
 const std::vector<std::pair<const char*, TextAnchor>>& TextAnchorNames() {
   static const std::vector<std::pair<const char*, TextAnchor>> names = {
-      {"upper-left", TextAnchor::UpperLeft},     {"upper-center", TextAnchor::UpperCenter},
-      {"upper-right", TextAnchor::UpperRight},   {"middle-left", TextAnchor::MiddleLeft},
+      {"upper-left", TextAnchor::UpperLeft},       {"upper-center", TextAnchor::UpperCenter},
+      {"upper-right", TextAnchor::UpperRight},     {"middle-left", TextAnchor::MiddleLeft},
       {"middle-center", TextAnchor::MiddleCenter}, {"middle-right", TextAnchor::MiddleRight},
-      {"lower-left", TextAnchor::LowerLeft},     {"lower-center", TextAnchor::LowerCenter},
-      {"lower-right", TextAnchor::LowerRight},   {"center", TextAnchor::MiddleCenter}};
+      {"lower-left", TextAnchor::LowerLeft},       {"lower-center", TextAnchor::LowerCenter},
+      {"lower-right", TextAnchor::LowerRight},     {"center", TextAnchor::MiddleCenter}};
   return names;
 }
 

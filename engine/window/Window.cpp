@@ -46,7 +46,8 @@ void Window::DefaultSize(int displayWidth, int displayHeight, int& width, int& h
   width = STAGE_WIDTH;
   height = STAGE_HEIGHT;
   if (displayWidth <= 0 || displayHeight <= 0) return;
-  double scale = std::min({1.0, static_cast<double>(displayWidth) / STAGE_WIDTH, static_cast<double>(displayHeight) / STAGE_HEIGHT});
+  double scale = std::min(
+      {1.0, static_cast<double>(displayWidth) / STAGE_WIDTH, static_cast<double>(displayHeight) / STAGE_HEIGHT});
   width = std::max(1, static_cast<int>(std::floor(STAGE_WIDTH * scale)));
   height = std::max(1, static_cast<int>(std::floor(STAGE_HEIGHT * scale)));
 }
@@ -144,9 +145,7 @@ void Window::Translate(const SDL_Event& event, const std::function<void(const Wi
     out.y = static_cast<float>(y) * pixelHeight / std::max(1, wh);
   };
   switch (event.type) {
-    case SDL_QUIT:
-      out.type = WindowEvent::Type::Quit;
-      break;
+    case SDL_QUIT: out.type = WindowEvent::Type::Quit; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         needsPresent = true;
@@ -195,8 +194,7 @@ void Window::Translate(const SDL_Event& event, const std::function<void(const Wi
       }
       break;
     }
-    default:
-      return;
+    default: return;
   }
   if (handler) handler(out);
 }
@@ -209,7 +207,8 @@ bool Window::Present() {
   if (!texture || textureWidth != renderer.Width() || textureHeight != renderer.Height()) {
     if (texture) SDL_DestroyTexture(texture);
     // Cairo's ARGB32 is a native-endian 32-bit word, which is SDL's ARGB8888.
-    texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, renderer.Width(), renderer.Height());
+    texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, renderer.Width(),
+                                renderer.Height());
     if (!texture) {
       if (!textureFailed) Log::Error(std::string("Cannot show the frame: ") + SDL_GetError());
       textureFailed = true;

@@ -85,7 +85,7 @@ class Window {
   bool textureFailed = false;  // reported once, not every frame
   std::int64_t presentCount = 0;
   std::int64_t presentedDraw = -1;  // the renderer's draw count when last presented
-  std::vector<long long> fingers;  // SDL finger ids by pointer id - 1 (0 when lifted)
+  std::vector<long long> fingers;   // SDL finger ids by pointer id - 1 (0 when lifted)
 };
 
 }  // namespace Engine

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string answer = out.str();
     const std::size_t last = answer.find_last_of('\n', answer.size() >= 2 ? answer.size() - 2 : 0);
     const std::string tail = last == std::string::npos ? answer : answer.substr(last + 1);
-    const bool blank = line.find_first_not_of(" \t\r\n") == std::string::npos ||
-                       line[line.find_first_not_of(" \t\r\n")] == '#';
+    const bool blank =
+        line.find_first_not_of(" \t\r\n") == std::string::npos || line[line.find_first_not_of(" \t\r\n")] == '#';
     if (!blank && tail.rfind("ok", 0) != 0 && tail.rfind("error", 0) != 0) std::abort();
   }
   Engine::Log::TakeRecent();

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t start = 0;
   for (int section = 0; section <= MAX_TEMPLATES; ++section) {
     std::size_t end = start == std::string::npos ? std::string::npos : input.find("\n==\n", start);
-    std::string text = start == std::string::npos ? "" : input.substr(start, end == std::string::npos ? end : end - start);
+    std::string text =
+        start == std::string::npos ? "" : input.substr(start, end == std::string::npos ? end : end - start);
     if (section == 0) {
       scene = text;
     } else {

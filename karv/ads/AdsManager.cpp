@@ -83,11 +83,13 @@ void AdsManager::RequestBanner() {
 void AdsManager::ShowAttDeniedMessage() {
   auto* box = AlertBoxManager::CreateMessageAlertBox();
   if (!box) return StartLoading();
-  box->Show("最適な広告設定が許可されていません。\nご興味のある広告が流れるようにするには、設定アプリから、<b>設定を許可してください。</"
-            "b>\nこの設定は、広告の配信にのみ使用されます。",
-            "Tracking is not allowed.\nIf you want to see the ads you are interested in, please <b>allow tracking</b> "
-            "from the Settings.\nThe data tracked will not be used for any purpose other than to showing ads.",
-            WhileAlive(*this, [this] { StartLoading(); }), "閉じる", "OK");
+  box->Show(
+      "最適な広告設定が許可されていません。\nご興味のある広告が流れるようにするには、設定アプリから、<b>"
+      "設定を許可してください。</"
+      "b>\nこの設定は、広告の配信にのみ使用されます。",
+      "Tracking is not allowed.\nIf you want to see the ads you are interested in, please <b>allow tracking</b> "
+      "from the Settings.\nThe data tracked will not be used for any purpose other than to showing ads.",
+      WhileAlive(*this, [this] { StartLoading(); }), "閉じる", "OK");
 }
 
 ENGINE_REGISTER_COMPONENT(AdsManager);

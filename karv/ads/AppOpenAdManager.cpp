@@ -28,22 +28,20 @@ void AppOpenAdManager::StartLoading() {
 }
 
 void AppOpenAdManager::LoadAd() {
-  Engine::AppOpenAd::Load(
-      adUnitId, AdsManager::GetAdRequest(),
-      WhileAlive(*this, [this](std::shared_ptr<Engine::AppOpenAd> loaded, const std::optional<Engine::LoadAdError>& error) {
-        if (error || !loaded) {
-          Engine::Log::Warning("Failed to load app open ad: " + (error ? error->GetMessage() : ""));
-          return;
-        }
-        ad = std::move(loaded);
-        loadTime = Engine::Device::Get().UtcNow();
-        Engine::Log::Info("App Open Ad Loaded");
-      }));
+  Engine::AppOpenAd::Load(adUnitId, AdsManager::GetAdRequest(),
+                          WhileAlive(*this, [this](std::shared_ptr<Engine::AppOpenAd> loaded,
+                                                   const std::optional<Engine::LoadAdError>& error) {
+                            if (error || !loaded) {
+                              Engine::Log::Warning("Failed to load app open ad: " + (error ? error->GetMessage() : ""));
+                              return;
+                            }
+                            ad = std::move(loaded);
+                            loadTime = Engine::Device::Get().UtcNow();
+                            Engine::Log::Info("App Open Ad Loaded");
+                          }));
 }
 
-bool AppOpenAdManager::IsAdAvailable() const {
-  return ad && Engine::Device::Get().UtcNow() - loadTime < MAX_AD_AGE;
-}
+bool AppOpenAdManager::IsAdAvailable() const { return ad && Engine::Device::Get().UtcNow() - loadTime < MAX_AD_AGE; }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
   if (!IsAdAvailable() || isShowingAd) return;

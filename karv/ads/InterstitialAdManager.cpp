@@ -29,7 +29,8 @@ void InterstitialAdManager::RequestInterstitial() {
   }
   Engine::InterstitialAd::Load(
       adUnitId, AdsManager::GetAdRequest(),
-      WhileAlive(*this, [this](std::shared_ptr<Engine::InterstitialAd> ad, const std::optional<Engine::LoadAdError>& error) {
+      WhileAlive(*this, [this](std::shared_ptr<Engine::InterstitialAd> ad,
+                               const std::optional<Engine::LoadAdError>& error) {
         if (!ad || error) {
           Engine::Log::Warning("Interstitial ad load failed (error code " + (error ? error->GetMessage() : "") + ")");
           return;

@@ -39,14 +39,15 @@ void RewardAdManager::RequestReward() {
   DropAd();
   Engine::RewardedAd::Load(
       adUnitId, AdsManager::GetAdRequest(),
-      WhileAlive(*this, [this](std::shared_ptr<Engine::RewardedAd> ad, const std::optional<Engine::LoadAdError>& error) {
-        if (!ad || error) {
-          Engine::Log::Warning("Rewarded ad load failed (error code " + (error ? error->GetMessage() : "") + ")");
-          WaitConnectReward();
-          return;
-        }
-        Loaded(std::move(ad));
-      }));
+      WhileAlive(
+          *this, [this](std::shared_ptr<Engine::RewardedAd> ad, const std::optional<Engine::LoadAdError>& error) {
+            if (!ad || error) {
+              Engine::Log::Warning("Rewarded ad load failed (error code " + (error ? error->GetMessage() : "") + ")");
+              WaitConnectReward();
+              return;
+            }
+            Loaded(std::move(ad));
+          }));
 }
 
 void RewardAdManager::Loaded(std::shared_ptr<Engine::RewardedAd> ad) {

@@ -9,7 +9,8 @@
 
 namespace Karv {
 
-template <class F> auto WhileAlive(const Engine::Component& owner, F callback) {
+template <class F>
+auto WhileAlive(const Engine::Component& owner, F callback) {
   return [alive = owner.Token(), callback = std::move(callback)](auto&&... args) {
     if (!alive.expired()) callback(std::forward<decltype(args)>(args)...);
   };

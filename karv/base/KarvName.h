@@ -61,14 +61,14 @@ std::vector<std::string> SplitEnumeratorList(std::string_view list);
 
 // Declares `enum class Name { ... }` and its KarvName in the current namespace. The enumerators take
 // their default values 0, 1, 2, ...; a value outside them is named "".
-#define KARV_NAMED_ENUM(Name, ...)                                                                  \
-  enum class Name { __VA_ARGS__ };                                                                  \
-  inline const std::vector<std::string>& KarvNames(Name) {                                          \
+#define KARV_NAMED_ENUM(Name, ...)                                                                   \
+  enum class Name { __VA_ARGS__ };                                                                   \
+  inline const std::vector<std::string>& KarvNames(Name) {                                           \
     static const std::vector<std::string> names = ::Karv::detail::SplitEnumeratorList(#__VA_ARGS__); \
-    return names;                                                                                   \
-  }                                                                                                 \
-  inline std::string_view KarvName(Name value) {                                                    \
-    const std::vector<std::string>& names = KarvNames(value);                                       \
-    const auto index = static_cast<std::size_t>(value);                                             \
-    return index < names.size() ? std::string_view(names[index]) : std::string_view();              \
+    return names;                                                                                    \
+  }                                                                                                  \
+  inline std::string_view KarvName(Name value) {                                                     \
+    const std::vector<std::string>& names = KarvNames(value);                                        \
+    const auto index = static_cast<std::size_t>(value);                                              \
+    return index < names.size() ? std::string_view(names[index]) : std::string_view();               \
   }

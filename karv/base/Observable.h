@@ -51,27 +51,27 @@ class Observable {
 
   // Lambdas convert to both callback kinds; pick by how many arguments they take.
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
-             std::is_invocable_v<F&, const T&, const T&>)
-  void Subscribe(F&& onChanged, bool callOnChanged = true) {
+  requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
+           std::is_invocable_v<F&, const T&, const T&>) void Subscribe(F&& onChanged, bool callOnChanged = true) {
     Subscribe(Callback(std::forward<F>(onChanged)), callOnChanged);
   }
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
-             !std::is_invocable_v<F&, const T&, const T&> && std::is_invocable_v<F&, const T&>)
-  void Subscribe(F&& onChanged, bool callOnChanged = true) {
+  requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
+           !std::is_invocable_v<F&, const T&, const T&> &&
+           std::is_invocable_v<F&, const T&>) void Subscribe(F&& onChanged, bool callOnChanged = true) {
     Subscribe(SingleCallback(std::forward<F>(onChanged)), callOnChanged);
   }
   template <Engine::HasLifetimeToken Owner, class F>
-    requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
-             std::is_invocable_v<F&, const T&, const T&>)
-  void Subscribe(const Owner* owner, F&& onChanged, bool callOnChanged = true) {
+  requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
+           std::is_invocable_v<F&, const T&, const T&>) void Subscribe(const Owner* owner, F&& onChanged,
+                                                                       bool callOnChanged = true) {
     Subscribe(owner, Callback(std::forward<F>(onChanged)), callOnChanged);
   }
   template <Engine::HasLifetimeToken Owner, class F>
-    requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
-             !std::is_invocable_v<F&, const T&, const T&> && std::is_invocable_v<F&, const T&>)
-  void Subscribe(const Owner* owner, F&& onChanged, bool callOnChanged = true) {
+  requires(!std::is_same_v<std::decay_t<F>, Callback> && !std::is_same_v<std::decay_t<F>, SingleCallback> &&
+           !std::is_invocable_v<F&, const T&, const T&> &&
+           std::is_invocable_v<F&, const T&>) void Subscribe(const Owner* owner, F&& onChanged,
+                                                             bool callOnChanged = true) {
     Subscribe(owner, SingleCallback(std::forward<F>(onChanged)), callOnChanged);
   }
 

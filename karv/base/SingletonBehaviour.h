@@ -59,7 +59,8 @@ class SingletonBehaviour : public Engine::Component {
   bool duplicate = false;
 };
 
-template <class T> T* SingletonBehaviour<T>::Instance() {
+template <class T>
+T* SingletonBehaviour<T>::Instance() {
   if (T* live = RecordedInstance()) return live;
   instance = FindLive();
   instanceToken = instance ? instance->Token() : std::weak_ptr<void>();
@@ -67,7 +68,8 @@ template <class T> T* SingletonBehaviour<T>::Instance() {
   return instance;
 }
 
-template <class T> T* SingletonBehaviour<T>::FindLive() {
+template <class T>
+T* SingletonBehaviour<T>::FindLive() {
   for (const auto& scene : Engine::World::Scenes())
     for (const auto& root : scene->Roots())
       for (T* candidate : root->template GetComponentsInChildren<T>(false))
@@ -76,7 +78,8 @@ template <class T> T* SingletonBehaviour<T>::FindLive() {
   return nullptr;
 }
 
-template <class T> bool SingletonBehaviour<T>::CheckInstance() {
+template <class T>
+bool SingletonBehaviour<T>::CheckInstance() {
   T* self = dynamic_cast<T*>(this);
   if (!self) return false;
   T* live = RecordedInstance();

@@ -112,7 +112,8 @@ bool TakesTaps(const Engine::Component& component) {
          dynamic_cast<const Engine::IPointerDownHandler*>(&component);
 }
 
-template <class T> std::vector<T*> ComponentsInScenes() {
+template <class T>
+std::vector<T*> ComponentsInScenes() {
   std::vector<T*> found;
   for (const auto& scene : Engine::World::Scenes())
     for (const auto& root : scene->Roots())
@@ -322,7 +323,7 @@ class Pass {
     const bool region = object.Parent() && !object.Components().empty() &&
                         object.Components().front()->EditorValues().File() == regionTemplate;
     Add(region ? Where(*object.Parent()) + " (its tap region)" : Where(object), "tap target " + Size(size.x, size.y),
-          "smaller than " + Number(ContentCheck::MIN_TAP_SIDE) + " design units on a side");
+        "smaller than " + Number(ContentCheck::MIN_TAP_SIDE) + " design units on a side");
   }
 
   // Laid out at one pixel per layout unit, as the design is drawn. A text that overflows alike in
@@ -334,7 +335,8 @@ class Pass {
     if (needs.x <= box.width + OVERFLOW_TOLERANCE && needs.y <= box.height + OVERFLOW_TOLERANCE) return;
     const std::string where = Where(*text.Object());
     const std::string what = "text " + Quoted(text.GetText()) + " in ";
-    const std::string why = "needs " + Size(needs.x, needs.y) + " design units, its box is " + Size(box.width, box.height);
+    const std::string why =
+        "needs " + Size(needs.x, needs.y) + " design units, its box is " + Size(box.width, box.height);
     for (ContentFinding& known : result.findings)
       if (known.where == where && known.why == why && known.what.starts_with(what)) {
         known.what += std::string(" and ") + language.name;

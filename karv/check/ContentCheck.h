@@ -46,7 +46,8 @@ struct ObjectPathTable {
   // A generated table: `name` is "NM" + the unit's name, `all` its list of every path (a table of a
   // unit without objects lists one nullptr). A name written with the room's namespace
   // ("Paint::NMDoor") is the table's own name after it.
-  template <std::size_t N> static ObjectPathTable Of(std::string name, const char* const (&all)[N]) {
+  template <std::size_t N>
+  static ObjectPathTable Of(std::string name, const char* const (&all)[N]) {
     if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     ObjectPathTable table{name, name.starts_with("NM") ? name.substr(2) : name, {}};
     for (const char* path : all)
@@ -57,7 +58,8 @@ struct ObjectPathTable {
 // KARV_OBJECT_PATHS(NMDoor): the generated table NMDoor, checked below the unit "Door".
 #define KARV_OBJECT_PATHS(Table) ::Karv::ObjectPathTable::Of(#Table, Table::ALL)
 // Every table of the room's generated content/ObjectPaths.h, included where this is written.
-#define KARV_ALL_OBJECT_PATHS {OBJECT_PATH_TABLES(KARV_OBJECT_PATHS_LISTED)}
+#define KARV_ALL_OBJECT_PATHS \
+  { OBJECT_PATH_TABLES(KARV_OBJECT_PATHS_LISTED) }
 #define KARV_OBJECT_PATHS_LISTED(Table) KARV_OBJECT_PATHS(Table),
 
 // What a room hands the check.
@@ -75,7 +77,8 @@ struct ContentCheckRoom {
   std::vector<std::string> faces, inputViews;
 
   // A generated list of names (MessageKey::ALL; that of an empty asset lists one nullptr).
-  template <std::size_t N> static std::vector<std::string> Keys(const char* const (&all)[N]) {
+  template <std::size_t N>
+  static std::vector<std::string> Keys(const char* const (&all)[N]) {
     std::vector<std::string> keys;
     for (const char* key : all)
       if (key) keys.emplace_back(key);
@@ -91,7 +94,7 @@ struct ContentFinding {
 };
 
 struct ContentCheckResult {
-  std::vector<ContentFinding> findings;  // each once, in the order found
+  std::vector<ContentFinding> findings;         // each once, in the order found
   int faces = 0, inputViews = 0, closeUps = 0;  // how many were shown
 };
 

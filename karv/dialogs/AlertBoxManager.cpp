@@ -58,13 +58,15 @@ void Remove(std::vector<BoxEntry>& entries, const Engine::SceneObject* box) {
   std::erase_if(entries, [box](const BoxEntry& e) { return e.object == box || !e.Live(); });
 }
 
-const Engine::ResetRegistration resetAlertBoxes(Engine::ResetStage::Game, "alert boxes", [] { AlertBoxManager::Reset(); });
+const Engine::ResetRegistration resetAlertBoxes(Engine::ResetStage::Game, "alert boxes",
+                                                [] { AlertBoxManager::Reset(); });
 
 }  // namespace
 
 void AlertBoxManager::Reset() { State() = ManagerState(); }
 
-template <class T> T* AlertBoxManager::Create(Engine::TemplateRef AlertBoxManager::*which, const char* what) {
+template <class T>
+T* AlertBoxManager::Create(Engine::TemplateRef AlertBoxManager::*which, const char* what) {
   AlertBoxManager* manager = Instance();
   if (!manager) return nullptr;
   const Engine::TemplateRef& ref = manager->*which;
@@ -77,7 +79,8 @@ template <class T> T* AlertBoxManager::Create(Engine::TemplateRef AlertBoxManage
   if (!copy) return nullptr;  // the template loader said why
   T* box = copy->GetComponent<T>();
   if (!box) {
-    Engine::Log::Error(ref.Path() + ": the " + what + " template has no " + detail::TypeName(typeid(T)) + " on its root");
+    Engine::Log::Error(ref.Path() + ": the " + what + " template has no " + detail::TypeName(typeid(T)) +
+                       " on its root");
     copy->SetActive(false);
     copy->Destroy();
   }
@@ -97,7 +100,9 @@ MessageAlertBox* AlertBoxManager::CreateMessageAlertBox() {
 MessageAlertBox* AlertBoxManager::CreateMessageAlertBoxWithoutButton() {
   return Create<MessageAlertBox>(&AlertBoxManager::messageAlertBoxWithoutButton, "message box");
 }
-AppAlertBox* AlertBoxManager::CreateAppAlertBox() { return Create<AppAlertBox>(&AlertBoxManager::appAlertBox, "app box"); }
+AppAlertBox* AlertBoxManager::CreateAppAlertBox() {
+  return Create<AppAlertBox>(&AlertBoxManager::appAlertBox, "app box");
+}
 
 void AlertBoxManager::SetFocusBox(const Engine::SceneObject* box) {
   if (!box) return;
@@ -172,7 +177,9 @@ RoomModel* AlertBoxManager::GetRoomModel() { return State().roomModel; }
 DialogBox* AlertBoxManager::ShowQuitDialog() {
   DialogBox* box = CreateDialogBox();
   if (!box) return nullptr;
-  box->Show("ゲームを終了しますか？", "Do you want to quit?", "はい", "Yes", "いいえ", "No", [] { QuitApplication(); }, [] {});
+  box->Show(
+      "ゲームを終了しますか？", "Do you want to quit?", "はい", "Yes", "いいえ", "No", [] { QuitApplication(); },
+      [] {});
   return box;
 }
 

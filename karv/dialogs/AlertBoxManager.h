@@ -73,7 +73,8 @@ class AlertBoxManager : public SingletonBehaviour<AlertBoxManager> {
   static void Reset();
 
  private:
-  template <class T> static T* Create(Engine::TemplateRef AlertBoxManager::*which, const char* what);
+  template <class T>
+  static T* Create(Engine::TemplateRef AlertBoxManager::*which, const char* what);
 
   Engine::TemplateRef dialogBox{"templates/alert_box/DialogBox.xml"};
   Engine::TemplateRef policyBox{"templates/alert_box/PolicyBox.xml"};

@@ -33,9 +33,10 @@ std::string QueryEscape(const std::string& value) {
 
 void AppAlertBox::Show() {
   AlertBox::Show();
-  BehaviourExtension::SetText(*this, "Window/Text",
-                              "スマートフォンやタブレット端末を\nお使いの場合は、アプリ版の方が\nより快適にプレイできます。",
-                              "If you are using a smartphone or tablet,\nthe app version is more comfortable to play.");
+  BehaviourExtension::SetText(
+      *this, "Window/Text",
+      "スマートフォンやタブレット端末を\nお使いの場合は、アプリ版の方が\nより快適にプレイできます。",
+      "If you are using a smartphone or tablet,\nthe app version is more comfortable to play.");
 }
 
 std::string AppAlertBox::AppStoreUrl() {

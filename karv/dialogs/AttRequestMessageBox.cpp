@@ -14,9 +14,12 @@ void AttRequestMessageBox::Show(std::function<void()> request) {
   const bool english = GameSettings::language == LanguageType::En;
   if (Engine::SceneObject* en = imageEn.Get()) en->SetActive(english);
   if (Engine::SceneObject* ja = imageJa.Get()) ja->SetActive(!english);
-  BehaviourExtension::SetText(*this, "Window/Text",
-                              "ご興味のある広告が流れるようにするには、\n次の画面で、「トラッキングを許可」を選択してください。\nトラッキングされるデータは、広告の表示以外には使用されません。",
-                              "If you want to see the ads you are interested in, please select \"Allow Tracking\" on the next screen.\nThe data being tracked will not be used for anything other than the display of ads.");
+  BehaviourExtension::SetText(
+      *this, "Window/Text",
+      "ご興味のある広告が流れるようにするには、\n次の画面で、「トラッキングを許可」を選択してください。\nトラッキングさ"
+      "れるデータは、広告の表示以外には使用されません。",
+      "If you want to see the ads you are interested in, please select \"Allow Tracking\" on the next screen.\nThe "
+      "data being tracked will not be used for anything other than the display of ads.");
   BehaviourExtension::SetText(*this, "Window/Title", "広告の設定", "Ads Settings");
   BehaviourExtension::SetText(*this, "Window/Next/Text", "次へ", "Next");
   escapeable = false;

@@ -22,7 +22,9 @@ void PolicyBox::Show(std::function<void()> acceptedAction) {
   BehaviourExtension::SetText(
       *this, "Window/Text",
       "このアプリには広告が含まれます。\n広告配信ツールとしてAdMob(Google "
-      "Inc.)を使用しており、ご利用者の情報が自動で取得される場合があります。\nこれらの情報は、広告の配信以外には利用されません。"
+      "Inc.)"
+      "を使用しており、ご利用者の情報が自動で取得される場合があります。\nこれらの情報は、広告の配信以外には利用されませ"
+      "ん。"
       "\n詳しくは、<color=#0044cc><i>プライバシーポリシー</i></color>をご覧ください。",
       "This app contains ads.\nWe use AdMob (Google Inc.) as an ad serving tool, and your information may be "
       "automatically collected.\nThis information will not be used for any purpose other than to serve ads.\nFor more "

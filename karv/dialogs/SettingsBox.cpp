@@ -19,7 +19,7 @@ namespace {
 constexpr const char* ROOM_SCENE = "Main";
 // The height of one row of the template: each row is a whole tap target, so at least 88 units.
 constexpr float MENU_ROW_HEIGHT = 88;
-}
+}  // namespace
 
 void SettingsBox::Show() {
   escapeable = true;
@@ -39,7 +39,8 @@ void SettingsBox::UpdateLanguage() {
   BehaviourExtension::SetText(*this, "Window/OpenPolicy", "<color=#0044cc><i>プライバシーポリシー</i></color>",
                               "<color=#0044cc><i>Privacy Policy</i></color>");
   BehaviourExtension::SetText(*this, "Window/Tutorial", "遊び方", "How to Play");
-  const char* value = GameSettings::language == LanguageType::En ? "日本語 / <b>English</b>" : "<b>日本語</b> / English";
+  const char* value =
+      GameSettings::language == LanguageType::En ? "日本語 / <b>English</b>" : "<b>日本語</b> / English";
   BehaviourExtension::SetText(*this, "Window/Language/Text", value, value);
 }
 
@@ -65,8 +66,8 @@ void SettingsBox::PolicyClick() {
   DialogBox* box = AlertBoxManager::CreateDialogBox();
   if (!box) return;
   box->Show(
-      "同意を取り消し、ゲームを終了します。\nよろしいですか？", "Cancel your acception and exit the game. OK?", "はい", "OK",
-      "いいえ", "Cancel",
+      "同意を取り消し、ゲームを終了します。\nよろしいですか？", "Cancel your acception and exit the game. OK?", "はい",
+      "OK", "いいえ", "Cancel",
       [] {
         PrefsManager::SavePolicyCancel();
         AlertBoxManager::QuitApplication();

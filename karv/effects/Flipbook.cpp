@@ -23,7 +23,8 @@ void Flipbook::Init(const std::vector<int>& flat) {
   positions.clear();
   for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
     positions.emplace_back(static_cast<float>(flat[i]), static_cast<float>(-flat[i + 1]));
-  if (flat.size() % 2 != 0) Engine::Log::Warning(Object()->Path() + ": flipbook positions have an odd count; the last is left out");
+  if (flat.size() % 2 != 0)
+    Engine::Log::Warning(Object()->Path() + ": flipbook positions have an odd count; the last is left out");
   Stop();
   page = -1;
   Rect().SetSizeDelta({0, 0});
@@ -46,7 +47,8 @@ void Flipbook::StepForward(int lastPage) {
   ++page;
   if (page < lastPage) {
     ShowPage(page);
-    step = Engine::Timers::After(*this, interval, [this, lastPage] { StepForward(lastPage); }, Engine::TimerClock::Real);
+    step = Engine::Timers::After(
+        *this, interval, [this, lastPage] { StepForward(lastPage); }, Engine::TimerClock::Real);
     return;
   }
   page = lastPage - 1;
@@ -66,7 +68,8 @@ void Flipbook::StepBackward() {
   --page;
   if (page >= 0) {
     ShowPage(page);
-    step = Engine::Timers::After(*this, interval, [this] { StepBackward(); }, Engine::TimerClock::Real);
+    step = Engine::Timers::After(
+        *this, interval, [this] { StepBackward(); }, Engine::TimerClock::Real);
     return;
   }
   page = -1;
@@ -97,7 +100,8 @@ void Flipbook::ShowPage(int index) {
   if (!image || index < 0 || index >= PageCount()) return;
   const std::string& sprite = sprites[static_cast<std::size_t>(index)].Path();
   image->SetSprite(sprite);
-  if (index < static_cast<int>(positions.size())) Rect().SetAnchoredPosition(positions[static_cast<std::size_t>(index)]);
+  if (index < static_cast<int>(positions.size()))
+    Rect().SetAnchoredPosition(positions[static_cast<std::size_t>(index)]);
   else Engine::Log::Warning(Object()->Path() + ": flipbook page " + std::to_string(index) + " has no position");
   Engine::Vector2 size;
   if (Engine::SpriteInfo::NativeSize(sprite, size)) Rect().SetSizeDelta(size);

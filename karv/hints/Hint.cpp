@@ -108,7 +108,8 @@ Engine::SceneObject* FindPart(const Engine::Component& me, const char* path) {
   return found;
 }
 
-template <class T> T* FindPart(const Engine::Component& me, const char* path) {
+template <class T>
+T* FindPart(const Engine::Component& me, const char* path) {
   Engine::SceneObject* object = FindPart(me, path);
   T* component = object ? object->GetComponent<T>() : nullptr;
   if (object && !component) Engine::Log::Error(object->Path() + " lacks the component the hint window needs there");
@@ -160,7 +161,9 @@ void Hint::InitWindow(RoomModel& model) {
   Engine::SceneObject* hintButton = Engine::World::FindByName(RewardAdManager::HINT_BUTTON_NAME);
   auto* button = hintButton ? hintButton->GetComponent<Engine::Button>() : nullptr;
   if (button) button->AddListener(WhileAlive(*this, [this] { HintClick(); }));
-  else Engine::Log::Error(Object()->Path() + ": the scene has no \"" + RewardAdManager::HINT_BUTTON_NAME + "\" button to open the hints");
+  else
+    Engine::Log::Error(Object()->Path() + ": the scene has no \"" + RewardAdManager::HINT_BUTTON_NAME +
+                       "\" button to open the hints");
 
   if (TextAssetManager::GetHintNodeList().empty())
     Engine::Log::Warning(Object()->Path() + ": the hint asset holds no hint entry; the hint button shows nothing");
@@ -253,15 +256,17 @@ void Hint::PlayRewardAndShowHint(std::int32_t newHintIndex) {
 
 void Hint::OpenNotReadyAlert() {
   if (MessageAlertBox* box = AlertBoxManager::CreateMessageAlertBox())
-    box->Show("現在、広告配信の準備が完了していないため、\nヒントはご利用になれません。\nネットワーク設定をご確認ください。",
-              "The hint is currently unavailable as we are not yet ready to ads.\nPlease check your network settings.",
-              nullptr, "OK", "OK");
+    box->Show(
+        "現在、広告配信の準備が完了していないため、\nヒントはご利用になれません。\nネットワーク設定をご確認ください。",
+        "The hint is currently unavailable as we are not yet ready to ads.\nPlease check your network settings.",
+        nullptr, "OK", "OK");
 }
 
 void Hint::OpenAdDialog(std::int32_t newHintIndex) {
   DialogBox* box = AlertBoxManager::CreateDialogBox();
   if (!box) return;
-  box->Show("広告を見てヒントを表示しますか？", "Do you want to see a hint by watching ads?", "はい", "Yes", "いいえ", "No",
+  box->Show("広告を見てヒントを表示しますか？", "Do you want to see a hint by watching ads?", "はい", "Yes", "いいえ",
+            "No",
             WhileAlive(*this,
                        [this, newHintIndex] {
                          RewardAdManager::Show(WhileAlive(*this,
@@ -307,9 +312,7 @@ void Hint::HideLastButton() {
   shouldShowLastButton = false;
 }
 
-bool Hint::IsScrollable() const {
-  return content && viewport && content->Rect().Size().y > viewport->Rect().Size().y;
-}
+bool Hint::IsScrollable() const { return content && viewport && content->Rect().Size().y > viewport->Rect().Size().y; }
 
 void Hint::Update() {
   if (!lastButton || !scrollRect) return;

@@ -19,7 +19,10 @@ struct HintData {
 
   HintData() = default;
   HintData(std::int32_t index, std::string name, std::string location, std::string content, bool showImage = false)
-      : index(index), location(std::move(location)), content(std::move(content)), name(std::move(name)),
+      : index(index),
+        location(std::move(location)),
+        content(std::move(content)),
+        name(std::move(name)),
         showImage(showImage) {}
 
   bool Empty() const { return name.empty(); }

@@ -38,12 +38,14 @@ void WebHint::PlayRewardAndShowHint(std::int32_t newHintIndex) {
   if (IsCoolingDown()) {
     if (WebHintButton* button = Button()) button->SetInCoolTime();
     if (MessageAlertBox* box = AlertBoxManager::CreateMessageAlertBox())
-      box->Show("もうしばらくすると次のヒントが利用可能になります。", "In a few more moments the next hint will be available.");
+      box->Show("もうしばらくすると次のヒントが利用可能になります。",
+                "In a few more moments the next hint will be available.");
     return;
   }
   DialogBox* box = AlertBoxManager::CreateDialogBox();
   if (!box) return;
-  box->Show("広告を見てヒントを表示しますか？", "Do you want to see a hint by watching ads?", "はい", "Yes", "いいえ", "No",
+  box->Show("広告を見てヒントを表示しますか？", "Do you want to see a hint by watching ads?", "はい", "Yes", "いいえ",
+            "No",
             WhileAlive(*this,
                        [this, newHintIndex] {
                          currentIndex = newHintIndex;

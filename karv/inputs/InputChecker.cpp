@@ -6,15 +6,18 @@
 
 namespace Karv {
 
-void InputChecker::Init(std::vector<int> newKey, const std::string& newFlagName, RoomModel& model, Condition newCondition,
-                        bool checkOnChange) {
+void InputChecker::Init(std::vector<int> newKey, const std::string& newFlagName, RoomModel& model,
+                        Condition newCondition, bool checkOnChange) {
   units.clear();
   checkOnStateChanged = checkOnChange;
   for (std::size_t i = 0; i < newKey.size(); ++i) {
     units.push_back(std::make_unique<Observable<int>>(0));
-    units.back()->Subscribe(this, [this](const int&) {
-      if (checkOnStateChanged) Check();
-    }, false);
+    units.back()->Subscribe(
+        this,
+        [this](const int&) {
+          if (checkOnStateChanged) Check();
+        },
+        false);
   }
   key = std::move(newKey);
   flagName = newFlagName;
@@ -32,7 +35,8 @@ bool InputChecker::Check() {
 
 Observable<int>* InputChecker::GetStateObservable(int index) {
   if (index < 0 || index >= static_cast<int>(units.size())) {
-    Engine::Log::Error((Object() ? Object()->Path() : std::string("a checker")) + " has no unit " + std::to_string(index) + ".");
+    Engine::Log::Error((Object() ? Object()->Path() : std::string("a checker")) + " has no unit " +
+                       std::to_string(index) + ".");
     return nullptr;
   }
   return units[static_cast<std::size_t>(index)].get();

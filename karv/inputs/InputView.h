@@ -15,14 +15,18 @@ class InputView : public PickWindowView {
   void Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) override;
 
   // The checker of class T at `path` below the input view; nullptr (logged) when either is missing.
-  template <class T> T* GetInputChecker(const std::string& path) const {
+  template <class T>
+  T* GetInputChecker(const std::string& path) const {
     Engine::SceneObject* at = Object() ? Object()->Find(path) : nullptr;
     T* checker = at ? at->GetComponent<T>() : nullptr;
     if (!checker) Engine::Log::Error(path + " is not found.");
     return checker;
   }
   // The first code-lock content of class T, or nullptr.
-  template <class T> T* GetInputViewContent() const { return FindUnitComponent<T>(); }
+  template <class T>
+  T* GetInputViewContent() const {
+    return FindUnitComponent<T>();
+  }
 };
 
 }  // namespace Karv

@@ -7,7 +7,8 @@ namespace Karv {
 
 void SequenceInputChecker::Init(std::vector<int> newKey, const std::string& newFlagName, RoomModel& model,
                                 Condition newCondition, bool) {
-  if (newKey.empty()) Engine::Log::Error((Object() ? Object()->Path() : std::string("a sequence lock")) + " has an empty key.");
+  if (newKey.empty())
+    Engine::Log::Error((Object() ? Object()->Path() : std::string("a sequence lock")) + " has an empty key.");
   InputChecker::Init(std::move(newKey), newFlagName, model, std::move(newCondition), false);
   for (auto& unit : units) unit->SetValue(BLANK);
 }
@@ -32,7 +33,8 @@ void SequenceInputChecker::AddSoundedClick(const std::string& targetName, float 
       extent);
 }
 
-void SequenceInputChecker::AddButton(const std::string& targetName, int symbol, float extent, const std::string& sound) {
+void SequenceInputChecker::AddButton(const std::string& targetName, int symbol, float extent,
+                                     const std::string& sound) {
   AddSoundedClick(targetName, extent, sound, [this, symbol] { Input(symbol); });
 }
 

@@ -27,7 +27,8 @@ class SequenceInputChecker : public InputChecker {
 
  protected:
   // Taps that play `sound` (unless "") before running `action`.
-  void AddSoundedClick(const std::string& targetName, float extent, const std::string& sound, std::function<void()> action);
+  void AddSoundedClick(const std::string& targetName, float extent, const std::string& sound,
+                       std::function<void()> action);
 };
 
 }  // namespace Karv

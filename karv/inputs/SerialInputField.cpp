@@ -157,7 +157,9 @@ void InputCountSymbol::Input(int) {
   if (image) image->SetSprite(inputSprite);
 }
 
-void InputCountSymbol::DescribeFields(Engine::Fields& f) { f.Add("blank-sprite", blankSprite).Add("input-sprite", inputSprite); }
+void InputCountSymbol::DescribeFields(Engine::Fields& f) {
+  f.Add("blank-sprite", blankSprite).Add("input-sprite", inputSprite);
+}
 
 ENGINE_REGISTER_COMPONENT(SerialInputField);
 ENGINE_REGISTER_COMPONENT(InputCodeField);

@@ -14,7 +14,7 @@
 namespace Engine {
 class Image;
 class Text;
-}
+}  // namespace Engine
 
 namespace Karv {
 
@@ -49,10 +49,12 @@ class SerialInputField : public Engine::Component {
   // Every position empty, the first one the cursor.
   virtual void Reset();
 
-  template <class T> T* GetUnit(int index) const {
+  template <class T>
+  T* GetUnit(int index) const {
     return index >= 0 && index < static_cast<int>(inputUnits.size()) ? dynamic_cast<T*>(inputUnits[index]) : nullptr;
   }
-  template <class T> std::vector<T*> GetAllUnit() const {
+  template <class T>
+  std::vector<T*> GetAllUnit() const {
     std::vector<T*> all;
     for (auto* unit : inputUnits) all.push_back(dynamic_cast<T*>(unit));
     return all;

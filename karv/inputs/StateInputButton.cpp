@@ -18,7 +18,9 @@ bool Showable(const StateInputButton& button, int state, std::size_t count) {
   return false;
 }
 
-int Stepped(int value, int step, int count) { return count > 0 ? ((value + step) % count + count) % count : value + step; }
+int Stepped(int value, int step, int count) {
+  return count > 0 ? ((value + step) % count + count) % count : value + step;
+}
 
 }  // namespace
 

@@ -15,7 +15,8 @@ class StateInputChecker : public InputChecker {
   StateInputButton* AddButton(const std::string& target, int stateCount = 0, const std::string& sound = "Click");
   // Binds the button to the next unit: a tap on it (its area `extent` larger) steps it and then plays
   // `sound`.
-  StateInputButton* AddButton(StateInputButton* stateInputButton, int stateCount = 0, const std::string& sound = "Click");
+  StateInputButton* AddButton(StateInputButton* stateInputButton, int stateCount = 0,
+                              const std::string& sound = "Click");
   StateInputButton* AddButton(StateInputButton* stateInputButton, const std::string& sound) {
     return AddButton(stateInputButton, 0, sound);
   }

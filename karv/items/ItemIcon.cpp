@@ -73,8 +73,7 @@ void ItemIcon::UpdateIcon(int count, int oldCount) {
   if (Engine::SceneObject* badge = itemCount.Get()) {
     badge->SetActive(count > 1);
     if (count > 1)
-      if (auto* label = badge->GetComponentInChildren<Engine::Text>(true))
-        label->SetText("× " + std::to_string(count));
+      if (auto* label = badge->GetComponentInChildren<Engine::Text>(true)) label->SetText("× " + std::to_string(count));
   }
   if (count <= 0) return;
   if (ItemIconImage* image = IconImage()) {

@@ -23,9 +23,15 @@ class ItemView : public PickWindowView {
 
   // The close-up of `itemName`, or nullptr.
   ItemZoom* GetItemZoom(const std::string& itemName) const;
-  template <NamedEnum E> ItemZoom* GetItemZoom(E item) const { return GetItemZoom(NameOf(item)); }
+  template <NamedEnum E>
+  ItemZoom* GetItemZoom(E item) const {
+    return GetItemZoom(NameOf(item));
+  }
   // The first close-up that is a T, or nullptr.
-  template <class T> T* GetItemZoom() const { return FindUnitComponent<T>(); }
+  template <class T>
+  T* GetItemZoom() const {
+    return FindUnitComponent<T>();
+  }
 
   void DescribeFields(Engine::Fields& fields) override;
 

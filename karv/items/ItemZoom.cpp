@@ -13,7 +13,8 @@ void ItemZoom::Arrange(const std::string& baseSprite, const std::string& name, c
   descriptionKey = key;
   Engine::SceneObject* base = FindObject(BASE);
   baseImage = base ? base->GetComponent<Engine::Image>() : nullptr;
-  if (base && !baseImage) Engine::Log::Error(Object()->Path() + "/" + BASE + ": Image is not attached to any gameobjects");
+  if (base && !baseImage)
+    Engine::Log::Error(Object()->Path() + "/" + BASE + ": Image is not attached to any gameobjects");
   if (baseImage && !baseSprite.empty()) baseImage->SetSprite(baseSprite);
 }
 
@@ -37,8 +38,7 @@ bool ItemZoom::CheckItemCombination(RoomModel& roomModel) {
     const ItemCombinationData applied = rule;
     roomModel.UseItem(itemName);
     roomModel.UseItem(other);
-    roomModel.GetItem(applied.itemNameResult, applied.flagName,
-                      ItemData::PickupKeyOf(applied.itemNameResult), true);
+    roomModel.GetItem(applied.itemNameResult, applied.flagName, ItemData::PickupKeyOf(applied.itemNameResult), true);
     roomModel.itemViewed.SetValue(applied.itemNameResult);
     roomModel.itemSelected.SetValue(applied.itemNameResult);
     if (applied.onCombine) applied.onCombine(roomModel);

@@ -21,7 +21,8 @@ class ItemZoom : public RoomClip {
 
   // Keeps the item and its description; a picture given replaces Base's (a dedicated close-up passed
   // none keeps its own).
-  virtual void Arrange(const std::string& baseSprite, const std::string& itemName, const std::string& descriptionKey = "");
+  virtual void Arrange(const std::string& baseSprite, const std::string& itemName,
+                       const std::string& descriptionKey = "");
   using RoomClip::Init;
   // Registers the tap on Base; subclasses call it and add their own taps.
   void Init(RoomModel& roomModel) override;

@@ -29,7 +29,8 @@ void MessageBox::UpdateLanguage() {
 
 void MessageBox::Follow(Observable<std::string>& currentMessage) {
   // The model outlives the scene's views: the subscription ends with the box.
-  currentMessage.Subscribe(this, [this](const std::string& message) { Show(message); }, false);
+  currentMessage.Subscribe(
+      this, [this](const std::string& message) { Show(message); }, false);
 }
 
 Engine::Text* MessageBox::TextComponent() {

@@ -48,8 +48,8 @@ void CounterAPI::WithStat(const std::string& body, const std::function<void(cons
 void CounterAPI::PostRequest(const std::string& url, const std::vector<std::pair<std::string, std::string>>& form) {
   Engine::HttpRequestOptions options;
   options.totalTimeoutSeconds = 0;
-  HttpClient::Post(url, HttpClient::EncodeForm(form), HttpClient::FORM_CONTENT_TYPE, [](const HttpResponse&) {},
-                   options);
+  HttpClient::Post(
+      url, HttpClient::EncodeForm(form), HttpClient::FORM_CONTENT_TYPE, [](const HttpResponse&) {}, options);
 }
 
 std::string CounterAPI::GetApiPrefix() { return "https://" + KarvSettingManager::GetSettings().host; }
@@ -62,7 +62,8 @@ void CounterAPI::Get(const char* pathAndKey, double firstInterval, BodyCallback 
   if (!api) return;
   // A build whose settings name no server counts nothing: said once a run, never tried five times.
   if (!HasServer()) {
-    if (!api->toldNoHost) Log::Info("CounterAPI: no statistics server is set (settings host is empty); nothing is counted");
+    if (!api->toldNoHost)
+      Log::Info("CounterAPI: no statistics server is set (settings host is empty); nothing is counted");
     api->toldNoHost = true;
     return;
   }
@@ -117,9 +118,7 @@ void CounterAPI::GetRequest(const std::string& url, BodyCallback success, int tr
       options);
 }
 
-void CounterAPI::Finish(const std::shared_ptr<Attempt>& attempt) {
-  std::erase(attempts, attempt);
-}
+void CounterAPI::Finish(const std::shared_ptr<Attempt>& attempt) { std::erase(attempts, attempt); }
 
 int CounterAPI::PendingCount() const { return static_cast<int>(attempts.size()); }
 

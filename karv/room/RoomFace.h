@@ -16,7 +16,8 @@ class FaceTarget {
   FaceTarget() = default;
   FaceTarget(std::string face) : name(std::move(face)) {}
   FaceTarget(const char* face) : name(face) {}
-  template <NamedEnum E> FaceTarget(E face) : name(NameOf(face)) {}
+  template <NamedEnum E>
+  FaceTarget(E face) : name(NameOf(face)) {}
 
   bool HasValue() const { return !name.empty(); }
   const std::string& Text() const { return name; }

@@ -36,8 +36,7 @@ Engine::SceneObject* RoomView::FindButton(const std::string& name) const {
 
 void RoomView::Init(RoomModel& model, RoomConfiguration& roomConfiguration) {
   PickView::Init(model, roomConfiguration);
-  if (Object() && Object()->Parent())
-    BehaviourExtension::DisableAndDestroy(Object()->Parent()->Find(ROOM_WEB_UI));
+  if (Object() && Object()->Parent()) BehaviourExtension::DisableAndDestroy(Object()->Parent()->Find(ROOM_WEB_UI));
 
   leftButton = FindButton("LeftButton");
   rightButton = FindButton("RightButton");

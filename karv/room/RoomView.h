@@ -34,7 +34,8 @@ class RoomView : public PickView {
 
   RoomFace* GetCurrentFace() const;
   // The first face, in child order, of class T; nullptr if none.
-  template <class T> T* GetFace() const {
+  template <class T>
+  T* GetFace() const {
     if (!Object()) return nullptr;
     for (const auto& child : Object()->Children())
       if (auto* face = dynamic_cast<T*>(FaceOf(*child))) return face;

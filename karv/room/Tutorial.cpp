@@ -27,10 +27,13 @@ void Tutorial::Init(RoomModel& model, RoomConfiguration&) {
   textEn = FindChild(*this, "TextEn");
   textJa = FindChild(*this, "TextJa");
   UpdateLanguage();
-  model.tutorialVisible.Subscribe(this, [this](const bool& visible) {
-    if (visible) OnShow();
-    else OnClose();
-  }, false);
+  model.tutorialVisible.Subscribe(
+      this,
+      [this](const bool& visible) {
+        if (visible) OnShow();
+        else OnClose();
+      },
+      false);
 }
 
 void Tutorial::Start() {

@@ -10,13 +10,15 @@ namespace Karv {
 void LoadingController::DescribeFields(Engine::Fields& f) { f.Add("wait-text", waitText); }
 
 void LoadingController::Start() {
-  if (!waitText.Get()) Engine::Log::Error(Object()->Path() + ": the loading text " + waitText.Path() + " is not found.");
+  if (!waitText.Get())
+    Engine::Log::Error(Object()->Path() + ": the loading text " + waitText.Path() + " is not found.");
   Wait(0);
   Engine::SceneManager::LoadSceneAsync(NEXT_SCENE);
 }
 
 void LoadingController::Wait(int count) {
-  tween = Engine::Timers::After(*this, DOT_SECONDS, [this, count] { Step(count); }, Engine::TimerClock::Real);
+  tween = Engine::Timers::After(
+      *this, DOT_SECONDS, [this, count] { Step(count); }, Engine::TimerClock::Real);
 }
 
 void LoadingController::Step(int count) {

@@ -51,9 +51,16 @@ class MainController : public SceneController {
   // The room view at "Stage/RoomView", the item view at "Stage/ItemView", the first inventory bar
   // below the controller; nullptr when missing. Templates so that this header needs only the
   // classes' names: callers include the class they ask for.
-  template <class T = RoomView> static T* roomView() { return At<T>(ROOM_VIEW_PATH); }
-  template <class T = ItemView> static T* itemView() { return At<T>(ITEM_VIEW_PATH); }
-  template <class T = ItemBox> static T* itemBox() {
+  template <class T = RoomView>
+  static T* roomView() {
+    return At<T>(ROOM_VIEW_PATH);
+  }
+  template <class T = ItemView>
+  static T* itemView() {
+    return At<T>(ITEM_VIEW_PATH);
+  }
+  template <class T = ItemBox>
+  static T* itemBox() {
     MainController* c = Current();
     return c ? c->Object()->template GetComponentInChildren<T>() : nullptr;
   }
@@ -63,7 +70,8 @@ class MainController : public SceneController {
   UIEffect* Curtain();
 
  private:
-  template <class T> static T* At(const std::string& path) {
+  template <class T>
+  static T* At(const std::string& path) {
     MainController* c = Current();
     Engine::SceneObject* object = c ? c->Object()->Find(path) : nullptr;
     return object ? object->template GetComponent<T>() : nullptr;

@@ -13,7 +13,8 @@ struct ManagerMasterCreatorReset {
 };
 
 namespace {
-const Engine::ResetRegistration resetCreated(Engine::ResetStage::Game, "manager set", [] { ManagerMasterCreatorReset::Run(); });
+const Engine::ResetRegistration resetCreated(Engine::ResetStage::Game, "manager set",
+                                             [] { ManagerMasterCreatorReset::Run(); });
 }
 
 void ManagerMasterCreator::DescribeFields(Engine::Fields& f) { f.Add("manager-master", managerMaster); }

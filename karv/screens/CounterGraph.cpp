@@ -40,11 +40,13 @@ void CounterGraph::Start() {
     return;
   }
   Wait(0);
-  CounterAPI::RequestGetPlayAndComplete(WhileAlive(*this, [this](int plays, int completes) { OnCounts(plays, completes); }));
+  CounterAPI::RequestGetPlayAndComplete(
+      WhileAlive(*this, [this](int plays, int completes) { OnCounts(plays, completes); }));
 }
 
 void CounterGraph::Wait(int count) {
-  wait_ = Engine::Timers::After(*this, DOT_SECONDS, [this, count] { Step(count); }, Engine::TimerClock::Real);
+  wait_ = Engine::Timers::After(
+      *this, DOT_SECONDS, [this, count] { Step(count); }, Engine::TimerClock::Real);
 }
 
 void CounterGraph::Step(int count) {

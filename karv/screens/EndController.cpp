@@ -44,14 +44,15 @@ void EndController::Start() {
     effect->FadeIn();
   }
   SetTexts();
-  reviewDelay = Engine::Timers::After(*this, REVIEW_DELAY_SECONDS, [this] { RequestReview(); }, Engine::TimerClock::Real);
+  reviewDelay = Engine::Timers::After(
+      *this, REVIEW_DELAY_SECONDS, [this] { RequestReview(); }, Engine::TimerClock::Real);
 }
 
 void EndController::SetTexts() {
   BehaviourExtension::SetText(*this, COUNTER_PATH, "脱出成功！\n", "Completed!\n");
-  BehaviourExtension::SetText(*this, "Thanks",
-                              "プレイいただきありがとうございます！\n楽しんでいただけましたら、是非レビューをお願いします！",
-                              "Thank you for playing!\nWe'd love to get your feedback.");
+  BehaviourExtension::SetText(
+      *this, "Thanks", "プレイいただきありがとうございます！\n楽しんでいただけましたら、是非レビューをお願いします！",
+      "Thank you for playing!\nWe'd love to get your feedback.");
   BehaviourExtension::SetText(*this, "Rate", "レビューする", "<size=17>Rate this app</size>");
   BehaviourExtension::SetText(*this, "Others", "他のゲームで遊ぶ", "Play More Games");
   BehaviourExtension::SetText(*this, "News", "新作情報など", "News and More");

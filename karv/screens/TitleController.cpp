@@ -57,8 +57,9 @@ void TitleController::NewClick() {
   if (!PrefsManager::SaveDataExists()) return StartNewGame();
   DialogBox* box = AlertBoxManager::CreateDialogBox();
   if (!box) return;
-  box->Show("セーブデータは削除されます。\nよろしいですか？", "The saved data will be deleted.", "はい", "OK", "いいえ",
-            "Cancel", [this] { StartNewGame(); }, [] {});
+  box->Show(
+      "セーブデータは削除されます。\nよろしいですか？", "The saved data will be deleted.", "はい", "OK", "いいえ",
+      "Cancel", [this] { StartNewGame(); }, [] {});
 }
 
 void TitleController::StartNewGame() {

@@ -24,11 +24,13 @@ class BehaviourExtension {
   // The object at `path` below `me`, else the active object of that name in the loaded scenes: its
   // first text (itself or a descendant) takes `ja` or `en` by the current language. Nothing when
   // the object or the text is missing.
-  static void SetText(const Engine::Component& me, const std::string& path, const std::string& ja, const std::string& en);
+  static void SetText(const Engine::Component& me, const std::string& path, const std::string& ja,
+                      const std::string& en);
   // The same with the message of `key` in the current language.
   static void SetText(const Engine::Component& me, const std::string& path, const std::string& key);
   // The same lookup; appends the text of the current language.
-  static void AddText(const Engine::Component& me, const std::string& path, const std::string& ja, const std::string& en);
+  static void AddText(const Engine::Component& me, const std::string& path, const std::string& ja,
+                      const std::string& en);
 
   // Deactivates `object` at once and destroys it at the end of the frame.
   static void DisableAndDestroy(Engine::SceneObject* object);

@@ -106,5 +106,6 @@ ENGINE_REGISTER_COMPONENT(SoundManager);
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetSoundManager(Engine::ResetStage::Game, "sound manager", [] { Karv::SoundManager::ResetLoopState(); });
+const Engine::ResetRegistration resetSoundManager(Engine::ResetStage::Game, "sound manager",
+                                                  [] { Karv::SoundManager::ResetLoopState(); });
 }  // namespace

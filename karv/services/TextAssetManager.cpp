@@ -42,14 +42,16 @@ int LineAt(const Engine::LineIndex& lines, std::ptrdiff_t offset) {
   return offset < 0 ? 0 : lines.LineOf(static_cast<std::size_t>(offset));
 }
 
-std::string Where(const TextAsset& asset, int line) { return asset.name + (line > 0 ? ":" + std::to_string(line) : ""); }
+std::string Where(const TextAsset& asset, int line) {
+  return asset.name + (line > 0 ? ":" + std::to_string(line) : "");
+}
 
 // White space as the platform's string trimming knows it, ideographic space included (UTF-8).
 size_t WhiteSpaceAt(const std::string& s, size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-  static const char* wide[] = {"\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF",
-                               "\xE2\x81\x9F", "\xE3\x80\x80"};
+  static const char* wide[] = {"\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\xA8",
+                               "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
   for (const char* w : wide) {
     size_t n = std::strlen(w);
     if (s.compare(i, n, w) == 0) return n;
@@ -104,8 +106,8 @@ void TextAssetManager::Awake() {
 bool TextAssetManager::Parse(const TextAsset& asset, pugi::xml_document& document, unsigned options) const {
   pugi::xml_parse_result result = document.load_buffer(asset.text.data(), asset.text.size(), options);
   if (result) return true;
-  Engine::Log::Error(Where(asset, LineAt(Engine::LineIndex(asset.text), result.offset)) + ": the text asset is not well-formed XML (" +
-                     result.description() + "); loading stops here");
+  Engine::Log::Error(Where(asset, LineAt(Engine::LineIndex(asset.text), result.offset)) +
+                     ": the text asset is not well-formed XML (" + result.description() + "); loading stops here");
   return false;
 }
 

@@ -38,5 +38,6 @@ void GameSettings::Reset() {
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetGameSettings(Engine::ResetStage::Game, "game settings", [] { Karv::GameSettings::Reset(); });
+const Engine::ResetRegistration resetGameSettings(Engine::ResetStage::Game, "game settings",
+                                                  [] { Karv::GameSettings::Reset(); });
 }  // namespace

@@ -58,5 +58,6 @@ void KarvSettingManager::Reset() { Loaded().reset(); }
 
 namespace {
 // Whatever links this module is reset with it (Engine::ResetAll).
-const Engine::ResetRegistration resetSettingsRecord(Engine::ResetStage::Game, "settings record", [] { Karv::KarvSettingManager::Reset(); });
+const Engine::ResetRegistration resetSettingsRecord(Engine::ResetStage::Game, "settings record",
+                                                    [] { Karv::KarvSettingManager::Reset(); });
 }  // namespace

@@ -82,8 +82,7 @@ std::string* TextMember(KarvSettings& record, const std::string& member) {
 
 }  // namespace
 
-bool KarvSettings::FromJson(const std::string& text, const std::string& source, KarvSettings& out,
-                            std::string& error) {
+bool KarvSettings::FromJson(const std::string& text, const std::string& source, KarvSettings& out, std::string& error) {
   Json root;
   int line = 0;
   std::string why;
@@ -118,16 +117,12 @@ bool KarvSettings::FromJson(const std::string& text, const std::string& source, 
     } else if (member == "webGLBuildMode") {
       if (!ReadEnum(value, BUILD_NAMES, 2, out.webGLBuildMode)) wrong(member, "\"Tessaly\" or \"Crazygames\"");
     } else if (std::string* field = TextMember(out, member)) {
-      if (value.is_string())
-        *field = value.get<std::string>();
-      else
-        wrong(member, "a text");
+      if (value.is_string()) *field = value.get<std::string>();
+      else wrong(member, "a text");
     } else if (member == "attDialog" || member == "testMode" || member == "skipAdMode") {
       bool& field = member == "attDialog" ? out.attDialog : member == "testMode" ? out.testMode : out.skipAdMode;
-      if (value.is_boolean())
-        field = value.get<bool>();
-      else
-        wrong(member, "true or false");
+      if (value.is_boolean()) field = value.get<bool>();
+      else wrong(member, "true or false");
     } else {
       // Probably a misspelt switch: worth saying, not worth losing the rest of the record over.
       Engine::Log::Warning(at(member) + ": unknown member \"" + member + "\" ignored");

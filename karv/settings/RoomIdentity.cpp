@@ -41,7 +41,8 @@ Engine::HouseCardTexts RoomIdentity::MakerHouseCards() {
   texts.banner = {"脱出ゲーム、新しい部屋を制作中！", "New escape rooms on the way!"};
   texts.interstitialTitle = {"カーヴの脱出ゲーム", "Karv Escape Games"};
   texts.interstitialBody = {"新しい部屋を制作中です。\nお楽しみに！", "New rooms are on their way.\nStay tuned!"};
-  texts.rewardedBody = {"カーヴの脱出ゲームは\nみなさんの応援で作られています。", "Karv escape games are made\nwith your support."};
+  texts.rewardedBody = {"カーヴの脱出ゲームは\nみなさんの応援で作られています。",
+                        "Karv escape games are made\nwith your support."};
   return texts;
 }
 
@@ -53,7 +54,8 @@ std::string RoomIdentity::Problems() const {
   if (applicationIdentifier.empty())
     add("applicationIdentifier: not given (the identifier the stores know the game by)");
   else if (!IsStoreIdentifier(applicationIdentifier))
-    add("applicationIdentifier: \"" + applicationIdentifier + "\" is no store identifier (letters, digits, '.', '_', '-')");
+    add("applicationIdentifier: \"" + applicationIdentifier +
+        "\" is no store identifier (letters, digits, '.', '_', '-')");
   if (!dataFolder.empty() && !IsFolderName(dataFolder))
     add("dataFolder: \"" + dataFolder + "\" is not the name of one folder");
   return problems;

@@ -14,7 +14,9 @@ FlagNodePtr FlagNode::Id(const std::string& flag) { return std::make_shared<Flag
 
 FlagNodePtr FlagNode::Not(const std::string& flag) { return Not(Id(flag)); }
 
-FlagNodePtr FlagNode::Not(FlagNodePtr node) { return std::make_shared<FlagNode>(FlagOp::NOT, std::move(node), nullptr); }
+FlagNodePtr FlagNode::Not(FlagNodePtr node) {
+  return std::make_shared<FlagNode>(FlagOp::NOT, std::move(node), nullptr);
+}
 
 FlagNodePtr FlagNode::And(FlagNodePtr a, FlagNodePtr b) {
   return std::make_shared<FlagNode>(FlagOp::AND, std::move(a), std::move(b));
@@ -41,14 +43,10 @@ FlagNodePtr FlagNode::Or(const std::vector<FlagNodePtr>& nodes) {
 
 bool FlagNode::Eval(const RoomModel& roomModel) const {
   switch (op) {
-    case FlagOp::ID:
-      return roomModel.GetFlag(flagName);
-    case FlagOp::NOT:
-      return left && !left->Eval(roomModel);
-    case FlagOp::AND:
-      return left && right && left->Eval(roomModel) && right->Eval(roomModel);
-    case FlagOp::OR:
-      return (left && left->Eval(roomModel)) || (right && right->Eval(roomModel));
+    case FlagOp::ID: return roomModel.GetFlag(flagName);
+    case FlagOp::NOT: return left && !left->Eval(roomModel);
+    case FlagOp::AND: return left && right && left->Eval(roomModel) && right->Eval(roomModel);
+    case FlagOp::OR: return (left && left->Eval(roomModel)) || (right && right->Eval(roomModel));
   }
   return false;
 }

@@ -24,7 +24,8 @@ class FlagNode {
  public:
   FlagNode(FlagOp op, FlagNodePtr left, FlagNodePtr right);
   explicit FlagNode(std::string flagName);
-  template <NamedEnum E> explicit FlagNode(E flag) : FlagNode(NameOf(flag)) {}
+  template <NamedEnum E>
+  explicit FlagNode(E flag) : FlagNode(NameOf(flag)) {}
 
   static FlagNodePtr Id(const std::string& flag);
   static FlagNodePtr Not(const std::string& flag);
@@ -37,10 +38,22 @@ class FlagNode {
   // one node is answered as itself and none as nullptr, each with an error logged.
   static FlagNodePtr Or(const std::vector<FlagNodePtr>& nodes);
 
-  template <NamedEnum E> static FlagNodePtr Id(E flag) { return Id(NameOf(flag)); }
-  template <NamedEnum E> static FlagNodePtr Not(E flag) { return Not(NameOf(flag)); }
-  template <NamedEnum E> static FlagNodePtr And(E a, E b) { return And(NameOf(a), NameOf(b)); }
-  template <NamedEnum E> static FlagNodePtr Or(E a, E b) { return Or(NameOf(a), NameOf(b)); }
+  template <NamedEnum E>
+  static FlagNodePtr Id(E flag) {
+    return Id(NameOf(flag));
+  }
+  template <NamedEnum E>
+  static FlagNodePtr Not(E flag) {
+    return Not(NameOf(flag));
+  }
+  template <NamedEnum E>
+  static FlagNodePtr And(E a, E b) {
+    return And(NameOf(a), NameOf(b));
+  }
+  template <NamedEnum E>
+  static FlagNodePtr Or(E a, E b) {
+    return Or(NameOf(a), NameOf(b));
+  }
 
   // The expression's value over the model's current flags; AND and OR short-circuit.
   bool Eval(const RoomModel& roomModel) const;

@@ -14,9 +14,8 @@ class ItemCombinationData {
  public:
   using OnCombine = std::function<void(RoomModel&)>;
 
-  ItemCombinationData(std::string itemName, std::string itemNameOther, std::string itemNameResult,
-                      std::string flagName, std::string sound, bool commutative = true,
-                      OnCombine onCombine = nullptr);
+  ItemCombinationData(std::string itemName, std::string itemNameOther, std::string itemNameResult, std::string flagName,
+                      std::string sound, bool commutative = true, OnCombine onCombine = nullptr);
   template <NamedEnum I, NamedEnum F>
   ItemCombinationData(I itemName, I itemNameOther, I itemNameResult, F flagName, std::string sound,
                       bool commutative = true, OnCombine onCombine = nullptr)

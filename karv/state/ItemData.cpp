@@ -9,9 +9,13 @@ ItemData::ItemData(std::string itemName, int itemSlot, std::string key)
       slot(itemSlot),
       descriptionKey(key.empty() ? DescriptionKeyOf(this->name) : std::move(key)) {}
 
-std::string ItemData::DescriptionKeyOf(const std::string& itemName) { return "zoom.item." + TextUtil::GetSnakeCase(itemName); }
+std::string ItemData::DescriptionKeyOf(const std::string& itemName) {
+  return "zoom.item." + TextUtil::GetSnakeCase(itemName);
+}
 
-std::string ItemData::PickupKeyOf(const std::string& itemName) { return "get.item." + TextUtil::GetSnakeCase(itemName); }
+std::string ItemData::PickupKeyOf(const std::string& itemName) {
+  return "get.item." + TextUtil::GetSnakeCase(itemName);
+}
 
 ItemData& ItemData::SetZoomVariant(const std::string& target) {
   targetName = target.empty() ? name : target;

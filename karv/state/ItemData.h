@@ -19,7 +19,8 @@ class ItemData {
   // A `descriptionKey` of "" becomes DescriptionKeyOf(name).
   ItemData(std::string name, int slot, std::string descriptionKey = "");
   template <NamedEnum E>
-  ItemData(E name, int slot, std::string descriptionKey = "") : ItemData(NameOf(name), slot, std::move(descriptionKey)) {}
+  ItemData(E name, int slot, std::string descriptionKey = "")
+      : ItemData(NameOf(name), slot, std::move(descriptionKey)) {}
 
   // The close-up is the dedicated object `targetName` (the item's own name when "").
   ItemData& SetZoomVariant(const std::string& target = "");

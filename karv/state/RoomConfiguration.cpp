@@ -37,8 +37,10 @@ RoomConfiguration::RoomConfiguration(std::vector<std::string> keys, std::vector<
       itemSlotCount(slotCount),
       itemCombinationData(std::move(combinations)),
       saveFaceNames(std::move(faces)) {
-  RequireUnique(stateKeyNames, [](const std::string& s) -> const std::string& { return s; }, "flag");
-  RequireUnique(itemData, [](const ItemData& d) -> const std::string& { return d.name; }, "item");
+  RequireUnique(
+      stateKeyNames, [](const std::string& s) -> const std::string& { return s; }, "flag");
+  RequireUnique(
+      itemData, [](const ItemData& d) -> const std::string& { return d.name; }, "item");
 }
 
 std::vector<ItemData> RoomConfiguration::Numbered(std::vector<ItemData> items) {
@@ -47,7 +49,8 @@ std::vector<ItemData> RoomConfiguration::Numbered(std::vector<ItemData> items) {
 }
 
 RoomConfiguration& RoomConfiguration::AddCustom(const std::string& name, int initial) {
-  if (!customStates.emplace(name, initial).second) Fail("Duplicate custom state name in the room configuration: " + name);
+  if (!customStates.emplace(name, initial).second)
+    Fail("Duplicate custom state name in the room configuration: " + name);
   customOrder.push_back(name);
   return *this;
 }

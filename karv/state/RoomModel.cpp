@@ -178,10 +178,8 @@ Observable<bool>& RoomModel::GetFlagObservable(const std::string& name) {
 }
 
 void RoomModel::UpdateVisible(const std::string& name) {
-  if (StateBinder* binder = GetStateBinder(name))
-    binder->UpdateVisible(*this);
-  else
-    UnknownFlag(name);
+  if (StateBinder* binder = GetStateBinder(name)) binder->UpdateVisible(*this);
+  else UnknownFlag(name);
 }
 
 StateBinder* RoomModel::GetStateBinder(const std::string& name) {
@@ -249,17 +247,13 @@ void RoomModel::WriteNumber(const std::string& name, int value) {
 }
 
 void RoomModel::IncrementNumber(const std::string& name) {
-  if (const Observable<int>* count = FindNumber(name, false))
-    WriteNumber(name, count->GetValue() + 1);
-  else
-    UnknownItem(name);
+  if (const Observable<int>* count = FindNumber(name, false)) WriteNumber(name, count->GetValue() + 1);
+  else UnknownItem(name);
 }
 
 void RoomModel::DecrementNumber(const std::string& name) {
-  if (const Observable<int>* count = FindNumber(name, false))
-    WriteNumber(name, count->GetValue() - 1);
-  else
-    UnknownItem(name);
+  if (const Observable<int>* count = FindNumber(name, false)) WriteNumber(name, count->GetValue() - 1);
+  else UnknownItem(name);
 }
 
 void RoomModel::SetNumber(const std::string& name, int value) { WriteNumber(name, value); }
@@ -312,8 +306,7 @@ void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::Callba
   CustomOrOrphan(name).Subscribe(std::move(callback), callOnChanged);
 }
 
-void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::SingleCallback callback,
-                                bool callOnChanged) {
+void RoomModel::SubscribeCustom(const std::string& name, Observable<int>::SingleCallback callback, bool callOnChanged) {
   CustomOrOrphan(name).Subscribe(std::move(callback), callOnChanged);
 }
 

@@ -45,7 +45,9 @@ class RoomModel {
   void SubscribeFlag(const std::string& name, std::function<void()> callback);
   template <Engine::HasLifetimeToken Owner>
   void SubscribeFlag(const Owner* owner, const std::string& name, std::function<void()> callback) {
-    if (callback) GetFlagObservable(name).Subscribe(owner, [callback = std::move(callback)](bool, bool) { callback(); }, false);
+    if (callback)
+      GetFlagObservable(name).Subscribe(
+          owner, [callback = std::move(callback)](bool, bool) { callback(); }, false);
   }
   Observable<bool>& GetFlagObservable(const std::string& name);
   void UpdateVisible(const std::string& name);
@@ -100,8 +102,8 @@ class RoomModel {
   // values when any are given. The key "" does nothing at all.
   void ShowMessage(const std::string& key, const std::vector<std::string>& values = {});
   template <class... V>
-    requires(sizeof...(V) > 0 && (std::is_convertible_v<const V&, std::string> && ...))
-  void ShowMessage(const std::string& key, const V&... values) {
+  requires(sizeof...(V) > 0 && (std::is_convertible_v<const V&, std::string> &&
+                                ...)) void ShowMessage(const std::string& key, const V&... values) {
     ShowMessage(key, std::vector<std::string>{std::string(values)...});
   }
   // After a language switch: the message still shown is written again in the language now set.
@@ -120,25 +122,68 @@ class RoomModel {
   Engine::Signal<>& Escaped() { return escaped; }
 
   // ---- enumeration forms
-  template <NamedEnum E> void SetFlag(E name, bool updateVisible = true, bool notify = true) { SetFlag(NameOf(name), updateVisible, notify); }
-  template <NamedEnum E> bool GetFlag(E name) const { return GetFlag(NameOf(name)); }
-  template <NamedEnum E> void SubscribeFlag(E name, std::function<void()> callback) { SubscribeFlag(NameOf(name), std::move(callback)); }
-  template <NamedEnum E> Observable<bool>& GetFlagObservable(E name) { return GetFlagObservable(NameOf(name)); }
-  template <NamedEnum E> void UpdateVisible(E name) { UpdateVisible(NameOf(name)); }
-  template <NamedEnum E> StateBinder* GetStateBinder(E name) { return GetStateBinder(NameOf(name)); }
-  template <NamedEnum E> void SetFlagRange(E first, E last) { SetFlagRange(NameOf(first), NameOf(last)); }
+  template <NamedEnum E>
+  void SetFlag(E name, bool updateVisible = true, bool notify = true) {
+    SetFlag(NameOf(name), updateVisible, notify);
+  }
+  template <NamedEnum E>
+  bool GetFlag(E name) const {
+    return GetFlag(NameOf(name));
+  }
+  template <NamedEnum E>
+  void SubscribeFlag(E name, std::function<void()> callback) {
+    SubscribeFlag(NameOf(name), std::move(callback));
+  }
+  template <NamedEnum E>
+  Observable<bool>& GetFlagObservable(E name) {
+    return GetFlagObservable(NameOf(name));
+  }
+  template <NamedEnum E>
+  void UpdateVisible(E name) {
+    UpdateVisible(NameOf(name));
+  }
+  template <NamedEnum E>
+  StateBinder* GetStateBinder(E name) {
+    return GetStateBinder(NameOf(name));
+  }
+  template <NamedEnum E>
+  void SetFlagRange(E first, E last) {
+    SetFlagRange(NameOf(first), NameOf(last));
+  }
   template <NamedEnum I, NamedEnum F>
   void GetItem(I item, F flag, const std::string& messageKey, bool mute = false) {
     GetItem(NameOf(item), NameOf(flag), messageKey, mute);
   }
-  template <NamedEnum E> void UseItem(E item, bool useAll = false) { UseItem(NameOf(item), useAll); }
-  template <NamedEnum E> int GetItemCount(E item) const { return GetNumber(NameOf(item)); }
-  template <NamedEnum E> bool IsItemSelected(E item) const { return IsItemSelected(NameOf(item)); }
-  template <NamedEnum E> bool IsItemSelectedWithTag(E tag) const { return IsItemSelectedWithTag(NameOf(tag)); }
-  template <NamedEnum E> void SetCustom(E name, int value, bool notify = true) { SetCustom(NameOf(name), value, notify); }
-  template <NamedEnum E> int GetCustom(E name) const { return GetCustom(NameOf(name)); }
-  template <NamedEnum E> void NotifyCustom(E name) { NotifyCustom(NameOf(name)); }
-  template <NamedEnum E, class F> void SubscribeCustom(E name, F&& callback, bool callOnChanged = true) {
+  template <NamedEnum E>
+  void UseItem(E item, bool useAll = false) {
+    UseItem(NameOf(item), useAll);
+  }
+  template <NamedEnum E>
+  int GetItemCount(E item) const {
+    return GetNumber(NameOf(item));
+  }
+  template <NamedEnum E>
+  bool IsItemSelected(E item) const {
+    return IsItemSelected(NameOf(item));
+  }
+  template <NamedEnum E>
+  bool IsItemSelectedWithTag(E tag) const {
+    return IsItemSelectedWithTag(NameOf(tag));
+  }
+  template <NamedEnum E>
+  void SetCustom(E name, int value, bool notify = true) {
+    SetCustom(NameOf(name), value, notify);
+  }
+  template <NamedEnum E>
+  int GetCustom(E name) const {
+    return GetCustom(NameOf(name));
+  }
+  template <NamedEnum E>
+  void NotifyCustom(E name) {
+    NotifyCustom(NameOf(name));
+  }
+  template <NamedEnum E, class F>
+  void SubscribeCustom(E name, F&& callback, bool callOnChanged = true) {
     SubscribeCustom(NameOf(name), std::forward<F>(callback), callOnChanged);
   }
   template <Engine::HasLifetimeToken Owner, NamedEnum E>
@@ -153,9 +198,18 @@ class RoomModel {
   void SubscribeItemCount(const Owner* owner, E name, Observable<int>::Callback callback) {
     SubscribeItemCount(owner, NameOf(name), std::move(callback));
   }
-  template <NamedEnum E> void MoveFace(E face) { MoveFace(NameOf(face)); }
-  template <NamedEnum E> void ShowInputView(E inputView) { ShowInputView(NameOf(inputView)); }
-  template <NamedEnum E> void ShowItem(E item) { ShowItem(NameOf(item)); }
+  template <NamedEnum E>
+  void MoveFace(E face) {
+    MoveFace(NameOf(face));
+  }
+  template <NamedEnum E>
+  void ShowInputView(E inputView) {
+    ShowInputView(NameOf(inputView));
+  }
+  template <NamedEnum E>
+  void ShowItem(E item) {
+    ShowItem(NameOf(item));
+  }
 
   // The flag names in declaration order.
   const std::vector<std::string>& Keys() const { return keys; }
@@ -193,7 +247,10 @@ class RoomModel {
   std::vector<std::string> StateLines() const;
   // Observables handed out for names the model does not hold, so that a content error costs a
   // log line rather than a crash; they belong to nothing and are never stored.
-  template <class T> Observable<T>& Orphan(std::deque<Observable<T>>& pool) { return pool.emplace_back(); }
+  template <class T>
+  Observable<T>& Orphan(std::deque<Observable<T>>& pool) {
+    return pool.emplace_back();
+  }
   // A name the room does not hold is logged; its subscriber gets a value of its own that never moves.
   Observable<int>& NumberOrOrphan(const std::string& name);
   Observable<int>& CustomOrOrphan(const std::string& name);

@@ -67,10 +67,8 @@ void PickView::SwitchUnit(const std::string& newName, const std::string& oldName
   pickable->OnShow(oldName);
   if (oldName.empty()) previousFrameRate = Engine::Time::TargetFrameRate();
   if (auto high = pickable->IsHighFPS()) {
-    if (*high)
-      DisplayManager::SetHighFrameRate();
-    else
-      DisplayManager::SetLowFrameRate();
+    if (*high) DisplayManager::SetHighFrameRate();
+    else DisplayManager::SetLowFrameRate();
   }
 }
 

@@ -38,7 +38,8 @@ class PickView : public View {
   int PreviousFrameRate() const { return previousFrameRate; }
 
   // The first unit whose object carries a T, or nullptr.
-  template <class T> T* FindUnitComponent() const {
+  template <class T>
+  T* FindUnitComponent() const {
     for (const auto& [name, unit] : units)
       if (T* found = unit->template GetComponent<T>()) return found;
     return nullptr;

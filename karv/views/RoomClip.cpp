@@ -138,13 +138,11 @@ void RoomClip::PlayInputBoxAccepted(const std::string& targetName, std::function
   if (marker) marker->SetActive(true);
   SceneController::Freeze();
   Engine::Handle<Engine::SceneObject> kept(marker);
-  Engine::Tweens::Sequence()
-      ->AppendInterval(ACCEPT_STEP_SECONDS)
-      ->AppendCallback([kept, unlock = std::move(unlock)] {
-        SceneController::Resume();
-        if (auto* m = kept.Get()) m->SetActive(false);
-        if (unlock) unlock();
-      });
+  Engine::Tweens::Sequence()->AppendInterval(ACCEPT_STEP_SECONDS)->AppendCallback([kept, unlock = std::move(unlock)] {
+    SceneController::Resume();
+    if (auto* m = kept.Get()) m->SetActive(false);
+    if (unlock) unlock();
+  });
 }
 
 Engine::SequencePtr RoomClip::PlayPunchOnFailed(const std::string& target, std::function<void()> onComplete) {

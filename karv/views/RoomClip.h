@@ -52,7 +52,8 @@ class RoomClip : public View, public IPickable {
   // The visibility of the object follows the expression (at once, and on every change of its flags).
   void Bind(const std::string& targetName, FlagNodePtr flagNode, RoomModel& roomModel);
   void Bind(const std::string& targetName, const std::string& flagName, RoomModel& roomModel);
-  template <NamedEnum F> void Bind(const std::string& targetName, F flag, RoomModel& roomModel) {
+  template <NamedEnum F>
+  void Bind(const std::string& targetName, F flag, RoomModel& roomModel) {
     Bind(targetName, NameOf(flag), roomModel);
   }
 
@@ -63,16 +64,17 @@ class RoomClip : public View, public IPickable {
                       RoomModel& roomModel, FlagNodePtr flagNode = nullptr, std::string descriptionKey = "",
                       float extent = 0, std::function<void()> action = nullptr, bool mute = false);
   template <NamedEnum I, NamedEnum F>
-  void RegisterAsItem(const std::string& targetName, I item, F flag, RoomModel& roomModel, FlagNodePtr flagNode = nullptr,
-                      std::string descriptionKey = "", float extent = 0, std::function<void()> action = nullptr,
-                      bool mute = false) {
+  void RegisterAsItem(const std::string& targetName, I item, F flag, RoomModel& roomModel,
+                      FlagNodePtr flagNode = nullptr, std::string descriptionKey = "", float extent = 0,
+                      std::function<void()> action = nullptr, bool mute = false) {
     RegisterAsItem(targetName, NameOf(item), NameOf(flag), roomModel, std::move(flagNode), std::move(descriptionKey),
                    extent, std::move(action), mute);
   }
 
   // A code-lock view accepted its code: input freezes; 0.5 s later the view closes and the sound
   // plays; 0.5 s after that input resumes and `unlock` runs.
-  void PlayInputViewAccepted(std::function<void()> unlock, RoomModel& roomModel, const std::string& soundName = "Accept");
+  void PlayInputViewAccepted(std::function<void()> unlock, RoomModel& roomModel,
+                             const std::string& soundName = "Accept");
   // A code box on the face accepted its code: the marker at `targetName` shows for 0.5 s with the
   // sound while input is frozen; then input resumes, the marker hides and `unlock` runs.
   void PlayInputBoxAccepted(const std::string& targetName, std::function<void()> unlock,
@@ -82,8 +84,12 @@ class RoomClip : public View, public IPickable {
   Engine::SequencePtr PlayPunchOnFailed(const std::string& target, std::function<void()> onComplete);
 
   // The component of class T at `path`; nullptr (logged) when either is missing.
-  template <class T> T* GetInputChecker(const std::string& path) const { return Find<T>(path); }
-  template <class T> T* Find(const std::string& path) const {
+  template <class T>
+  T* GetInputChecker(const std::string& path) const {
+    return Find<T>(path);
+  }
+  template <class T>
+  T* Find(const std::string& path) const {
     Engine::SceneObject* at = FindObject(path);
     T* component = at ? at->GetComponent<T>() : nullptr;
     if (at && !component) Engine::Log::Error(path + " is not found.");

@@ -25,7 +25,9 @@ void VolumeToggleButton::ShowState() {
   if (image) image->SetSprite(GameSettings::mute ? offSprite : onSprite);
 }
 
-void VolumeToggleButton::DescribeFields(Engine::Fields& f) { f.Add("on-sprite", onSprite).Add("off-sprite", offSprite); }
+void VolumeToggleButton::DescribeFields(Engine::Fields& f) {
+  f.Add("on-sprite", onSprite).Add("off-sprite", offSprite);
+}
 
 ENGINE_REGISTER_COMPONENT(VolumeToggleButton);
 ENGINE_REGISTER_ACTION(VolumeToggleButton, Toggle);

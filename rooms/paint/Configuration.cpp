@@ -9,7 +9,7 @@
 #include "karv/base/PaletteUtils.h"
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/MessageKey.h"  // generated
-#include "rooms/paint/content/Sounds.h"  // generated
+#include "rooms/paint/content/Sounds.h"      // generated
 
 namespace Paint {
 
@@ -60,8 +60,7 @@ Karv::RoomConfiguration MakeRoomConfiguration() {
   };
   std::vector<Karv::ItemCombinationData> rules{GreenFrom(Items::YellowPaint), GreenFrom(Items::YellowPaintHalf)};
   // No face is remembered: a continued game starts at the door.
-  Karv::RoomConfiguration configuration(Karv::NamesOf<Flags>(), std::move(items), Faces::Door,
-                                        5, std::move(rules));
+  Karv::RoomConfiguration configuration(Karv::NamesOf<Flags>(), std::move(items), Faces::Door, 5, std::move(rules));
   configuration.AddCustom(CustomFlags::AirConditionerTemperature, AirConditionerTemperature::MIDDLE)
       .AddCustom(CustomFlags::DoorPaintState, DoorPaintState::NONE);
   return configuration;

@@ -10,7 +10,8 @@ namespace {
 Karv::RoomIdentity PaintIdentity() {
   Karv::RoomIdentity identity{
       .windowTitle = "Paint Escape", .titleName = "PAINT ROOM", .applicationIdentifier = "com.karv.paintroom"};
-  identity.houseCards.appOpenBody = {"画家のアトリエが\nあなたを待っています。", "The painter's studio\nis waiting for you."};
+  identity.houseCards.appOpenBody = {"画家のアトリエが\nあなたを待っています。",
+                                     "The painter's studio\nis waiting for you."};
   identity.registerMaterials = RegisterPaintFadeMaterial;
   return identity;
 }

@@ -29,13 +29,26 @@ TEST(AppOptions, StatsHostTakesOnlyAHostAndAPort) {
     bool ok;
   };
   const std::vector<Case> cases = {
-      {"stats.example.com", true},   {"stats.example.com:443", true}, {"127.0.0.1:8443", true},
-      {"[::1]:8443", true},          {"[::1]", true},                 {"localhost", true},
-      {"", false},                   {"https://stats.example.com", false}, {"stats.example.com/path", false},
-      {"host:", false},              {"host:0", false},              {"host:65536", false},
-      {"host:80x", false},           {"ho st", false},               {"host?id=x", false},
-      {"user@host", false},          {"[::1", false},                {"[::1]x", false},
-      {"-host", false},              {":8443", false},
+      {"stats.example.com", true},
+      {"stats.example.com:443", true},
+      {"127.0.0.1:8443", true},
+      {"[::1]:8443", true},
+      {"[::1]", true},
+      {"localhost", true},
+      {"", false},
+      {"https://stats.example.com", false},
+      {"stats.example.com/path", false},
+      {"host:", false},
+      {"host:0", false},
+      {"host:65536", false},
+      {"host:80x", false},
+      {"ho st", false},
+      {"host?id=x", false},
+      {"user@host", false},
+      {"[::1", false},
+      {"[::1]x", false},
+      {"-host", false},
+      {":8443", false},
   };
   for (const Case& c : cases) {
     AppOptions options;
@@ -61,8 +74,9 @@ TEST(AppOptions, TheContentCheckTakesTheAssetsButPlaysNoScript) {
   std::string problem;
   ASSERT_TRUE(Parse({"--check-content", "--assets", "/tmp/assets"}, options, problem)) << problem;
   EXPECT_TRUE(options.checkContent);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--check-content", "--drive"},
-                                               std::vector<std::string>{"--script", "/nonexistent/karv/script.txt", "--check-content"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check-content", "--drive"},
+        std::vector<std::string>{"--script", "/nonexistent/karv/script.txt", "--check-content"}}) {
     AppOptions refused;
     EXPECT_FALSE(Parse(args, refused, problem));
     EXPECT_EQ(problem, "--check-content plays nothing: it takes no --script or --drive");
@@ -73,7 +87,8 @@ TEST(AppOptions, TheContentCheckTakesTheAssetsButPlaysNoScript) {
 TEST(AppOptions, TheUsageNamesTheRoomsGame) {
   const std::string usage = Usage("lab_escape");
   EXPECT_EQ(usage.rfind("usage: lab_escape [--headless]", 0), 0u) << usage;
-  EXPECT_NE(usage.find("\n                  [--assets DIR]"), std::string::npos) << "aligned under the options\n" << usage;
+  EXPECT_NE(usage.find("\n                  [--assets DIR]"), std::string::npos) << "aligned under the options\n"
+                                                                                 << usage;
   EXPECT_NE(usage.find("\n       lab_escape --check-content"), std::string::npos) << usage;
   EXPECT_EQ(usage.find("paint"), std::string::npos) << usage;
 }

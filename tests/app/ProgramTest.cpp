@@ -19,8 +19,8 @@ const std::string LSAN = std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRE
 constexpr double HANG_SECONDS = 30;
 
 std::vector<std::string> Game(const Engine::TempDir& data, std::vector<std::string> extra) {
-  std::vector<std::string> args = {PAINT_ESCAPE_EXE, "--headless", "--data-dir", data.Path().string(), "--assets",
-                                   GAME_ASSETS_DIR};
+  std::vector<std::string> args = {PAINT_ESCAPE_EXE,     "--headless", "--data-dir",
+                                   data.Path().string(), "--assets",   GAME_ASSETS_DIR};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }

@@ -92,7 +92,8 @@ tree Stage
   EXPECT_TRUE(Contains(r.output, "Canvas/Stage/DialogBox/Window/Text 100 460 520 240 \"ゲームを終了しますか？\""))
       << r.output;
   // The third press closed it; the fourth opened it again (the back key still works); "いいえ" closed it.
-  EXPECT_TRUE(Contains(r.output, "Canvas/Stage/DialogBox/Window/Mob/Choice2/Text 388 716 240 96 \"いいえ\"")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Canvas/Stage/DialogBox/Window/Mob/Choice2/Text 388 716 240 96 \"いいえ\""))
+      << r.output;
   int treesWithoutBox = 0;
   bool inTree = false, sawBox = false;
   for (const std::string& l : lines) {
@@ -145,10 +146,12 @@ TEST_F(DialogScenario, SwitchingTheLanguageRewritesTheOpenSettings) {
   ProcessResult r = Play(R"(tap SettingsButton
 wait 0.3
 tree Stage/SettingsBox/Window
-shot )" + (dir / "settings_ja.png").string() + R"(
+shot )" + (dir / "settings_ja.png").string() +
+                         R"(
 tap Window/Language
 tree Stage/SettingsBox/Window
-shot )" + (dir / "settings_en.png").string() + R"(
+shot )" + (dir / "settings_en.png").string() +
+                         R"(
 tap Window/Sound
 tree Stage/SettingsBox/Window/Sound
 key back

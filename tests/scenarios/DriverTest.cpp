@@ -19,8 +19,8 @@ const std::string LSAN = std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRE
 struct Scenario : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("karv_scenario_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("karv_scenario_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -31,8 +31,9 @@ struct Scenario : ::testing::Test {
     return p.string();
   }
   ProcessResult Play(const std::string& script, std::vector<std::string> extra = {}) {
-    std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--scene", "Demo", "--script", Script(script),
-                                     "--data-dir", (dir / "data").string(), "--assets", KARV_ASSETS_DIR};
+    std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless",   "--scene",    "Demo",
+                                     "--script",       Script(script), "--data-dir", (dir / "data").string(),
+                                     "--assets",       KARV_ASSETS_DIR};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return RunProcess(argv, {LSAN});
   }
@@ -84,7 +85,8 @@ tap PaintButton
 state
 log
 frobnicate
-shot )" + (dir / "shot.png").string() + R"(
+shot )" + (dir / "shot.png").string() +
+                         R"(
 quit
 tap Canvas/Stage/PaintButton
 )");
@@ -127,9 +129,9 @@ tap Canvas/Stage/PaintButton
   EXPECT_EQ(lines[i], "ok");
   EXPECT_EQ(lines[i + 1], "error unknown command \"frobnicate\"");
   EXPECT_EQ(lines[i + 2], "ok " + (dir / "shot.png").string());
-  EXPECT_EQ(lines[i + 3], "ok");                 // quit
+  EXPECT_EQ(lines[i + 3], "ok");               // quit
   EXPECT_EQ(lines.size(), i + 4) << r.output;  // nothing runs after quit
-  EXPECT_EQ(r.exitCode, 1);                      // some commands failed
+  EXPECT_EQ(r.exitCode, 1);                    // some commands failed
   EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
@@ -195,8 +197,11 @@ TEST_F(Scenario, TheDemoPaintersMissingObjectsAreReportedByFileAndLine) {
       << "<scene>\n<object name=\"Stage\">\n"
          "  <DemoPainter door=\"Stage/NoDoor\" counter=\"Stage/NoCounter\" colors=\"#ff0000\"/>\n"
          "</object>\n</scene>\n";
-  std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", Script("log\n"), "--data-dir",
-                                   (dir / "data").string(), "--assets", (dir / "assets").string(), "--scene", "Painter"};
+  std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless",
+                                   "--script",       Script("log\n"),
+                                   "--data-dir",     (dir / "data").string(),
+                                   "--assets",       (dir / "assets").string(),
+                                   "--scene",        "Painter"};
   ProcessResult r = RunProcess(argv, {LSAN});
   EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
   EXPECT_NE(r.output.find(" error: scenes/Painter.xml:3: no object at Stage/NoDoor"), std::string::npos) << r.output;
@@ -205,13 +210,16 @@ TEST_F(Scenario, TheDemoPaintersMissingObjectsAreReportedByFileAndLine) {
 
 TEST_F(Scenario, ADamagedSceneFileIsReportedByFileAndLineAndTheRestPlays) {
   fs::create_directories(dir / "assets/scenes");
-  std::ofstream(dir / "assets/scenes/Broken.xml") << "<scene>\n<object name=\"Canvas\" anchor=\"stretch\">\n"
-                                                      "  <Sparkles/>\n"
-                                                      "  <object name=\"Ok\" anchor=\"stretch\"><InvisibleGraphic/><Button/></object>\n"
-                                                      "</object>\n";  // no </scene>
-  std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", Script("log\ntap Canvas/Ok\n"),
-                                   "--data-dir", (dir / "data").string(), "--assets", (dir / "assets").string(),
-                                   "--scene", "Broken"};
+  std::ofstream(dir / "assets/scenes/Broken.xml")
+      << "<scene>\n<object name=\"Canvas\" anchor=\"stretch\">\n"
+         "  <Sparkles/>\n"
+         "  <object name=\"Ok\" anchor=\"stretch\"><InvisibleGraphic/><Button/></object>\n"
+         "</object>\n";  // no </scene>
+  std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless",
+                                   "--script",       Script("log\ntap Canvas/Ok\n"),
+                                   "--data-dir",     (dir / "data").string(),
+                                   "--assets",       (dir / "assets").string(),
+                                   "--scene",        "Broken"};
   ProcessResult r = RunProcess(argv, {LSAN});
   EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
   EXPECT_NE(r.output.find(" error: scenes/Broken.xml:3: unknown component class Sparkles"), std::string::npos)

@@ -53,7 +53,8 @@ struct HintScenario : ::testing::Test {
   // A fresh run entering the room from the loading screen with these hints, the tutorial closed;
   // `adReady`: the title screen's start-up has loaded a rewarded advertisement. Switches set before
   // (the settings record) are kept.
-  void Enter(bool adReady, Karv::LanguageType language = Karv::LanguageType::En, const Karv::TextAsset* hints = nullptr) {
+  void Enter(bool adReady, Karv::LanguageType language = Karv::LanguageType::En,
+             const Karv::TextAsset* hints = nullptr) {
     std::optional<Karv::KarvSettings> settings;
     if (Karv::KarvSettingManager::GetSettings().skipAdMode) settings = Karv::KarvSettingManager::GetSettings();
     stage.reset();
@@ -97,8 +98,9 @@ struct HintScenario : ::testing::Test {
   void BuyHint() {
     TapHintButton();
     ASSERT_TRUE(Shown(DIALOG));
-    EXPECT_EQ(Text(std::string(DIALOG) + "/Window/Text"),
-              Karv::LanguageUtils::Select("広告を見てヒントを表示しますか？", "Do you want to see a hint by watching ads?"));
+    EXPECT_EQ(
+        Text(std::string(DIALOG) + "/Window/Text"),
+        Karv::LanguageUtils::Select("広告を見てヒントを表示しますか？", "Do you want to see a hint by watching ads?"));
     Tap("DialogBox/Window/Mob/Choice1");
     WatchCard();
   }
@@ -113,7 +115,9 @@ struct HintScenario : ::testing::Test {
     auto* text = object ? object->GetComponentInChildren<Engine::Text>(true) : nullptr;
     return text ? text->GetText() : "?";
   }
-  static std::string Body() { return Text(std::string(WINDOW) + "/Window/HintContent/ScrollView/Viewport/Content/Hint"); }
+  static std::string Body() {
+    return Text(std::string(WINDOW) + "/Window/HintContent/ScrollView/Viewport/Content/Hint");
+  }
   static bool PictureShown(const std::string& flag) {
     return Shown(std::string(WINDOW) + "/Window/HintContent/ScrollView/Viewport/Content/HintPicturesContainer/" + flag);
   }
@@ -180,7 +184,8 @@ TEST_F(HintScenario, ALongEntryPulsesItsLastButtonUntilThePlayerReadsOn) {
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "ShowLastButton"));
   Tap("Hint/Window/HintContent/LastButton");
   EXPECT_FALSE(Shown(last));
-  auto* scroll = Headless::Find(std::string(WINDOW) + "/Window/HintContent/ScrollView")->GetComponent<Engine::ScrollView>();
+  auto* scroll =
+      Headless::Find(std::string(WINDOW) + "/Window/HintContent/ScrollView")->GetComponent<Engine::ScrollView>();
   EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0) << "at the end of the entry";
 
   // It does not come back for this entry, even from the top.
@@ -216,8 +221,9 @@ TEST_F(HintScenario, ARefusedSkippedOrMissingAdvertisementShowsNothingMore) {
     if (!c.adReady) {
       EXPECT_FALSE(Shown(DIALOG));
       ASSERT_TRUE(Shown(ALERT));
-      EXPECT_EQ(Text(std::string(ALERT) + "/Window/Text"),
-                "The hint is currently unavailable as we are not yet ready to ads.\nPlease check your network settings.");
+      EXPECT_EQ(
+          Text(std::string(ALERT) + "/Window/Text"),
+          "The hint is currently unavailable as we are not yet ready to ads.\nPlease check your network settings.");
       Tap("MessageAlertBox/Window/Button");
     } else {
       ASSERT_TRUE(Shown(DIALOG));
@@ -267,7 +273,8 @@ TEST_F(HintScenario, ADamagedHintAssetIsReportedAndKeepsTheEntriesBeforeTheDamag
   settings.skipAdMode = true;  // so that no advertisement is needed
   Karv::KarvSettingManager::SetSettings(settings);
   Enter(false, Karv::LanguageType::En, &damaged);
-  EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "texts/damaged-hints.xml:3: the text asset is not well-formed XML")) << log.Dump();
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "texts/damaged-hints.xml:3: the text asset is not well-formed XML"))
+      << log.Dump();
 
   TapHintButton();
   ASSERT_TRUE(Shown(WINDOW));

@@ -34,8 +34,8 @@ constexpr const char* ROOM_SCENE = R"(<?xml version="1.0" encoding="UTF-8"?>
 struct LoadingFlow : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("karv_loading_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("karv_loading_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "assets/scenes");
     for (const char* folder : {"art", "templates", "sounds", "settings"})
@@ -50,7 +50,9 @@ struct LoadingFlow : ::testing::Test {
                        "--data-dir", (dir / "data").string(), "--assets", (dir / "assets").string()},
                       {LSAN});
   }
-  static bool Has(const ProcessResult& r, const std::string& fragment) { return r.output.find(fragment) != std::string::npos; }
+  static bool Has(const ProcessResult& r, const std::string& fragment) {
+    return r.output.find(fragment) != std::string::npos;
+  }
 };
 
 TEST_F(LoadingFlow, TheRoomSceneReplacesTheLoadingScreenAndItsCurtainOpens) {
@@ -80,7 +82,9 @@ quit
   EXPECT_NE(inRoom.find(" Canvas/Curtain "), std::string::npos) << "the curtain is still opening\n" << inRoom;
   EXPECT_EQ(opened.find(" Canvas/Curtain "), std::string::npos) << opened;
   // The room scene's creator made no second set.
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" ManagerMaster ", 0) == 0; }), 2)
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind(" ManagerMaster ", 0) == 0; }),
+            2)
       << r.output;
 }
 

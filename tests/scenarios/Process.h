@@ -5,9 +5,9 @@
 #include <vector>
 
 struct ProcessResult {
-  int exitCode = -1;      // -1 when it did not exit normally
-  std::string output;     // standard output
-  std::string errors;     // standard error
+  int exitCode = -1;   // -1 when it did not exit normally
+  std::string output;  // standard output
+  std::string errors;  // standard error
   long maxResidentKb = 0;
   double wallSeconds = 0;
 };

@@ -311,7 +311,8 @@ TEST_F(RoomFrameScenario, ABoxOverAWindowTakesTheBackKeyByItsOwnRule) {
   int chosen = 0;
   Karv::DialogBox* dialog = Karv::AlertBoxManager::CreateDialogBox();
   ASSERT_NE(dialog, nullptr);
-  dialog->Show("よろしいですか？", "Sure?", "はい", "Yes", "いいえ", "No", [&] { ++chosen; }, [&] { ++chosen; });
+  dialog->Show(
+      "よろしいですか？", "Sure?", "はい", "Yes", "いいえ", "No", [&] { ++chosen; }, [&] { ++chosen; });
   stage.RunFor(0.3);
   PressBack();
   EXPECT_FALSE(Shown("Canvas/Stage/DialogBox"));

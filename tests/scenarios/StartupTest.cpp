@@ -59,7 +59,7 @@ TEST(Startup, NeitherHelpNorAHeadlessRunLoadsTheWindowSoundOrHttpStacks) {
 // and all of it for a screenshot.
 TEST(Startup, TheDrawingStackIsLoadedForTheFirstPictureOnly) {
   StartupDir d;
-  const char* drawing[] = {"libcairo.so.2", "libpango-1.0.so.0", "libpangocairo-1.0.so.0", "librsvg-2.so.2",
+  const char* drawing[] = {"libcairo.so.2",    "libpango-1.0.so.0",  "libpangocairo-1.0.so.0", "librsvg-2.so.2",
                            "libglib-2.0.so.0", "libfontconfig.so.1", "libpng16.so.16"};
   struct Case {
     std::vector<std::string> args;
@@ -87,8 +87,8 @@ TEST(Startup, ADrawingLibraryThatCannotBeLoadedIsSaidOnceAndNothingCrashes) {
   struct Case {
     const char* soname;
     const char* script;
-    int exitCode;            // 1: a shot failed
-    const char* said;        // the one error naming what is missing
+    int exitCode;      // 1: a shot failed
+    const char* said;  // the one error naming what is missing
     bool pictureWritten;
   };
   const Case cases[] = {

@@ -27,11 +27,12 @@ TEST(Window, TheWindowedGameDrawsTheDemoAndATapRepaintsTheDoor) {
   std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
   std::ofstream(dir / "script.txt") << "shot " << before << "\ntap Stage/PaintButton\nwait 0.2\nshot " << after
                                     << "\nquit\n";
-  ProcessResult r = RunProcess({PAINT_ESCAPE_EXE, "--scene", "Demo", "--script", (dir / "script.txt").string(), "--size", "360x640",
-                                "--data-dir", (dir / "data").string(), "--assets", KARV_ASSETS_DIR},
-                               {"DISPLAY=:" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                // the X, GL and D-Bus client libraries keep allocations to the end
-                                "LSAN_OPTIONS=detect_leaks=0"});
+  ProcessResult r =
+      RunProcess({PAINT_ESCAPE_EXE, "--scene", "Demo", "--script", (dir / "script.txt").string(), "--size", "360x640",
+                  "--data-dir", (dir / "data").string(), "--assets", KARV_ASSETS_DIR},
+                 {"DISPLAY=:" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                  // the X, GL and D-Bus client libraries keep allocations to the end
+                  "LSAN_OPTIONS=detect_leaks=0"});
   ASSERT_EQ(r.exitCode, 0) << r.output << r.errors;
   EXPECT_NE(r.output.find("ok Canvas/Stage/PaintButton"), std::string::npos) << r.output;
 

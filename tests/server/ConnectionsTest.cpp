@@ -23,8 +23,8 @@ class StatsServerConnections : public ::testing::Test {
  protected:
   // A plain HTTP server on SQLite with `args` added.
   std::unique_ptr<ServerProcess> Start(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"--http", "--sqlite", (dir.Path() / "stats.sqlite").string(), "--room", "paint",
-                                    "--rate-limit", "0"};
+    std::vector<std::string> all = {
+        "--http", "--sqlite", (dir.Path() / "stats.sqlite").string(), "--room", "paint", "--rate-limit", "0"};
     all.insert(all.end(), args.begin(), args.end());
     auto server = std::make_unique<ServerProcess>(all, dir.Path() / ("server" + std::to_string(++servers) + ".log"));
     EXPECT_TRUE(server->Started()) << server->Log();
@@ -103,8 +103,10 @@ TEST_F(StatsServerConnections, EveryHeadHasADeadlineAndIdleConnectionsClose) {
 TEST_F(StatsServerConnections, ATlsHandshakeHasTheHeadsDeadline) {
   const auto& certificate = SharedCertificate();
   ASSERT_TRUE(certificate.made);
-  std::vector<std::string> args = {"--sqlite", (dir.Path() / "tls.sqlite").string(), "--room", "paint",
-                                   "--cert", certificate.cert.string(), "--key", certificate.key.string(),
+  std::vector<std::string> args = {"--sqlite",       (dir.Path() / "tls.sqlite").string(),
+                                   "--room",         "paint",
+                                   "--cert",         certificate.cert.string(),
+                                   "--key",          certificate.key.string(),
                                    "--head-timeout", "1"};
   ServerProcess server(args, dir.Path() / "tls.log");
   ASSERT_TRUE(server.Started()) << server.Log();

@@ -143,10 +143,25 @@ SharedCertificateFiles& SharedCertificate() {
 }
 
 bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile) {
-  const auto result = RunCommand({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                  "ec_paramgen_curve:P-256", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                                  "-addext", "subjectAltName=IP:127.0.0.1", "-addext",
-                                  "basicConstraints=critical,CA:TRUE", "-keyout", keyFile.string(), "-out",
+  const auto result = RunCommand({"/usr/bin/openssl",
+                                  "req",
+                                  "-x509",
+                                  "-newkey",
+                                  "ec",
+                                  "-pkeyopt",
+                                  "ec_paramgen_curve:P-256",
+                                  "-nodes",
+                                  "-days",
+                                  "2",
+                                  "-subj",
+                                  "/CN=127.0.0.1",
+                                  "-addext",
+                                  "subjectAltName=IP:127.0.0.1",
+                                  "-addext",
+                                  "basicConstraints=critical,CA:TRUE",
+                                  "-keyout",
+                                  keyFile.string(),
+                                  "-out",
                                   certFile.string()});
   return result.exitCode == 0;
 }
@@ -345,8 +360,8 @@ bool Postgres::Start(std::string& error) {
     return false;
   }
   pid = Spawn(AsUnprivileged({(bin / "postgres").string(), "-D", (dir.Path() / "data").string(), "-p",
-                              std::to_string(port), "-k", dir.Path().string(), "-c", "listen_addresses=127.0.0.1",
-                              "-c", "max_connections=300", "-c", "shared_buffers=64MB"},
+                              std::to_string(port), "-k", dir.Path().string(), "-c", "listen_addresses=127.0.0.1", "-c",
+                              "max_connections=300", "-c", "shared_buffers=64MB"},
                              "SIGQUIT"),
               logFd, logFd, SIGQUIT);
   close(logFd);

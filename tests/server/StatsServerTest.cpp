@@ -63,8 +63,7 @@ nlohmann::json StatOf(int port) {
 }
 
 std::int64_t Rank(const Reply& reply) {
-  if (reply.status != 200 || reply.body.empty() ||
-      reply.body.find_first_not_of("0123456789") != std::string::npos)
+  if (reply.status != 200 || reply.body.empty() || reply.body.find_first_not_of("0123456789") != std::string::npos)
     return -1;
   return std::stoll(reply.body);
 }
@@ -208,8 +207,8 @@ TEST_P(StatsServerTest, ConcurrentEscapesGetEveryRankOnce) {
   ASSERT_TRUE(server->Started());
   const Counted counted = CountCompletes({server->Port()}, 32, 20000);
   EXPECT_EQ(counted.failures, 0);
-  EXPECT_TRUE(counted.ranks == Sequence(1, 20000)) << counted.ranks.size() << " ranks, from "
-                                                   << (counted.ranks.empty() ? 0 : counted.ranks.front());
+  EXPECT_TRUE(counted.ranks == Sequence(1, 20000))
+      << counted.ranks.size() << " ranks, from " << (counted.ranks.empty() ? 0 : counted.ranks.front());
   EXPECT_EQ(StatOf(server->Port()).value("complete", -1), 20000);
 }
 
@@ -672,8 +671,8 @@ TEST(StatsServerPostgres, PasswordNeverReachesTheLogAndRequestsAreLoggedOnlyAtDe
   EXPECT_EQ(log.find("\nerror forged"), std::string::npos) << log;
   // A wrong password fails the start, and says so without the one given.
   const std::string wrong = "Wr0ngPassw0rd";
-  const auto denied = RunCommand({STATS_SERVER_EXE, "--http", "--port", "0", "--room", ROOM, "--postgres",
-                                  connection + " password=" + wrong});
+  const auto denied = RunCommand(
+      {STATS_SERVER_EXE, "--http", "--port", "0", "--room", ROOM, "--postgres", connection + " password=" + wrong});
   EXPECT_EQ(denied.exitCode, 2);
   EXPECT_NE(denied.output.find("cannot connect"), std::string::npos) << denied.output;
   for (const std::string& text : {log, denied.output}) {

@@ -65,8 +65,8 @@ const std::string DATA = TOOLS_DATA;
 
 TEST_F(Tools, ObjectPathsWritesOneTablePerSceneWithFirstPathsAndTemplatesExpanded) {
   const std::string out = (dir / "Paths.h").string();
-  ASSERT_EQ(Run(OBJECTPATHS_TOOL, {"--out", out, "--assets", DATA + "/objectpaths", DATA + "/objectpaths/faces/Shelf.xml",
-                                   DATA + "/objectpaths/faces/Box.xml"}),
+  ASSERT_EQ(Run(OBJECTPATHS_TOOL, {"--out", out, "--assets", DATA + "/objectpaths",
+                                   DATA + "/objectpaths/faces/Shelf.xml", DATA + "/objectpaths/faces/Box.xml"}),
             0)
       << errors;
   const std::string header = Read(out);
@@ -92,15 +92,16 @@ TEST_F(Tools, ObjectPathsWritesOneTablePerSceneWithFirstPathsAndTemplatesExpande
   // Unchanged input leaves the file untouched, so nothing that includes it is rebuilt.
   const auto written = fs::last_write_time(out);
   fs::last_write_time(out, written - std::chrono::hours(1));
-  ASSERT_EQ(Run(OBJECTPATHS_TOOL, {"--out", out, "--assets", DATA + "/objectpaths", DATA + "/objectpaths/faces/Shelf.xml",
-                                   DATA + "/objectpaths/faces/Box.xml"}),
+  ASSERT_EQ(Run(OBJECTPATHS_TOOL, {"--out", out, "--assets", DATA + "/objectpaths",
+                                   DATA + "/objectpaths/faces/Shelf.xml", DATA + "/objectpaths/faces/Box.xml"}),
             0);
   EXPECT_EQ(fs::last_write_time(out), written - std::chrono::hours(1));
 }
 
 TEST_F(Tools, ObjectPathsStopsOnAMissingTemplateOrABrokenScene) {
   const fs::path broken = Write("Broken.xml", "<object name=\"Broken\"><object name=\"Base\">");
-  const fs::path missing = Write("Missing.xml", "<object name=\"Missing\"><instance template=\"templates/None.xml\"/></object>");
+  const fs::path missing =
+      Write("Missing.xml", "<object name=\"Missing\"><instance template=\"templates/None.xml\"/></object>");
   const std::string out = (dir / "Paths.h").string();
   EXPECT_EQ(Run(OBJECTPATHS_TOOL, {"--out", out, "--assets", DATA + "/objectpaths", broken.string()}), 1);
   EXPECT_NE(errors.find("Broken.xml: not well-formed XML"), std::string::npos) << errors;
@@ -111,13 +112,15 @@ TEST_F(Tools, ObjectPathsStopsOnAMissingTemplateOrABrokenScene) {
 
 TEST_F(Tools, RoomNamesWritesMessageKeysAndSoundNames) {
   const std::string keys = (dir / "MessageKey.h").string(), sounds = (dir / "Sounds.h").string();
-  ASSERT_EQ(Run(ROOMNAMES_TOOL, {"--messages", DATA + "/roomnames/messages.xml", "--message-keys", keys, "--sounds",
-                                 DATA + "/roomnames/sounds", "--clips", DATA + "/roomnames/clips.xml", "--sound-names", sounds}),
+  ASSERT_EQ(Run(ROOMNAMES_TOOL,
+                {"--messages", DATA + "/roomnames/messages.xml", "--message-keys", keys, "--sounds",
+                 DATA + "/roomnames/sounds", "--clips", DATA + "/roomnames/clips.xml", "--sound-names", sounds}),
             0)
       << errors;
   const std::string keyHeader = Read(keys), soundHeader = Read(sounds);
   EXPECT_NE(keyHeader.find("static constexpr const char* first = \"first\";"), std::string::npos) << keyHeader;
-  EXPECT_NE(keyHeader.find("static constexpr const char* sub_room_white_hint = \"sub_room_white.hint\";"), std::string::npos);
+  EXPECT_NE(keyHeader.find("static constexpr const char* sub_room_white_hint = \"sub_room_white.hint\";"),
+            std::string::npos);
   EXPECT_NE(keyHeader.find("ALL[] = {\"first\", \"sub_room_white.hint\"}"), std::string::npos) << keyHeader;
   EXPECT_NE(soundHeader.find("static constexpr const char* Click = \"Click\";"), std::string::npos) << soundHeader;
   EXPECT_NE(soundHeader.find("ALL[] = {\"Click\", \"Get\"}"), std::string::npos) << soundHeader;
@@ -131,10 +134,13 @@ TEST_F(Tools, RoomNamesJoinsTheRoomsSoundFoldersInTheRoomsNamespace) {
   Write("room_sounds/Door.wav", "");
   const fs::path clips = Write("clips.xml", "<SoundManager clips=\"Click; Door; Get\"/>");
   const std::string keys = (dir / "MessageKey.h").string(), sounds = (dir / "Sounds.h").string();
-  const std::vector<std::string> args = {"--namespace", "Attic", "--messages", DATA + "/roomnames/messages.xml",
-                                         "--message-keys", keys, "--sounds", DATA + "/roomnames/sounds", "--sounds",
-                                         (dir / "room_sounds").string(), "--clips", clips.string(), "--sound-names",
-                                         sounds};
+  const std::vector<std::string> args = {"--namespace",    "Attic",
+                                         "--messages",     DATA + "/roomnames/messages.xml",
+                                         "--message-keys", keys,
+                                         "--sounds",       DATA + "/roomnames/sounds",
+                                         "--sounds",       (dir / "room_sounds").string(),
+                                         "--clips",        clips.string(),
+                                         "--sound-names",  sounds};
   ASSERT_EQ(Run(ROOMNAMES_TOOL, args), 0) << errors;
   for (const std::string& header : {Read(keys), Read(sounds)}) {
     EXPECT_NE(header.find("namespace Attic {\n\nstruct "), std::string::npos) << header;
@@ -147,7 +153,9 @@ TEST_F(Tools, RoomNamesJoinsTheRoomsSoundFoldersInTheRoomsNamespace) {
   frameworkOnly.erase(frameworkOnly.begin() + 8, frameworkOnly.begin() + 10);
   EXPECT_EQ(Run(ROOMNAMES_TOOL, frameworkOnly), 1);
   EXPECT_NE(errors.find("the clip Door has no sound file"), std::string::npos) << errors;
-  EXPECT_EQ(Run(ROOMNAMES_TOOL, {"--namespace", "no room", "--sounds", DATA + "/roomnames/sounds", "--sound-names", sounds}), 2);
+  EXPECT_EQ(
+      Run(ROOMNAMES_TOOL, {"--namespace", "no room", "--sounds", DATA + "/roomnames/sounds", "--sound-names", sounds}),
+      2);
   EXPECT_NE(errors.find("the namespace must be a C++ name, not no room"), std::string::npos) << errors;
 }
 
@@ -160,12 +168,15 @@ TEST_F(Tools, RoomNamesStopsTheBuildOnAssetsThatContradictEachOther) {
   };
   const std::string ok = Read(DATA + "/roomnames/messages.xml");
   const Case cases[] = {
-      {"repeated key", "<m>\n<message key=\"a\"><ja>1</ja><en>1</en></message>\n<message key=\"a\"><ja>2</ja><en>2</en></message></m>",
+      {"repeated key",
+       "<m>\n<message key=\"a\"><ja>1</ja><en>1</en></message>\n<message key=\"a\"><ja>2</ja><en>2</en></message></m>",
        "", "messages.xml:3: the key \"a\" is repeated"},
-      {"same constant", "<m><message key=\"a.b\"><ja>1</ja><en>1</en></message><message key=\"a_b\"><ja>2</ja><en>2</en></message></m>",
+      {"same constant",
+       "<m><message key=\"a.b\"><ja>1</ja><en>1</en></message><message key=\"a_b\"><ja>2</ja><en>2</en></message></m>",
        "", "the key \"a_b\" makes the same constant as \"a.b\""},
       {"English missing", "<m><message key=\"a\"><ja>1</ja></message></m>", "", "the message \"a\" has no <en> text"},
-      {"Japanese blank", "<m><message key=\"a\"><ja>  </ja><en>1</en></message></m>", "", "the message \"a\" has no <ja> text"},
+      {"Japanese blank", "<m><message key=\"a\"><ja>  </ja><en>1</en></message></m>", "",
+       "the message \"a\" has no <ja> text"},
       {"no key", "<m><message><ja>1</ja><en>1</en></message></m>", "", "a message without a key"},
       {"not a name", "<m><message key=\"a-b\"><ja>1</ja><en>1</en></message></m>", "", "makes no C++ name"},
       {"broken", "<m><message key=\"a\">", "", "not well-formed XML"},
@@ -177,9 +188,9 @@ TEST_F(Tools, RoomNamesStopsTheBuildOnAssetsThatContradictEachOther) {
     const fs::path messages = Write("messages.xml", c.messages);
     const fs::path clips = c.clips.empty() ? fs::path(DATA + "/roomnames/clips.xml") : Write("clips.xml", c.clips);
     const std::string keys = (dir / "MessageKey.h").string();
-    EXPECT_EQ(Run(ROOMNAMES_TOOL, {"--messages", messages.string(), "--message-keys", keys, "--sounds",
-                                   DATA + "/roomnames/sounds", "--clips", clips.string(), "--sound-names",
-                                   (dir / "Sounds.h").string()}),
+    EXPECT_EQ(Run(ROOMNAMES_TOOL,
+                  {"--messages", messages.string(), "--message-keys", keys, "--sounds", DATA + "/roomnames/sounds",
+                   "--clips", clips.string(), "--sound-names", (dir / "Sounds.h").string()}),
               1);
     EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(keys));

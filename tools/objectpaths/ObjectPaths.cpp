@@ -34,12 +34,14 @@ void Fail(const std::string& message) {
 
 bool IsKeyword(const std::string& word) {
   static const std::set<std::string> words{
-      "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
-      "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern",
-      "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new",
-      "noexcept", "not", "nullptr", "operator", "or", "private", "protected", "public", "register", "return",
-      "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try",
-      "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor"};
+      "alignas", "alignof",  "and",      "asm",       "auto",     "bool",      "break",     "case",     "catch",
+      "char",    "class",    "const",    "constexpr", "continue", "default",   "delete",    "do",       "double",
+      "else",    "enum",     "explicit", "export",    "extern",   "false",     "float",     "for",      "friend",
+      "goto",    "if",       "inline",   "int",       "long",     "mutable",   "namespace", "new",      "noexcept",
+      "not",     "nullptr",  "operator", "or",        "private",  "protected", "public",    "register", "return",
+      "short",   "signed",   "sizeof",   "static",    "struct",   "switch",    "template",  "this",     "throw",
+      "true",    "try",      "typedef",  "typeid",    "typename", "union",     "unsigned",  "using",    "virtual",
+      "void",    "volatile", "while",    "xor"};
   return words.count(word) > 0;
 }
 
@@ -100,7 +102,8 @@ void Walk(const pugi::xml_node& element, const std::string& prefix, Table& table
       pugi::xml_document doc;
       if (!LoadTemplate(child.attribute("template").value(), doc)) continue;
       pugi::xml_node root = doc.document_element();
-      const std::string name = child.attribute("name") ? child.attribute("name").value() : root.attribute("name").value();
+      const std::string name =
+          child.attribute("name") ? child.attribute("name").value() : root.attribute("name").value();
       Visit(name, child, &root, prefix, table, depth);
     }
   }

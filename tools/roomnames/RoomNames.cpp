@@ -60,7 +60,8 @@ bool ReadFile(const fs::path& file, std::string& text) {
 
 bool IsIdentifier(const std::string& name) {
   if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 // The concatenated text of every descendant, as the text manager reads it.
@@ -187,7 +188,8 @@ std::string Header(const std::string& comment, const std::string& ns, const std:
   text << "// Written by tools/roomnames from " << comment << ": do not edit.\n#pragma once\n\n";
   if (!ns.empty()) text << "namespace " << ns << " {\n\n";
   text << "struct " << structName << " {\n";
-  for (const Constant& c : constants) text << "  static constexpr const char* " << c.name << " = \"" << c.value << "\";\n";
+  for (const Constant& c : constants)
+    text << "  static constexpr const char* " << c.name << " = \"" << c.value << "\";\n";
   text << "  static constexpr const char* ALL[] = {";
   for (std::size_t i = 0; i < constants.size(); ++i) text << (i ? ", " : "") << "\"" << constants[i].value << "\"";
   if (constants.empty()) text << "nullptr";

@@ -52,16 +52,16 @@ struct Partial {
 };
 
 struct Tone {
-  double start = 0.0;        // seconds
-  double length = 0.5;       // seconds the tone is rendered for
-  double freq = 440.0;       // Hz at the start
-  double freqEnd = 0.0;      // Hz at the end (0: no glide); glides exponentially
+  double start = 0.0;    // seconds
+  double length = 0.5;   // seconds the tone is rendered for
+  double freq = 440.0;   // Hz at the start
+  double freqEnd = 0.0;  // Hz at the end (0: no glide); glides exponentially
   double amp = 1.0;
-  double attack = 0.005;     // seconds
-  double decay = 0.2;        // exponential time constant in seconds (0: held, then released)
-  double release = 0.02;     // fade at the very end of `length`
+  double attack = 0.005;  // seconds
+  double decay = 0.2;     // exponential time constant in seconds (0: held, then released)
+  double release = 0.02;  // fade at the very end of `length`
   double vibratoHz = 0.0;
-  double vibratoDepth = 0.0; // fraction of the frequency
+  double vibratoDepth = 0.0;      // fraction of the frequency
   std::vector<Partial> partials;  // none: the fundamental alone
 };
 
@@ -324,9 +324,7 @@ Sound EntranceDoor() {
     const double x = pulse * env;
     s.samples[begin + i] += 0.9 * body.Process(x, 620.0 + 120.0 * p, 9.0) + 0.45 * bright.Process(x, 1450.0, 12.0);
   }
-  AddNoise(s, {0.1, 1.15, 0.7, 53, [](double, double p) {
-                 return std::pair{0.18 * std::sin(PI * p), 400.0};
-               }});
+  AddNoise(s, {0.1, 1.15, 0.7, 53, [](double, double p) { return std::pair{0.18 * std::sin(PI * p), 400.0}; }});
   return s;
 }
 
@@ -381,9 +379,7 @@ Sound PutHeavy() {
   Sound s(0.5);
   AddKnock(s, 0.0, 75, 1.0, 0.06);
   AddKnock(s, 0.0, 130, 0.5, 0.035);
-  AddNoise(s, {0.03, 0.3, 1.0, 101, [](double, double p) {
-                 return std::pair{0.25 * (1.0 - p) * (1.0 - p), 350.0};
-               }});
+  AddNoise(s, {0.03, 0.3, 1.0, 101, [](double, double p) { return std::pair{0.25 * (1.0 - p) * (1.0 - p), 350.0}; }});
   return s;
 }
 
@@ -562,17 +558,28 @@ struct Recipe {
 
 const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
-      {"Accept", {Accept, 0.7, false}},       {"AirConditioner", {AirConditioner, 0.55, false}},
-      {"Card", {Card, 0.55, false}},          {"Click", {Click, 0.5, false}},
-      {"Drawer", {Drawer, 0.65, false}},      {"EntranceDoor", {EntranceDoor, 0.65, false}},
-      {"Get", {Get, 0.65, false}},            {"OpenBox", {OpenBox, 0.65, false}},
-      {"OpenCover", {OpenCover, 0.55, false}}, {"PaintDoor", {PaintDoor, 0.6, false}},
-      {"Put", {Put, 0.65, false}},            {"PutHeavy", {PutHeavy, 0.75, false}},
-      {"PutLight", {PutLight, 0.55, false}},  {"Remote", {Remote, 0.3, false}},
-      {"Screw", {Screw, 0.5, false}},         {"Spray", {Spray, 0.45, false}},
-      {"Switch", {Switch, 0.6, false}},       {"Tube", {Tube, 0.6, false}},
-      {"Unlock", {Unlock, 0.65, false}},      {"Water", {Water, 0.6, false}},
-      {"Reject", {Reject, 0.4, false}},      {"RoomTheme", {RoomTheme, 0.45, true}},
+      {"Accept", {Accept, 0.7, false}},
+      {"AirConditioner", {AirConditioner, 0.55, false}},
+      {"Card", {Card, 0.55, false}},
+      {"Click", {Click, 0.5, false}},
+      {"Drawer", {Drawer, 0.65, false}},
+      {"EntranceDoor", {EntranceDoor, 0.65, false}},
+      {"Get", {Get, 0.65, false}},
+      {"OpenBox", {OpenBox, 0.65, false}},
+      {"OpenCover", {OpenCover, 0.55, false}},
+      {"PaintDoor", {PaintDoor, 0.6, false}},
+      {"Put", {Put, 0.65, false}},
+      {"PutHeavy", {PutHeavy, 0.75, false}},
+      {"PutLight", {PutLight, 0.55, false}},
+      {"Remote", {Remote, 0.3, false}},
+      {"Screw", {Screw, 0.5, false}},
+      {"Spray", {Spray, 0.45, false}},
+      {"Switch", {Switch, 0.6, false}},
+      {"Tube", {Tube, 0.6, false}},
+      {"Unlock", {Unlock, 0.65, false}},
+      {"Water", {Water, 0.6, false}},
+      {"Reject", {Reject, 0.4, false}},
+      {"RoomTheme", {RoomTheme, 0.45, true}},
   };
   return recipes;
 }

@@ -16,8 +16,9 @@ static void BM_StartupToFirstFrame(benchmark::State& state) {
   fs::path dir = fs::temp_directory_path() / ("karv_bench_startup_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "script.txt") << "shot " << (dir / "first.png").string() << "\nquit\n";
-  const std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless", "--script", (dir / "script.txt").string(),
-                                         "--data-dir", (dir / "data").string(), "--assets", KARV_ASSETS_DIR};
+  const std::vector<std::string> argv = {
+      PAINT_ESCAPE_EXE,        "--headless", "--script",     (dir / "script.txt").string(), "--data-dir",
+      (dir / "data").string(), "--assets",   KARV_ASSETS_DIR};
   long peakKb = 0;
   for (auto _ : state) {
     ProcessResult r = RunProcess(argv);

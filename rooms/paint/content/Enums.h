@@ -7,37 +7,32 @@
 
 namespace Paint {
 
-KARV_NAMED_ENUM(Flags,
-    First, GetItemPalette, BucketInputUnlocked, GetItemRedPaint, DoorPaintedRed,
-    GradationInputUnlocked, GetItemColorSample, ColorSampleInputUnlocked, GetItemPaletteWashed,
-    ColorWaterInput1Unlocked, GetItemPaintTube, PaintTubeHintShown, PaintTubeInputUnlocked,
-    GetItemBatteryCloset, PaletteInputUnlocked, GetItemTemperaturePaint, DoorPaintedTemperature,
-    HistoryInputUnlocked, GetItemBatteryBoxShelf, PutBatteries, AirConditionerPowerOn,
-    GetItemTabletPen, TabletPenInputUnlocked, GetItemLightSwitch, PutItemLightSwitch,
-    FluorescenceInputUnlocked, GetItemBluePaint, DoorPaintedBlue, PictogramInputUnlocked,
-    GetItemYellowPaint, DoorPaintedYellow, GetItemCrayonBox, GetItemGreenPaint, DoorPaintedGreen,
-    GetItemBrushHint, BrushInputUnlocked, GetItemDrawerKeyStained, GetItemDrawerKey,
-    DeskDrawerRightUnlocked, GetItemStencil, ColorWaterInput2Unlocked, GetItemStencilHint,
-    StencilHintShown, StencilInputUnlocked, GetItemCrayons, PutItemCrayons, CrayonInputUnlocked,
-    GetItemScrewdriver, GetItemWhiteSpray, GetItemPictogramStencil, DoorPaintedPictogram,
-    DoorOpened)
+KARV_NAMED_ENUM(Flags, First, GetItemPalette, BucketInputUnlocked, GetItemRedPaint, DoorPaintedRed,
+                GradationInputUnlocked, GetItemColorSample, ColorSampleInputUnlocked, GetItemPaletteWashed,
+                ColorWaterInput1Unlocked, GetItemPaintTube, PaintTubeHintShown, PaintTubeInputUnlocked,
+                GetItemBatteryCloset, PaletteInputUnlocked, GetItemTemperaturePaint, DoorPaintedTemperature,
+                HistoryInputUnlocked, GetItemBatteryBoxShelf, PutBatteries, AirConditionerPowerOn, GetItemTabletPen,
+                TabletPenInputUnlocked, GetItemLightSwitch, PutItemLightSwitch, FluorescenceInputUnlocked,
+                GetItemBluePaint, DoorPaintedBlue, PictogramInputUnlocked, GetItemYellowPaint, DoorPaintedYellow,
+                GetItemCrayonBox, GetItemGreenPaint, DoorPaintedGreen, GetItemBrushHint, BrushInputUnlocked,
+                GetItemDrawerKeyStained, GetItemDrawerKey, DeskDrawerRightUnlocked, GetItemStencil,
+                ColorWaterInput2Unlocked, GetItemStencilHint, StencilHintShown, StencilInputUnlocked, GetItemCrayons,
+                PutItemCrayons, CrayonInputUnlocked, GetItemScrewdriver, GetItemWhiteSpray, GetItemPictogramStencil,
+                DoorPaintedPictogram, DoorOpened)
 
-KARV_NAMED_ENUM(Faces,
-    Door, WallExit, Closet, Desk, Shelf, DeskZoom, Bucket, WallShelf, SubRoomWhite, SubRoomRed,
-    SubRoomLightBlue, SubRoomOrange, SubRoomYellow, SubRoomGreen, ColorSampleInput, ClosetOpened,
-    WaterVessel, Tablet, BoxShelf, BrushStand, ColorPanel, LightSwitch, SubRoomBlue, DeskStencil,
-    DeskSpray, WallPictogram, DoorPanel)
+KARV_NAMED_ENUM(Faces, Door, WallExit, Closet, Desk, Shelf, DeskZoom, Bucket, WallShelf, SubRoomWhite, SubRoomRed,
+                SubRoomLightBlue, SubRoomOrange, SubRoomYellow, SubRoomGreen, ColorSampleInput, ClosetOpened,
+                WaterVessel, Tablet, BoxShelf, BrushStand, ColorPanel, LightSwitch, SubRoomBlue, DeskStencil, DeskSpray,
+                WallPictogram, DoorPanel)
 
-KARV_NAMED_ENUM(Items,
-    Palette, RedPaint, ColorSample, PaletteWashed, TemperaturePaint, PaintTube, Battery, Remote,
-    TabletPen, LightSwitch, BluePaint, BluePaintHalf, YellowPaint, YellowPaintHalf, GreenPaint,
-    GreenPaintHalf, BrushHint, DrawerKeyStained, DrawerKey, Stencil, StencilHint, CrayonBox,
-    Crayons, Screwdriver, WhiteSpray, PictogramStencil)
+KARV_NAMED_ENUM(Items, Palette, RedPaint, ColorSample, PaletteWashed, TemperaturePaint, PaintTube, Battery, Remote,
+                TabletPen, LightSwitch, BluePaint, BluePaintHalf, YellowPaint, YellowPaintHalf, GreenPaint,
+                GreenPaintHalf, BrushHint, DrawerKeyStained, DrawerKey, Stencil, StencilHint, CrayonBox, Crayons,
+                Screwdriver, WhiteSpray, PictogramStencil)
 
-KARV_NAMED_ENUM(InputViews,
-    BucketInput, GradationInput, ColorWaterInput1, PaintTubeInput, PaletteInput, HistoryInput,
-    TabletPenInput, FluorescenceInput, PictogramInput, BrushInput, ColorWaterInput2, StencilInput,
-    CrayonInput)
+KARV_NAMED_ENUM(InputViews, BucketInput, GradationInput, ColorWaterInput1, PaintTubeInput, PaletteInput, HistoryInput,
+                TabletPenInput, FluorescenceInput, PictogramInput, BrushInput, ColorWaterInput2, StencilInput,
+                CrayonInput)
 
 KARV_NAMED_ENUM(CustomFlags, AirConditionerTemperature, DoorPaintState)
 

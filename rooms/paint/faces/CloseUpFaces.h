@@ -15,10 +15,10 @@ class BackOnlyFace : public Karv::RoomFace {
   explicit BackOnlyFace(Karv::FaceTarget backTo) { back = std::move(backTo); }
 };
 
-#define PAINT_BACK_ONLY_FACE(Name, backTo)         \
-  class Name : public BackOnlyFace {               \
-   public:                                         \
-    Name() : BackOnlyFace(backTo) {}               \
+#define PAINT_BACK_ONLY_FACE(Name, backTo) \
+  class Name : public BackOnlyFace {       \
+   public:                                 \
+    Name() : BackOnlyFace(backTo) {}       \
   }
 
 PAINT_BACK_ONLY_FACE(FaceDeskStencil, Faces::DeskZoom);

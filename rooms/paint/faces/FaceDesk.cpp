@@ -37,8 +37,8 @@ void FaceDesk::Init(Karv::RoomModel& roomModel) {
   AddOnClick(NMDesk::remoteRect, [this] { model->ShowItem(Items::Remote); });
 
   Bind(NMDesk::airConditionerOn, Flags::AirConditionerPowerOn, roomModel);
-  Bind(NMDesk::brushHint, FlagNode::And(FlagNode::Id(Flags::AirConditionerPowerOn), FlagNode::Not(Flags::GetItemBrushHint)),
-       roomModel);
+  Bind(NMDesk::brushHint,
+       FlagNode::And(FlagNode::Id(Flags::AirConditionerPowerOn), FlagNode::Not(Flags::GetItemBrushHint)), roomModel);
   Bind(NMDesk::colorWaterInput1Display, FlagNode::Not(Flags::ColorWaterInput1Unlocked), roomModel);
   Bind(NMDesk::sprayRemoved, Flags::GetItemWhiteSpray, roomModel);
   // With the spray can gone the desk holds nothing more to do.

@@ -84,16 +84,15 @@ void FaceDoor::OnShow() {
   UpdateButtons();
   BehaviourExtension::SetVisible(*this, NMDoor::dark, !lightOn);
   BehaviourExtension::SetVisible(*this, NMDoor::pictogramStencil, false);
-  for (const char* path : {NMDoor::switchLight, NMDoor::fluorescenceHint1, NMDoor::fluorescenceHint3, NMDoor::lightHint})
+  for (const char* path :
+       {NMDoor::switchLight, NMDoor::fluorescenceHint1, NMDoor::fluorescenceHint3, NMDoor::lightHint})
     BehaviourExtension::SetVisible(*this, path, true);
   BehaviourExtension::SetVisible(*this, NMDoor::darkDoorOpened, false);
 }
 
 void FaceDoor::UpdateLanguage() { BehaviourExtension::SetText(*this, NMDoor::lightHint, MessageKey::door_light_hint); }
 
-bool FaceDoor::IsDoorPaintState(int state) const {
-  return roomModel->GetCustom(CustomFlags::DoorPaintState) == state;
-}
+bool FaceDoor::IsDoorPaintState(int state) const { return roomModel->GetCustom(CustomFlags::DoorPaintState) == state; }
 
 void FaceDoor::UpdatePaintFade() {
   const int temperature = roomModel->GetCustom(CustomFlags::AirConditionerTemperature);
@@ -120,10 +119,8 @@ void FaceDoor::UpdateButtons() {
   Karv::RoomView* view = RoomViewOf();
   if (!view) return;
   // In the dark the player cannot turn away from the door.
-  if (lightOn)
-    view->ShowButtons();
-  else
-    view->HideButtons();
+  if (lightOn) view->ShowButtons();
+  else view->HideButtons();
 }
 
 void FaceDoor::ToggleLight() {

@@ -12,7 +12,7 @@
 namespace Engine {
 class Component;
 class Image;
-}
+}  // namespace Engine
 
 namespace Karv {
 class RoomView;

@@ -20,7 +20,8 @@ void FaceSubRoomWhite::Init(Karv::RoomModel& model) {
   back = Faces::Door;
 
   AddOnClick(NMSubRoomWhite::hintRect, [this] {
-    roomModel->ShowMessage(FaceDoor::IsLightOnFor(*this) ? MessageKey::sub_room_white_hint : MessageKey::fluorescent_hint);
+    roomModel->ShowMessage(FaceDoor::IsLightOnFor(*this) ? MessageKey::sub_room_white_hint
+                                                         : MessageKey::fluorescent_hint);
   });
   fluorescenceBox.Wire(model, InputViews::FluorescenceInput, Flags::FluorescenceInputUnlocked);
 

@@ -19,19 +19,21 @@ void FaceWallShelf::Init(Karv::RoomModel& roomModel) {
   bucket.Wire(roomModel, InputViews::BucketInput, Flags::BucketInputUnlocked, {}, [this] { Open(bucket); });
   palette.Wire(roomModel, InputViews::PaletteInput, Flags::PaletteInputUnlocked, {Items::PaletteWashed},
                [this] { Open(palette); });
-  brush.Wire(roomModel, InputViews::BrushInput, Flags::BrushInputUnlocked, {Items::BrushHint}, [this] { OpenBrushBox(); });
+  brush.Wire(roomModel, InputViews::BrushInput, Flags::BrushInputUnlocked, {Items::BrushHint},
+             [this] { OpenBrushBox(); });
   // The inner box sits inside the open brush box, which stays open around it.
   inner.Wire(roomModel, InputViews::ColorWaterInput2, Flags::ColorWaterInput2Unlocked);
   stencil.Wire(roomModel, InputViews::StencilInput, Flags::StencilInputUnlocked, {Items::Stencil, Items::StencilHint},
                [this] { Open(stencil); });
 
   RegisterAsItem(Paths::redPaint, Items::RedPaint, Flags::GetItemRedPaint, roomModel, nullptr, "", NEAR_EXTENT);
-  RegisterAsItem(Paths::temperaturePaint, Items::TemperaturePaint, Flags::GetItemTemperaturePaint, roomModel, nullptr, "",
-                 NEAR_EXTENT);
+  RegisterAsItem(Paths::temperaturePaint, Items::TemperaturePaint, Flags::GetItemTemperaturePaint, roomModel, nullptr,
+                 "", NEAR_EXTENT);
   // The inner box can be tapped only once the key in front of it is gone.
   RegisterAsItem(Paths::drawerKeyStained, Items::DrawerKeyStained, Flags::GetItemDrawerKeyStained, roomModel, nullptr,
                  "", KEY_EXTENT, [this] { CloseInnerBox(); });
-  RegisterAsItem(Paths::stencilHint, Items::StencilHint, Flags::GetItemStencilHint, roomModel, nullptr, "", NEAR_EXTENT);
+  RegisterAsItem(Paths::stencilHint, Items::StencilHint, Flags::GetItemStencilHint, roomModel, nullptr, "",
+                 NEAR_EXTENT);
   RegisterAsItem(Paths::crayons, Items::Crayons, Flags::GetItemCrayons, roomModel, nullptr, "", NEAR_EXTENT);
 }
 

@@ -17,10 +17,8 @@ void LockBox::Wire(Karv::RoomModel& roomModel, InputViews lock, Flags unlocked, 
   model = &roomModel;
   if (!open) open = [this] { Open(); };
   face.AddOnClick(closed, [this, lock, unlocked, open] {
-    if (model->GetFlag(unlocked))
-      open();
-    else
-      model->ShowInputView(lock);
+    if (model->GetFlag(unlocked)) open();
+    else model->ShowInputView(lock);
   });
   roomModel.SubscribeFlag(&face, unlocked, [this, unlocked, clues = std::move(clues), open = std::move(open)] {
     // Notified whatever the value: only the opening of the lock is news.

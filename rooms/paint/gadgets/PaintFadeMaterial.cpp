@@ -74,6 +74,8 @@ MaterialCoverage PaintFadeMaterial(MaterialPass& pass) {
   return MaterialCoverage::Partial;
 }
 
-void RegisterPaintFadeMaterial(MaterialRegistry& materials) { materials.Register(PAINT_FADE_MATERIAL, PaintFadeMaterial); }
+void RegisterPaintFadeMaterial(MaterialRegistry& materials) {
+  materials.Register(PAINT_FADE_MATERIAL, PaintFadeMaterial);
+}
 
 }  // namespace Paint

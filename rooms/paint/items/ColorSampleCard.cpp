@@ -43,7 +43,9 @@ void ColorSampleCard::SetPosition(int slot) {
   position = slot;
   if (!Object()) return;
   if (turn) turn->Kill();
-  turn = Engine::Tweens::Rotate(Object(), SlotAngle(slot), SETTLE_SECONDS)->SetEase(Engine::Ease::OutCubic)->SetLink(Object());
+  turn = Engine::Tweens::Rotate(Object(), SlotAngle(slot), SETTLE_SECONDS)
+             ->SetEase(Engine::Ease::OutCubic)
+             ->SetLink(Object());
 }
 
 float ColorSampleCard::CurrentAngle() const {

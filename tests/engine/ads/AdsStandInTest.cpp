@@ -310,7 +310,8 @@ TEST_F(Ads, AShowFailureSwitchGivesTheFailedEventInsteadOfACard) {
     bool opened = false, rewarded = false;
     r.ad->OnAdFullScreenContentFailed += [&](const AdError& e) { error = e; };
     r.ad->OnAdFullScreenContentOpened += [&] { opened = true; };
-    if (kind == AdKind::Rewarded) std::static_pointer_cast<RewardedAd>(r.ad)->Show([&](const Reward&) { rewarded = true; });
+    if (kind == AdKind::Rewarded)
+      std::static_pointer_cast<RewardedAd>(r.ad)->Show([&](const Reward&) { rewarded = true; });
     else if (kind == AdKind::Interstitial) std::static_pointer_cast<InterstitialAd>(r.ad)->Show();
     else std::static_pointer_cast<AppOpenAd>(r.ad)->Show();
     EXPECT_FALSE(error);
@@ -441,10 +442,11 @@ TEST_F(Ads, ReviewRequestAndLaunchFollowTheirSwitches) {
     review.RequestReview([&](bool ok, const std::string& e) {
       requested = ok;
       error = e;
-      if (ok) review.LaunchReview([&](bool ok2, const std::string& e2) {
-        launched = ok2;
-        error = e2;
-      });
+      if (ok)
+        review.LaunchReview([&](bool ok2, const std::string& e2) {
+          launched = ok2;
+          error = e2;
+        });
     });
     EXPECT_FALSE(requested);
     RunFor(0.2);

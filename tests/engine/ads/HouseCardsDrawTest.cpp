@@ -36,7 +36,8 @@ struct HouseCardsDraw : AdsFixture {
     }
   }
   void ShowCards() {
-    banner = std::make_unique<BannerView>("unit", AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FULL_WIDTH), AdPosition::Top);
+    banner = std::make_unique<BannerView>(
+        "unit", AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FULL_WIDTH), AdPosition::Top);
     banner->LoadAd(AdRequest());
     RewardedAd::Load("unit", AdRequest(), [this](std::shared_ptr<RewardedAd> a, const auto&) { ad = a; });
     Frame();

@@ -36,8 +36,8 @@ std::string OggHeaders(std::uint32_t rate, std::uint64_t samples) {
   const std::string id = "\x01vorbis" + le(0, 4) + "\x01" + le(rate, 4) + le(0, 12) + "\xB8\x01";
   const std::string first = "OggS" + std::string(1, '\0') + "\x02" + le(0, 8) + le(1, 4) + le(0, 4) + le(0, 4) +
                             "\x01" + std::string(1, char(id.size())) + id;
-  const std::string last = "OggS" + std::string(1, '\0') + "\x04" + le(samples, 8) + le(1, 4) + le(1, 4) + le(0, 4) +
-                           std::string(1, '\0');
+  const std::string last =
+      "OggS" + std::string(1, '\0') + "\x04" + le(samples, 8) + le(1, 4) + le(1, 4) + le(0, 4) + std::string(1, '\0');
   return first + last;
 }
 
@@ -49,8 +49,8 @@ class AudioTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
     fs::create_directories(dir / "sounds");
-    Write("Click.wav", Wav(22050, 2205));     // 0.1 s
-    Write("Music.wav", Wav(22050, 22050));    // 1 s
+    Write("Click.wav", Wav(22050, 2205));   // 0.1 s
+    Write("Music.wav", Wav(22050, 22050));  // 1 s
     Write("Broken.wav", "RIFF this is no wave");
     Write("Theme.ogg", OggHeaders(44100, 88200));  // 2 s
     Write("NotOgg.ogg", "RIFF");
@@ -94,8 +94,7 @@ TEST_F(AudioTest, MissingOrBrokenClipsAreLoggedOnceAndPlayNothing) {
     const char* logged;
   };
   for (const Case& c : {Case{"Nothing", "sounds/Nothing.wav"}, Case{"Broken", "sounds/Broken.wav"},
-                        Case{"NotOgg", "sounds/NotOgg.ogg"},
-                        Case{"../Click", "not a clip name"}}) {
+                        Case{"NotOgg", "sounds/NotOgg.ogg"}, Case{"../Click", "not a clip name"}}) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     EXPECT_FALSE(Audio::HasClip(c.name));
@@ -160,7 +159,8 @@ TEST_F(AudioTest, MixerWithoutADeviceFallsBackToSilence) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "No sound")) << log.Dump();
   Audio::PlayOneShot("Click");  // still recorded
   EXPECT_EQ(Audio::Played().size(), 1u);
-  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
 }
 
 // The tests run with SDL's dummy driver, which stands in for a sound device.

@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ROOM_SOUNDS[] = {"Accept", "AirConditioner", "Card",     "Click",     "Drawer",
-                                   "EntranceDoor", "Get",       "OpenBox",  "OpenCover", "PaintDoor",
-                                   "Put",    "PutHeavy",       "PutLight", "Remote",    "Screw",
-                                   "Spray",  "Switch",         "Tube",     "Unlock",    "Water"};
+const char* const ROOM_SOUNDS[] = {"Accept",   "AirConditioner", "Card",      "Click",     "Drawer", "EntranceDoor",
+                                   "Get",      "OpenBox",        "OpenCover", "PaintDoor", "Put",    "PutHeavy",
+                                   "PutLight", "Remote",         "Screw",     "Spray",     "Switch", "Tube",
+                                   "Unlock",   "Water"};
 
 struct Wave {
   std::uint16_t format = 0, channels = 0, bits = 0;
@@ -39,7 +39,8 @@ std::uint32_t Le(const std::string& b, std::size_t at, int bytes) {
 bool ReadWave(const fs::path& file, Wave& out) {
   std::ifstream in(file, std::ios::binary);
   const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WAVEfmt ") != 0 || b.compare(36, 4, "data") != 0)
+  if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WAVEfmt ") != 0 ||
+      b.compare(36, 4, "data") != 0)
     return false;
   out.format = static_cast<std::uint16_t>(Le(b, 20, 2));
   out.channels = static_cast<std::uint16_t>(Le(b, 22, 2));
@@ -48,8 +49,7 @@ bool ReadWave(const fs::path& file, Wave& out) {
   const std::uint32_t bytes = Le(b, 40, 4);
   if (44 + static_cast<std::size_t>(bytes) > b.size()) return false;
   out.samples.resize(bytes / 2);
-  for (std::size_t i = 0; i < out.samples.size(); ++i)
-    out.samples[i] = static_cast<std::int16_t>(Le(b, 44 + 2 * i, 2));
+  for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = static_cast<std::int16_t>(Le(b, 44 + 2 * i, 2));
   return true;
 }
 

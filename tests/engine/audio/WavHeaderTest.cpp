@@ -33,7 +33,9 @@ std::string FmtExtensible(int tag, int channels, int rate, int bits) {
                            U32(3) + U16(static_cast<std::uint16_t>(tag)) +
                            std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14));
 }
-std::string Riff(const std::string& chunks) { return "RIFF" + U32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + U32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
 std::string Data(std::size_t bytes) { return Chunk("data", std::string(bytes, '\x11')); }
 
 class WavHeaderTest : public ::testing::Test {
@@ -55,7 +57,7 @@ class WavHeaderTest : public ::testing::Test {
 
 // The frames SDL's decoder finds in a file (what the mixer would play), or -1 when it refuses it.
 long long SdlFrames(const std::string& path) {
-  SDL_AudioSpec spec {};
+  SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return -1;
@@ -79,7 +81,8 @@ TEST_F(WavHeaderTest, PlainFilesAreMeasuredAsTheDecoderMeasuresThem) {
            Case{"stereo 24-bit", Riff(Fmt(1, 2, 48000, 24) + Data(600)), 2, 48000, 24, 100},
            Case{"float", Riff(Fmt(3, 1, 44100, 32) + Data(400)), 1, 44100, 32, 100},
            Case{"extensible PCM", Riff(FmtExtensible(1, 2, 44100, 16) + Data(400)), 2, 44100, 16, 100},
-           Case{"odd chunk before the data", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abc") + Data(20)), 1, 8000, 16, 10},
+           Case{"odd chunk before the data", Riff(Fmt(1, 1, 8000, 16) + Chunk("LIST", "abc") + Data(20)), 1, 8000, 16,
+                10},
            Case{"data cut short", cut, 1, 22050, 16, 500},
            Case{"block alignment below a frame", Riff(Fmt(1, 2, 22050, 16, 2) + Data(8)), 2, 22050, 16, 2},
        }) {
@@ -109,7 +112,8 @@ TEST_F(WavHeaderTest, DamagedFilesAreRefusedWithTheirReasonAndOtherCodingsLeftTo
            Case{"no format", Riff(Data(10)), WavCheck::Broken, "data chunk comes before the format"},
            Case{"no chunks", Riff(""), WavCheck::Broken, "no format chunk"},
            Case{"no data", Riff(Fmt(1, 1, 22050, 16)), WavCheck::Broken, "no data chunk"},
-           Case{"short format", Riff(Chunk("fmt ", "12345678") + Data(4)), WavCheck::Broken, "format chunk is too short"},
+           Case{"short format", Riff(Chunk("fmt ", "12345678") + Data(4)), WavCheck::Broken,
+                "format chunk is too short"},
            Case{"format past the end", Riff("fmt " + U32(16) + "1234"), WavCheck::Broken, "format chunk is too short"},
            Case{"no channels", Riff(Fmt(1, 0, 22050, 16, 2) + Data(4)), WavCheck::Broken, "no channels"},
            Case{"no rate", Riff(Fmt(1, 1, 0, 16) + Data(4)), WavCheck::Broken, "no rate"},

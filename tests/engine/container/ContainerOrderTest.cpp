@@ -113,8 +113,7 @@ TEST_F(ContainerOrder, EveryInjectionComesBeforeAnyStartHoweverTheSceneIsLoaded)
          ASSERT_TRUE(SceneManager::LoadScene("Plain"));
          SceneManager::LoadSceneAsync("Room", LoadSceneMode::Additive);
        }},
-      {"added to the world directly",
-       [] { World::AddScene(SceneLoader::LoadString(ROOM, "Room", "Room.xml")); }},
+      {"added to the world directly", [] { World::AddScene(SceneLoader::LoadString(ROOM, "Room", "Room.xml")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,8 +145,8 @@ TEST_F(ContainerOrder, ObjectsMadeLaterAreInjectedOnceBeforeTheirStart) {
   Journal().clear();
   World::FindPath("Hidden")->SetActive(true);
   stage.RunFrames(1);
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"h:Awake", "h:OnEnable", "c:Awake", "c:OnEnable", "c:Inject", "h:Start",
-                                                 "c:Start", "h:Update", "c:Update"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"h:Awake", "h:OnEnable", "c:Awake", "c:OnEnable", "c:Inject",
+                                                 "h:Start", "c:Start", "h:Update", "c:Update"}));
 }
 
 TEST_F(ContainerOrder, AViewInASceneWithoutAScopeIsReportedAndFromTheApplicationScopeIsServed) {
@@ -155,7 +154,8 @@ TEST_F(ContainerOrder, AViewInASceneWithoutAScopeIsReportedAndFromTheApplication
   {
     LogCapture log;
     stage.RunFrames(1);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Lonely: OrderView starts without injection: scene Bare has no LifetimeScope"))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Lonely: OrderView starts without injection: scene Bare has no LifetimeScope"))
         << log.Dump();
   }
   Container application;

@@ -22,10 +22,12 @@ using Engine::Color;
 using Engine::FieldRef;
 using Engine::Vector2;
 
-template <class... Ts> struct Overloaded : Ts... {
+template <class... Ts>
+struct Overloaded : Ts... {
   using Ts::operator()...;
 };
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A value different from the present one, and valid for every field (in 0..1 for fractions).
 inline void Change(const FieldRef& field) {
@@ -34,13 +36,20 @@ inline void Change(const FieldRef& field) {
                  [](float* v) { *v = *v == 0.375f ? 0.625f : 0.375f; },
                  [](int* v) { *v += 1; },
                  [](bool* v) { *v = !*v; },
-                 [](Color* v) { *v = *v == Color(0.25f, 0.5f, 0.75f, 0.5f) ? Color(0.5f, 0.25f, 1, 1) : Color(0.25f, 0.5f, 0.75f, 0.5f); },
-                 [](Vector2* v) { *v = {v->x + 3, v->y + 4}; },
+                 [](Color* v) {
+                   *v = *v == Color(0.25f, 0.5f, 0.75f, 0.5f) ? Color(0.5f, 0.25f, 1, 1)
+                                                              : Color(0.25f, 0.5f, 0.75f, 0.5f);
+                 },
+                 [](Vector2* v) {
+                   *v = {v->x + 3, v->y + 4};
+                 },
                  [](std::vector<std::string>* v) { v->push_back("x"); },
                  [](std::vector<float>* v) { v->push_back(0.5f); },
                  [](std::vector<Color>* v) { v->push_back(Color(0.5f, 0.25f, 1, 1)); },
                  [](std::vector<bool>* v) { v->push_back(true); },
-                 [](std::vector<Vector2>* v) { v->push_back({1, 2}); },
+                 [](std::vector<Vector2>* v) {
+                   v->push_back({1, 2});
+                 },
                  [](Engine::ObjectRef* v) { v->SetPath(v->Path() + "../Elsewhere"); },
                  [](Engine::TemplateRef* v) { *v = Engine::TemplateRef(v->Path() + "templates/Other.xml"); },
                  [](std::vector<Engine::AssetRef>* v) {
@@ -59,7 +68,8 @@ inline void Change(const FieldRef& field) {
 
 inline std::vector<std::pair<std::string, std::string>> Texts(const Engine::Component& c) {
   std::vector<std::pair<std::string, std::string>> out;
-  Engine::ForEachField(c, [&](const std::string& name, const FieldRef& f) { out.emplace_back(name, Engine::FieldText(f)); });
+  Engine::ForEachField(
+      c, [&](const std::string& name, const FieldRef& f) { out.emplace_back(name, Engine::FieldText(f)); });
   return out;
 }
 

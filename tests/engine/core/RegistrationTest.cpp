@@ -71,10 +71,12 @@ TEST(Registration, ASecondEntryOfANameIsRefusedNamingBothAndTheFirstIsKept) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
     const std::string& line = log.Lines()[0].text;
     const std::string what = registry.kind == std::string("action") ? name + ".Ring" : name;
-    EXPECT_NE(line.find(std::string("Two ") + registry.kind + "s are registered as \"" + what + "\""), std::string::npos)
+    EXPECT_NE(line.find(std::string("Two ") + registry.kind + "s are registered as \"" + what + "\""),
+              std::string::npos)
         << line;
     // Both types and both lines of this file, the kept one first.
-    const std::size_t first = line.find("RegistrationTestTypes::First"), second = line.find("RegistrationTestTypes::Second");
+    const std::size_t first = line.find("RegistrationTestTypes::First"),
+                      second = line.find("RegistrationTestTypes::Second");
     EXPECT_NE(first, std::string::npos) << line;
     EXPECT_NE(second, std::string::npos) << line;
     EXPECT_LT(first, second) << line;
@@ -104,7 +106,8 @@ TEST(Registration, TheSameRegistrationAgainChangesNothingAndReplaceIsTheWayToSta
 TEST(RegistrationDeathTest, AClashOfRegisteringMacrosEndsTheStart) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ComponentRegistry::Register<First>("StartClash");
-  EXPECT_EXIT(ENGINE_REGISTER_COMPONENT_AS(Second, "StartClash"), testing::ExitedWithCode(Registration::DUPLICATE_AT_START_STATUS),
+  EXPECT_EXIT(ENGINE_REGISTER_COMPONENT_AS(Second, "StartClash"),
+              testing::ExitedWithCode(Registration::DUPLICATE_AT_START_STATUS),
               "Cannot start: two components are registered as \"StartClash\": RegistrationTestTypes::First "
               "\\(tests/engine/core/RegistrationTest.cpp:[0-9]+\\) and RegistrationTestTypes::Second "
               "\\(tests/engine/core/RegistrationTest.cpp:[0-9]+\\)");

@@ -60,9 +60,11 @@ TEST_F(SceneGraph, LifecycleFollowsActivityAndDestruction) {
   SceneObject* b = a->AddChild("B");
   b->SetActive(false);
   auto* ra = a->AddComponent<Recorder>();
-  ra->journal = &j; ra->tag = "a";
+  ra->journal = &j;
+  ra->tag = "a";
   auto* rb = b->AddComponent<Recorder>();
-  rb->journal = &j; rb->tag = "b";
+  rb->journal = &j;
+  rb->tag = "b";
   EXPECT_TRUE(j.empty()) << "nothing wakes before the scene is loaded";
 
   World::AddScene(std::move(scene));
@@ -420,9 +422,10 @@ TEST_F(SceneGraph, ObjectReferencesResolveRelativeFromARootAndOutOfADetachedTree
     const char* path;
     SceneObject* expected;
   } cases[] = {
-      {"Lid", lid},       {"..", shelf},           {"../Box/Lid", lid}, {"../../Shelf", shelf},
-      {"/Other", other},  {"/Canvas/Shelf/Box", box}, {"./Lid", lid},  {"../Nope", nullptr},
-      {"../../../..", nullptr}, {"/Nope/Box", nullptr}, {"", nullptr},
+      {"Lid", lid},           {"..", shelf},        {"../Box/Lid", lid},
+      {"../../Shelf", shelf}, {"/Other", other},    {"/Canvas/Shelf/Box", box},
+      {"./Lid", lid},         {"../Nope", nullptr}, {"../../../..", nullptr},
+      {"/Nope/Box", nullptr}, {"", nullptr},
   };
   for (const Case& c : cases) {
     ObjectRef ref(c.path);

@@ -38,7 +38,8 @@ struct TimerTest : ::testing::Test {
 TEST_F(TimerTest, FiresOnceItsTimeHasPassedOnItsOwnClock) {
   std::vector<std::string> fired;
   Timers::After(*owner, 0.1, [&] { fired.push_back("game"); });
-  Timers::After(*object, 0.1, [&] { fired.push_back("real"); }, TimerClock::Real);
+  Timers::After(
+      *object, 0.1, [&] { fired.push_back("real"); }, TimerClock::Real);
   Time::SetTimeScale(0);  // a paused game holds game-time waits only
   Frame(100);
   EXPECT_EQ(fired, (std::vector<std::string>{"real"}));

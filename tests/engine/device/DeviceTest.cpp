@@ -36,7 +36,7 @@ TEST(DeviceLanguage, ReadsTheMessagesLocaleInItsOrderOfPrecedence) {
       {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}}, "ja"},
       {{{"LC_ALL", "en_US.UTF-8"}, {"LANGUAGE", ":ja_JP"}}, "ja"},  // first readable entry
       {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "C"}}, "ja"},         // nothing readable in the list
-      {{{"LANG", "C"}, {"LANGUAGE", "ja"}}, "en"},  // "C" asks for untranslated programs
+      {{{"LANG", "C"}, {"LANGUAGE", "ja"}}, "en"},                  // "C" asks for untranslated programs
   };
   for (const auto& c : cases) {
     auto getenv = [&](const char* name) -> const char* {

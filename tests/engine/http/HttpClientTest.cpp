@@ -43,9 +43,9 @@ bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile) {
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
   X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-  for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                            std::pair{NID_basic_constraints, "critical,CA:TRUE"},
-                            std::pair{NID_key_usage, "digitalSignature,keyCertSign"}}) {
+  for (auto [nid, value] :
+       {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"},
+        std::pair{NID_key_usage, "digitalSignature,keyCertSign"}}) {
     X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
     if (ext == nullptr) return false;
     X509_add_ext(cert, ext, -1);
@@ -54,7 +54,8 @@ bool MakeCertificate(const fs::path& certFile, const fs::path& keyFile) {
   bool ok = X509_sign(cert, key, EVP_sha256()) > 0;
   std::FILE* c = std::fopen(certFile.c_str(), "wb");
   std::FILE* k = std::fopen(keyFile.c_str(), "wb");
-  ok = ok && c && k && PEM_write_X509(c, cert) == 1 && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  ok = ok && c && k && PEM_write_X509(c, cert) == 1 &&
+       PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
   if (c) std::fclose(c);
   if (k) std::fclose(k);
   X509_free(cert);
@@ -160,7 +161,7 @@ class HttpTest : public ::testing::Test {
 
   // Runs one request to completion and answers its response (and how many times it called back).
   static std::optional<HttpResponse> Fetch(HttpRequestPtr (*start)(const std::string&, HttpCallback,
-                                                                    const HttpRequestOptions&),
+                                                                   const HttpRequestOptions&),
                                            const std::string& url, int* calls = nullptr,
                                            const HttpRequestOptions& options = {}) {
     std::optional<HttpResponse> got;
@@ -208,8 +209,8 @@ TEST_F(HttpTest, ErrorStatusesAreProtocolErrorsWithTheirBody) {
     long status;
     const char* body;
   };
-  for (const Case& c : {Case{"/missing", 404, "no such page"}, Case{"/fail", 500, "broken"},
-                        Case{"/not-routed", 404, ""}}) {
+  for (const Case& c :
+       {Case{"/missing", 404, "no such page"}, Case{"/fail", 500, "broken"}, Case{"/not-routed", 404, ""}}) {
     SCOPED_TRACE(c.path);
     auto response = Fetch(&HttpClient::Get, Url(c.path));
     ASSERT_TRUE(response.has_value());

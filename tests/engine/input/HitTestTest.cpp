@@ -20,7 +20,10 @@ using namespace Engine;
 namespace {
 
 // Notes every pointer event it gets, as "name:event".
-class Spy : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
+class Spy : public Component,
+            public IPointerDownHandler,
+            public IPointerUpHandler,
+            public IPointerClickHandler,
             public IDragHandler {
  public:
   static std::vector<std::string>& Journal() {
@@ -80,13 +83,16 @@ TEST_F(HitTest, TheLastDrawnTakesThePress) {
   SceneObject* card = Tappable(Child(back, "Card", 100, 100, 400, 400));
   Tappable(Child(card, "First", 0, 0, 200, 200));
   Tappable(Child(card, "Later", 100, 100, 200, 200));  // a later sibling over the first
-  Tappable(Root("Overlay", 600, 0, 120, 120));           // a later root over everything
+  Tappable(Root("Overlay", 600, 0, 120, 120));         // a later root over everything
   auto later = World::AddScene(std::make_unique<Scene>("Later"));
   Tappable(Place(later->CreateRoot("Dialog"), 650, 1200, 50, 50));  // a later scene over earlier ones
 
-  struct { float x, y; const char* expected; } cases[] = {
-      {150, 150, "First"}, {250, 250, "Later"}, {450, 450, "Card"}, {50, 50, "Back"},
-      {650, 50, "Overlay"}, {660, 1210, "Dialog"},
+  struct {
+    float x, y;
+    const char* expected;
+  } cases[] = {
+      {150, 150, "First"}, {250, 250, "Later"},  {450, 450, "Card"},
+      {50, 50, "Back"},    {650, 50, "Overlay"}, {660, 1210, "Dialog"},
   };
   for (auto& c : cases) EXPECT_EQ(TargetAt(c.x, c.y), c.expected) << c.x << "," << c.y;
 }
@@ -102,8 +108,11 @@ TEST_F(HitTest, InactiveDisabledMaskedAndNonTargetGraphicsDoNotTakeTaps) {
   SceneObject* clear = Tappable(Child(back, "Clear", 500, 0, 100, 100));
   clear->GetComponent<Graphic>()->SetAlpha(0);  // invisible, but still takes taps
 
-  struct { float x, y; const char* expected; } cases[] = {
-      {50, 50, "Back"}, {150, 50, "Back"}, {250, 50, "Back"},
+  struct {
+    float x, y;
+    const char* expected;
+  } cases[] = {
+      {50, 50, "Back"},     {150, 50, "Back"}, {250, 50, "Back"},
       {375, 50, "Clipped"}, {425, 50, "Back"}, {550, 50, "Clear"},
   };
   for (auto& c : cases) EXPECT_EQ(TargetAt(c.x, c.y), c.expected) << c.x << "," << c.y;

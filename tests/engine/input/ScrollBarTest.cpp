@@ -107,7 +107,8 @@ TEST_F(ScrollBarTest, ABarWithoutItsScrollViewSaysSoOnceAndFindsItOnceItComes) {
   SceneObject* stage = bar->Object()->Parent();
   Properties values;
   values.Set("scroll-view", "Later");
-  auto* lonely = static_cast<ScrollBar*>(stage->AddChild("Lonely")->AddComponent(std::make_unique<ScrollBar>(), "ScrollBar", &values));
+  auto* lonely = static_cast<ScrollBar*>(
+      stage->AddChild("Lonely")->AddComponent(std::make_unique<ScrollBar>(), "ScrollBar", &values));
   SceneObject* lonelyHandle = lonely->Object()->AddChild("Handle");
   for (int i = 0; i < 3; ++i) {
     World::MarkChanged();

@@ -43,7 +43,8 @@ class Ticker : public Component {
   }
   void Awake() override {
     Journal().push_back(tag + ":awake");
-    if (!loadOnAwake.empty()) Journal().push_back(SceneManager::LoadScene(loadOnAwake) ? "load accepted" : "load refused");
+    if (!loadOnAwake.empty())
+      Journal().push_back(SceneManager::LoadScene(loadOnAwake) ? "load accepted" : "load refused");
   }
   static inline bool insideUpdate = false;
   void Update() override {
@@ -121,7 +122,11 @@ TEST_F(Loop, DrawsOnlyWhenSomethingChanged) {
 }
 
 TEST_F(Loop, TheVirtualClockAdvancesByExactFrameSteps) {
-  struct { int fps; double seconds; int frames; } cases[] = {{30, 1.0, 30}, {60, 1.0, 60}, {30, 0.25, 8}, {60, 0.2, 12}};
+  struct {
+    int fps;
+    double seconds;
+    int frames;
+  } cases[] = {{30, 1.0, 30}, {60, 1.0, 60}, {30, 0.25, 8}, {60, 0.2, 12}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.fps);
     Time::Reset();
@@ -145,7 +150,8 @@ TEST_F(Loop, AsyncLoadsFinishBetweenFramesAndUnloadsAreAnnounced) {
   ASSERT_TRUE(stage.LoadXml(R"(<scene>
     <object name="Keeper"><Ticker tag="keeper"/></object>
     <object name="Old"><Ticker tag="old"/></object>
-  </scene>)", "Loading"));
+  </scene>)",
+                            "Loading"));
   SceneManager::DontDestroyOnLoad(World::FindPath("Keeper"));
   std::vector<std::string> unloaded;
   SceneManager::SceneUnloaded().Connect([&](const std::string& name) { unloaded.push_back(name); });
@@ -179,8 +185,8 @@ TEST_F(Loop, AsyncLoadsFinishBetweenFramesAndUnloadsAreAnnounced) {
 }
 
 TEST_F(Loop, ALoadAskedForWhileAnotherIsUnderWayWaitsForTheFrameBoundary) {
-  ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="First"><Ticker tag="first" load-on-awake="Next"/></object></scene>)",
-                            "First"));
+  ASSERT_TRUE(stage.LoadXml(
+      R"(<scene><object name="First"><Ticker tag="first" load-on-awake="Next"/></object></scene>)", "First"));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"first:awake", "load accepted"}));
   EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
   stage.RunFrames(1);
@@ -237,9 +243,15 @@ TEST_F(Loop, AWindowedLoopWithNothingToDoWaitsForEventsInsteadOfSpinning) {
 }
 
 TEST(DriverQuote, TextsAreQuotedOnOneLine) {
-  struct { const char* text; const char* quoted; } cases[] = {
-      {"plain", "\"plain\""}, {"two\nlines", "\"two\\nlines\""}, {"say \"hi\"", "\"say \\\"hi\\\"\""},
-      {"back\\slash\ttab", "\"back\\\\slash\\ttab\""}, {"", "\"\""},
+  struct {
+    const char* text;
+    const char* quoted;
+  } cases[] = {
+      {"plain", "\"plain\""},
+      {"two\nlines", "\"two\\nlines\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"back\\slash\ttab", "\"back\\\\slash\\ttab\""},
+      {"", "\"\""},
   };
   for (auto& c : cases) EXPECT_EQ(Driver::Quote(c.text), c.quoted);
 }

@@ -217,8 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PrefsDamageTest,
     ::testing::Values(
         DamageCase{"Garbage", "\x01\x02 not json", "parse error"},
-        DamageCase{"Truncated", R"({"ints":{"gen":4)", "parse error"},
-        DamageCase{"Empty", "", "parse error"},
+        DamageCase{"Truncated", R"({"ints":{"gen":4)", "parse error"}, DamageCase{"Empty", "", "parse error"},
         DamageCase{"TopLevelArray", "[1,2]", "top level"},
         DamageCase{"TextWhereIntegerBelongs", R"({"ints":{"gen":"4"}})", "\"gen\" is not a 32-bit integer"},
         DamageCase{"FractionalInteger", R"({"ints":{"gen":1.5}})", "not a 32-bit integer"},
@@ -322,8 +321,10 @@ TEST_F(PrefsTest, DefaultPathFollowsDataDirThenXdgThenHome) {
   EXPECT_EQ(Preferences::DefaultPath("../x", "/d"), "/d/.._x/prefs.json");
   EXPECT_EQ(Preferences::DefaultPath("..", "/d"), "/d/game/prefs.json");
 
-  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 // A child saves generation after generation as fast as it can and is killed at a random moment;
@@ -412,7 +413,7 @@ TEST_F(PrefsTest, AKeptDamagedCopyIsNeverOverwritten) {
   // Every name of this second and the next is taken already, counter included.
   const std::time_t now = std::time(nullptr);
   for (std::time_t t : {now, now + 1}) {
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&t, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);

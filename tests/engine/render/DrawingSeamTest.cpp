@@ -25,10 +25,12 @@ const std::set<std::string> PUBLIC_RENDER_HEADERS = {"engine/render/Renderer.h",
 // Where code that is not the drawing back end lives.
 const char* const SCANNED_FOLDERS[] = {"engine", "karv", "rooms", "app"};
 
-const std::regex BACKEND_INCLUDE(R"re(^\s*#\s*include\s*[<"]([^>"]*(cairo|pango|rsvg|glib|gio/|gobject|fontconfig)[^>"]*)[>"])re",
-                                 std::regex::icase);
+const std::regex BACKEND_INCLUDE(
+    R"re(^\s*#\s*include\s*[<"]([^>"]*(cairo|pango|rsvg|glib|gio/|gobject|fontconfig)[^>"]*)[>"])re",
+    std::regex::icase);
 const std::regex PROJECT_INCLUDE(R"re(^\s*#\s*include\s*"((engine|karv|rooms|app)/[^"]+)")re");
-const std::regex BACKEND_NAME(R"re(\b(_?cairo_\w+|_?pango_\w+|_?rsvg_\w+|_?Pango[A-Z]\w*|_?Rsvg[A-Z]\w*|Fc[A-Z][a-z]\w*|g_object_\w+|GError)\b)re");
+const std::regex BACKEND_NAME(
+    R"re(\b(_?cairo_\w+|_?pango_\w+|_?rsvg_\w+|_?Pango[A-Z]\w*|_?Rsvg[A-Z]\w*|Fc[A-Z][a-z]\w*|g_object_\w+|GError)\b)re");
 
 bool IsSource(const fs::path& p) {
   const std::string ext = p.extension().string();

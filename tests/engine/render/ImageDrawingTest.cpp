@@ -50,7 +50,8 @@ TEST_F(ImageDrawing, ElementSpriteDrawsOnlyThatElementIntoItsBounds) {
 
   AddImage(Place("Blue", 10, 10, 70, 80), "art/shapes.svg#Blue");
   renderer->Render();
-  for (auto [x, y] : {std::pair{11, 111}, {78, 111}, {11, 188}, {78, 188}, {45, 150}}) ExpectColor(At(x, y), BLUE, "inside");
+  for (auto [x, y] : {std::pair{11, 111}, {78, 111}, {11, 188}, {78, 188}, {45, 150}})
+    ExpectColor(At(x, y), BLUE, "inside");
   EXPECT_EQ(Ink(0, 0, 200, 200), 70 * 80) << "nothing of Red, nothing outside";
 }
 
@@ -166,8 +167,8 @@ TEST_F(ImageDrawing, RadialFillShowsAPieClockwiseFromTheTop) {
     int x, y;
     const char* where;
   };
-  const Sample upperRight{130, 70, "upper right"}, lowerRight{130, 130, "lower right"}, lowerLeft{70, 130, "lower left"},
-      upperLeft{70, 70, "upper left"};
+  const Sample upperRight{130, 70, "upper right"}, lowerRight{130, 130, "lower right"},
+      lowerLeft{70, 130, "lower left"}, upperLeft{70, 70, "upper left"};
   struct Case {
     float amount;
     bool clockwise;
@@ -297,7 +298,8 @@ TEST_F(ImageDrawing, AMaterialNameBelongsToItsFirstRegistration) {
   ASSERT_EQ(log.Count(LogLevel::Error), 1) << log.Dump();
   const std::string& line = log.Lines()[0].text;
   EXPECT_NE(line.find("Two materials are registered as \"taken\": tests/engine/render/ImageDrawingTest.cpp:"),
-            std::string::npos) << line;
+            std::string::npos)
+      << line;
   EXPECT_NE(line.find(" and tests/engine/render/ImageDrawingTest.cpp:"), std::string::npos) << line;
 
   renderer->Materials().Replace("taken", show);
@@ -386,7 +388,8 @@ TEST_F(ImageDrawing, SavePngWritesTheFrameAndReportsFailure) {
   cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(png), 200);
-  std::uint32_t pixel = *reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(png) + 150 * cairo_image_surface_get_stride(png) + 50 * 4);
+  std::uint32_t pixel = *reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(png) +
+                                                          150 * cairo_image_surface_get_stride(png) + 50 * 4);
   EXPECT_EQ(pixel, 0xffff0000u);
   cairo_surface_destroy(png);
 

@@ -32,7 +32,8 @@ TEST_F(RenderFixture, AListOfWrappedTextsStacksWithoutOverlapAndTheBarShowsTheSh
         <object name="Handle" anchor="stretch"><Image color="#3b3029"/></object>
       </object>
     </object>
-  </scene>)", "Layout", "layout.xml");
+  </scene>)",
+                                        "Layout", "layout.xml");
   ASSERT_NE(loaded, nullptr);
   World::Clear();
   scene = World::AddScene(std::move(loaded));

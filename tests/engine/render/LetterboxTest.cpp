@@ -48,10 +48,10 @@ TEST_F(Letterbox, TheStageKeepsItsShapeAndTapsLandOnWhatIsDrawn) {
     int w, h;
     Rect stage;  // where the stage is drawn, in frame pixels from the top-left
   } cases[] = {
-      {100, 200, {0, 0, 100, 200}},      // the design size: no bars
-      {300, 200, {100, 0, 100, 200}},    // wider: bars at the sides
-      {200, 600, {0, 100, 200, 400}},    // taller: twice the size, bars above and below
-      {50, 300, {0, 100, 50, 100}},      // narrower than the design: half the size
+      {100, 200, {0, 0, 100, 200}},    // the design size: no bars
+      {300, 200, {100, 0, 100, 200}},  // wider: bars at the sides
+      {200, 600, {0, 100, 200, 400}},  // taller: twice the size, bars above and below
+      {50, 300, {0, 100, 50, 100}},    // narrower than the design: half the size
   };
   for (const Case& c : cases) {
     Resize(c.w, c.h);

@@ -36,7 +36,8 @@ cairo_surface_t* LargePicture(bool opaque) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s));
     for (int x = 0; x < 720; ++x) {
       const std::uint32_t a = (!opaque && y > 600 && y < 700) ? static_cast<std::uint32_t>(x % 256) : 255;
-      const std::uint32_t r = ((x / 7) % 2 ? 200 : 30) * a / 255, g = (y * 255 / 1279) * a / 255, b = ((x ^ y) & 0xff) * a / 255;
+      const std::uint32_t r = ((x / 7) % 2 ? 200 : 30) * a / 255, g = (y * 255 / 1279) * a / 255,
+                          b = ((x ^ y) & 0xff) * a / 255;
       row[x] = a << 24 | r << 16 | g << 8 | b;
     }
   }
@@ -62,21 +63,22 @@ bool SamePixels(cairo_surface_t* a, cairo_surface_t* b) {
 TEST(PngFile, ScreenshotsReadBackExactlyAsCairosOwnPngs) {
   const fs::path dir = fs::temp_directory_path() / ("karv_png_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  for (bool opaque : {true, false}) for (bool large : {false, true}) {
-    cairo_surface_t* picture = large ? LargePicture(opaque) : Picture(opaque);
-    const std::string ours = (dir / "ours.png").string(), theirs = (dir / "theirs.png").string();
-    std::string problem;
-    ASSERT_TRUE(WritePng(picture, ours, problem)) << problem;
-    ASSERT_EQ(cairo_surface_write_to_png(picture, theirs.c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_t* a = cairo_image_surface_create_from_png(ours.c_str());
-    cairo_surface_t* b = cairo_image_surface_create_from_png(theirs.c_str());
-    ASSERT_EQ(cairo_surface_status(a), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_format(a), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
-    EXPECT_TRUE(SamePixels(a, b)) << (opaque ? "opaque" : "transparent") << (large ? ", large" : "");
-    cairo_surface_destroy(a);
-    cairo_surface_destroy(b);
-    cairo_surface_destroy(picture);
-  }
+  for (bool opaque : {true, false})
+    for (bool large : {false, true}) {
+      cairo_surface_t* picture = large ? LargePicture(opaque) : Picture(opaque);
+      const std::string ours = (dir / "ours.png").string(), theirs = (dir / "theirs.png").string();
+      std::string problem;
+      ASSERT_TRUE(WritePng(picture, ours, problem)) << problem;
+      ASSERT_EQ(cairo_surface_write_to_png(picture, theirs.c_str()), CAIRO_STATUS_SUCCESS);
+      cairo_surface_t* a = cairo_image_surface_create_from_png(ours.c_str());
+      cairo_surface_t* b = cairo_image_surface_create_from_png(theirs.c_str());
+      ASSERT_EQ(cairo_surface_status(a), CAIRO_STATUS_SUCCESS);
+      EXPECT_EQ(cairo_image_surface_get_format(a), opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
+      EXPECT_TRUE(SamePixels(a, b)) << (opaque ? "opaque" : "transparent") << (large ? ", large" : "");
+      cairo_surface_destroy(a);
+      cairo_surface_destroy(b);
+      cairo_surface_destroy(picture);
+    }
   fs::remove_all(dir);
 }
 

@@ -79,9 +79,11 @@ TEST_F(RasterStoreFixture, PicturesComeBackPixelForPixelWithTheirNumbers) {
   } cases[] = {
       {"one flat colour", 720, 40, [](int, int) { return 0xffe0703au; }},
       {"transparent", 3, 3, [](int, int) { return 0u; }},
-      {"no two pixels alike", 97, 13, [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u); }},
+      {"no two pixels alike", 97, 13,
+       [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u ^ y * 40503u); }},
       // Runs of one, two and three, across row ends.
-      {"short runs", 5, 7, [](int x, int y) { return static_cast<std::uint32_t>(((y * 5 + x) / 3) % 2 ? 0xff000000u : 0x80402010u); }},
+      {"short runs", 5, 7,
+       [](int x, int y) { return static_cast<std::uint32_t>(((y * 5 + x) / 3) % 2 ? 0xff000000u : 0x80402010u); }},
       {"a single pixel", 1, 1, [](int, int) { return 0x7f7f7f7fu; }},
   };
   RasterStore store;
@@ -173,7 +175,8 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
   RasterStore store;
   store.Use(folder);
   // Noise does not shrink: each picture takes a little over 40 KB; the budget holds five.
-  SurfaceOwner noise{Picture(100, 100, [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u + y * 97u); })};
+  SurfaceOwner noise{
+      Picture(100, 100, [](int x, int y) { return static_cast<std::uint32_t>(x * 2654435761u + y * 97u); })};
   store.SetBudget(220 * 1000);
   // Four written an hour apart, oldest first (the file just written is set back in time).
   const auto now = fs::file_time_type::clock::now();
@@ -196,7 +199,8 @@ TEST_F(RasterStoreFixture, TheFolderKeepsToItsBudgetAndThePicturesUsedLastStay) 
   struct Expect {
     const char* name;
     bool kept;
-  } expected[] = {{"first", true}, {"second", false}, {"third", false}, {"fourth", true}, {"fifth", true}, {"sixth", true}};
+  } expected[] = {{"first", true},  {"second", false}, {"third", false},
+                  {"fourth", true}, {"fifth", true},   {"sixth", true}};
   for (const Expect& e : expected) {
     SurfaceOwner back{store.Find(e.name)};
     EXPECT_EQ(back.s != nullptr, e.kept) << e.name;

@@ -38,7 +38,8 @@ struct RenderFixture : ::testing::Test {
   }
 
   // A root (or child of `parent`) occupying x..x+w, y..y+h in pixels, y up from the bottom.
-  Engine::SceneObject* Place(const std::string& name, float x, float y, float w, float h, Engine::SceneObject* parent = nullptr) {
+  Engine::SceneObject* Place(const std::string& name, float x, float y, float w, float h,
+                             Engine::SceneObject* parent = nullptr) {
     Engine::SceneObject* o = parent ? parent->AddChild(name) : scene->CreateRoot(name);
     auto& r = o->Rect();
     r.SetAnchors({0, 0}, {0, 0});

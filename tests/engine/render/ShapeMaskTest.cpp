@@ -48,9 +48,8 @@ TEST_F(ShapeMaskTest, ChildrenShowAndTakeTapsOnlyWhereTheShapeIs) {
       {100, 100, RED, "Inside"},  // the middle of the disc
       {100, 5, RED, "Inside"},    // just inside its top edge
       {5, 5, GREEN, "Back"},      // the corner, outside the disc: the backdrop shows and takes the tap
-      {195, 195, GREEN, "Back"},
-      {30, 30, RED, "Inside"},    // inside, near the diagonal edge (0.29 of the side)
-      {22, 22, GREEN, "Back"},    // just outside it
+      {195, 195, GREEN, "Back"}, {30, 30, RED, "Inside"},  // inside, near the diagonal edge (0.29 of the side)
+      {22, 22, GREEN, "Back"},                             // just outside it
   };
   for (const Case& c : cases) {
     std::string where = std::to_string(c.x) + "," + std::to_string(c.y);

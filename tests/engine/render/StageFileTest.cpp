@@ -20,7 +20,8 @@ TEST_F(RenderFixture, ALetterboxedFrozenStageWithAMaskedDialogThatKeepsInput) {
         </object>
       </object>
     </object>
-  </scene>)", "Stage", "stage.xml");
+  </scene>)",
+                                        "Stage", "stage.xml");
   ASSERT_NE(loaded, nullptr);
   World::Clear();
   scene = World::AddScene(std::move(loaded));
@@ -43,8 +44,8 @@ TEST_F(RenderFixture, ALetterboxedFrozenStageWithAMaskedDialogThatKeepsInput) {
   } cases[] = {
       {100, 100, {0, 0, 0}, ""},    // a bar: nothing drawn, nothing tapped
       {200, 150, {1, 0, 0}, "Ok"},  // the middle of the porthole: the dialog works over the frozen stage
-      {152, 102, frozen, ""},    // the porthole's clipped corner: the frozen stage, which does nothing
-      {200, 50, frozen, ""},     // the frozen stage
+      {152, 102, frozen, ""},       // the porthole's clipped corner: the frozen stage, which does nothing
+      {200, 50, frozen, ""},        // the frozen stage
   };
   for (const Case& c : cases) {
     std::string where = std::to_string(c.x) + "," + std::to_string(c.y);

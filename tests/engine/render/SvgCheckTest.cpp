@@ -49,7 +49,8 @@ TEST(SvgCheck, SizesAndNumbersOutOfBoundsAreRefusedWithTheirLine) {
       {Svg("<g font-size=\"3000\">\n<text font-size=\"3em\">A</text></g>"), false, "line 3: font-size 3em"},
       {Svg("<text font-size=\"80in\">A</text>"), false, "font-size 80in"},
       // A rule that may match at every level compounds.
-      {Svg("<style>.big { font-size: 4em }</style>\n<g class=\"big\"><g class=\"big\"><g class=\"big\"><g class=\"big\">"
+      {Svg("<style>.big { font-size: 4em }</style>\n<g class=\"big\"><g class=\"big\"><g class=\"big\"><g "
+           "class=\"big\">"
            "<text class=\"big\">A</text></g></g></g></g>"),
        false, "style sheet rules"},
       {Svg("<style>text { font-size: 1e6px }</style>"), false, "style sheet"},

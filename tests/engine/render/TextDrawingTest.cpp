@@ -244,7 +244,8 @@ TEST_F(TextDrawing, AWordLongerThanTheBoxIsBrokenAnywhereAndItsLinesCountItsChar
   LogCapture log;
   Text* text = AddText(std::string(1000, 'm'), 24);
   renderer->Render();
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Label: a word longer than 200 characters is broken anywhere")) << log.Dump();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Label: a word longer than 200 characters is broken anywhere"))
+      << log.Dump();
   EXPECT_GT(InkAll(), 0);
   std::vector<TextLineInfo> lines = text->GetLines();
   ASSERT_GT(lines.size(), 3u);

@@ -95,9 +95,7 @@ struct SceneFiles : ::testing::Test {
     Assets::SetRoot(previousRoot);
     fs::remove_all(dir);
   }
-  void Write(const std::string& relative, const std::string& text) {
-    std::ofstream(dir / relative) << text;
-  }
+  void Write(const std::string& relative, const std::string& text) { std::ofstream(dir / relative) << text; }
   static Rect WorldRect(const std::string& path) {
     SceneObject* o = World::FindPath(path);
     EXPECT_NE(o, nullptr) << path;
@@ -247,7 +245,8 @@ TEST_F(SceneFiles, SpriteBoundsGiveTheRectangleUnlessTheFileSetsOne) {
 }
 
 TEST_F(SceneFiles, AnInstanceKeepsItsTemplateRootsRectangleUnlessItSetsOne) {
-  Write("templates/Can.xml", R"(<object name="Can" pivot="0,0" pos="10,20" size="30,40"><Image sprite="art/door.svg#Can"/></object>)");
+  Write("templates/Can.xml",
+        R"(<object name="Can" pivot="0,0" pos="10,20" size="30,40"><Image sprite="art/door.svg#Can"/></object>)");
   Write("templates/Bare.xml", R"(<object name="Bare"><Image sprite="art/door.svg#Can"/></object>)");
   Write("scenes/Shelf.xml", R"(<scene>
   <object name="Face" anchor="bottom-left" pivot="0,0" pos="0,100" size="720,900">
@@ -284,10 +283,11 @@ TEST_F(SceneFiles, BadInputIsReportedWithFileAndLineAndTheRestIsBuilt) {
        "Bad.xml:3: unknown anchor preset", "A"},
       {"missing sprite element", "<scene>\n<object name=\"A\" sprite-rect=\"art/door.svg#Nope\"/>\n</scene>",
        "Bad.xml:2: sprite-rect art/door.svg#Nope", "A"},
-      {"missing template", "<scene>\n<object name=\"A\">\n<instance template=\"templates/Gone.xml\"/>\n</object>\n</scene>",
+      {"missing template",
+       "<scene>\n<object name=\"A\">\n<instance template=\"templates/Gone.xml\"/>\n</object>\n</scene>",
        "Bad.xml:3: template templates/Gone.xml could not be loaded", "A"},
-      {"malformed XML", "<scene>\n<object name=\"A\"/>\n<object name=\"B\">\n</scene>",
-       "Bad.xml:4: malformed XML", "A"},
+      {"malformed XML", "<scene>\n<object name=\"A\"/>\n<object name=\"B\">\n</scene>", "Bad.xml:4: malformed XML",
+       "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -397,13 +397,18 @@ TEST_F(SceneFiles, AReferenceOrActionThatLeadsNowhereIsAnErrorNamingFileLineAndO
     const char* component;
     const char* message;
   } cases[] = {
-      {"missing object", "<Panel label=\"../Nope\"/>", "Refs.xml:3: no object at ../Nope (label of Panel on Root/Holder)"},
-      {"missing template", "<Panel row=\"templates/Gone.xml\"/>", "Refs.xml:3: the template templates/Gone.xml named by row of Panel on Root/Holder could not be loaded"},
-      {"missing listed template", "<Panel pieces=\"templates/Gone.xml\"/>", "Refs.xml:3: the template templates/Gone.xml named by pieces"},
-      {"neither picture nor template", "<Panel pieces=\"sounds/Click.wav\"/>", "Refs.xml:3: attribute pieces=\"sounds/Click.wav\" is not a list of pictures"},
+      {"missing object", "<Panel label=\"../Nope\"/>",
+       "Refs.xml:3: no object at ../Nope (label of Panel on Root/Holder)"},
+      {"missing template", "<Panel row=\"templates/Gone.xml\"/>",
+       "Refs.xml:3: the template templates/Gone.xml named by row of Panel on Root/Holder could not be loaded"},
+      {"missing listed template", "<Panel pieces=\"templates/Gone.xml\"/>",
+       "Refs.xml:3: the template templates/Gone.xml named by pieces"},
+      {"neither picture nor template", "<Panel pieces=\"sounds/Click.wav\"/>",
+       "Refs.xml:3: attribute pieces=\"sounds/Click.wav\" is not a list of pictures"},
       {"unknown class", "<Button on-click=\"Nobody.NewClick\"/>", "Refs.xml:3: unknown action class Nobody"},
       {"unknown action", "<Button on-click=\"Title.Vanish\"/>", "Refs.xml:3: Title has no action Vanish"},
-      {"no such component above", "<PointerTrigger on-down=\"Title.Press\"/>", "Refs.xml:3: no Title on Root/Holder or its ancestors"},
+      {"no such component above", "<PointerTrigger on-down=\"Title.Press\"/>",
+       "Refs.xml:3: no Title on Root/Holder or its ancestors"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -479,9 +484,10 @@ TEST_F(SceneFiles, APictureThatSwallowsTapsMeantForATappableObjectUnderItIsWarne
   for (const LogLine& l : log.Lines())
     if (l.level == LogLevel::Warning) warnings.push_back(l.text);
   ASSERT_EQ(warnings.size(), 1u) << log.Dump();
-  EXPECT_NE(warnings[0].find("scenes/Taps.xml:6: Canvas/Shade takes taps that nothing handles, so it swallows taps meant "
-                             "for Canvas/Door under it"),
-            std::string::npos)
+  EXPECT_NE(
+      warnings[0].find("scenes/Taps.xml:6: Canvas/Shade takes taps that nothing handles, so it swallows taps meant "
+                       "for Canvas/Door under it"),
+      std::string::npos)
       << warnings[0];
 }
 
@@ -548,11 +554,12 @@ TEST_F(SceneFiles, TheNestingCapCountsAcrossTemplates) {
 
 // Five files of ten copies of the one before make 111,111 objects from a few hundred bytes.
 TEST_F(SceneFiles, ATemplateBombStopsAtTheObjectBudget) {
-  Write("templates/B1.xml", "<object name=\"B1\">" + [] {
-    std::string s;
-    for (int i = 0; i < 10; ++i) s += "<object name=\"Leaf\"/>";
-    return s;
-  }() + "</object>");
+  Write(
+      "templates/B1.xml", "<object name=\"B1\">" + [] {
+        std::string s;
+        for (int i = 0; i < 10; ++i) s += "<object name=\"Leaf\"/>";
+        return s;
+      }() + "</object>");
   for (int f = 2; f <= 5; ++f) {
     std::string xml = "<object name=\"B" + std::to_string(f) + "\">\n";
     for (int i = 0; i < 10; ++i) xml += "<instance template=\"templates/B" + std::to_string(f - 1) + ".xml\"/>\n";
@@ -560,9 +567,11 @@ TEST_F(SceneFiles, ATemplateBombStopsAtTheObjectBudget) {
   }
   LogCapture log;
   std::unique_ptr<Scene> scene = SceneLoader::LoadString(
-      "<scene>\n<object name=\"Before\"/>\n<instance template=\"templates/B5.xml\"/>\n<object name=\"After\"/>\n</scene>",
+      "<scene>\n<object name=\"Before\"/>\n<instance template=\"templates/B5.xml\"/>\n<object "
+      "name=\"After\"/>\n</scene>",
       "Bomb", "scenes/Bomb.xml");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "templates/B5.xml:11: template templates/B4.xml would make more than 100000 objects"))
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "templates/B5.xml:11: template templates/B4.xml would make more than 100000 objects"))
       << log.Dump();
   EXPECT_LE(CountObjects(*scene), 100000u);
   // The scene goes on: what came before is there.

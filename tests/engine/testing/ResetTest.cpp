@@ -76,8 +76,9 @@ TEST(ResetAll, PutsEveryModuleBackToItsStart) {
 
 TEST(ResetAll, ObjectsGoFirstAndTheClockLast) {
   std::vector<std::string> order = ResetOrder();
-  for (const char* name : {"world", "templates", "tweens", "timers", "application scope", "input", "frame loop", "scene manager", "preferences",
-                           "audio", "ads", "device", "http", "driver", "clock", "screen"})
+  for (const char* name :
+       {"world", "templates", "tweens", "timers", "application scope", "input", "frame loop", "scene manager",
+        "preferences", "audio", "ads", "device", "http", "driver", "clock", "screen"})
     EXPECT_GE(Position(order, name), 0) << name << " is not registered";
   EXPECT_LT(Position(order, "world"), Position(order, "tweens"));
   EXPECT_LT(Position(order, "tweens"), Position(order, "input"));

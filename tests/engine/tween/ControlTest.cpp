@@ -61,7 +61,7 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
   self->OnComplete([&] { log.push_back("self done"); });
   other = Tweens::DelayedCall(0.1f, [&] {
     log.push_back("other");
-    third->Kill();      // a tween later in the same frame
+    third->Kill();            // a tween later in the same frame
     TweenManager::KillAll();  // and everything, itself included
   });
   third = Tweens::DelayedCall(0.1f, [&] { log.push_back("third"); });
@@ -75,7 +75,9 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
 TEST_F(TweenTest, ATweenKeptForReuseCanBeRestartedAndAskedAboutLater) {
   SceneObject* button = Object("Button");
   int completions = 0;
-  TweenPtr shake = Tweens::PunchPosition(button, Vector2(-20, 0), 0.5f, 10, 1)->SetAutoKill(false)->OnComplete([&] { ++completions; });
+  TweenPtr shake = Tweens::PunchPosition(button, Vector2(-20, 0), 0.5f, 10, 1)->SetAutoKill(false)->OnComplete([&] {
+    ++completions;
+  });
   Frames(5);
   EXPECT_TRUE(shake->IsPlaying());
   Frames(10);
@@ -137,7 +139,9 @@ TEST_F(TweenTest, ALinkedTweenPausesWhileItsObjectIsInactiveAndResumes) {
   SceneObject* cursor = parent->AddChild("Cursor");
   float v = 0;
   bool done = false;
-  Tweens::Value(0, 1, 1, [&](float x) { v = x; })->SetEase(Ease::Linear)->SetLink(cursor)->OnComplete([&] { done = true; });
+  Tweens::Value(0, 1, 1, [&](float x) { v = x; })->SetEase(Ease::Linear)->SetLink(cursor)->OnComplete([&] {
+    done = true;
+  });
   Frames(15);
   parent->SetActive(false);  // an ancestor hides it
   float held = v;
@@ -155,7 +159,10 @@ TEST_F(TweenTest, ALinkedTweenPausesWhileItsObjectIsInactiveAndResumes) {
 TEST_F(TweenTest, RestartOnEnableStartsOverWhenShownAgain) {
   SceneObject* button = Object("Button");
   auto* group = button->AddComponent<CanvasGroup>();
-  TweenPtr pulse = Tweens::Fade(group, 0.2f, 1)->SetEase(Ease::Linear)->SetLoops(-1)->SetLink(button, LinkBehaviour::RestartOnEnable);
+  TweenPtr pulse = Tweens::Fade(group, 0.2f, 1)
+                       ->SetEase(Ease::Linear)
+                       ->SetLoops(-1)
+                       ->SetLink(button, LinkBehaviour::RestartOnEnable);
   button->SetActive(false);  // hidden straight away: nothing moves
   Frames(30);
   EXPECT_EQ(group->Alpha(), 1.0f);
@@ -253,7 +260,8 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndRewindBackToTheStart) {
 
   // An endless tween completes by finishing the loop it is in.
   float v = 0;
-  TweenPtr endless = Tweens::Value(0, 1, 0.5f, [&](float x) { v = x; })->SetLoops(-1)->OnComplete([&] { ++completions; });
+  TweenPtr endless =
+      Tweens::Value(0, 1, 0.5f, [&](float x) { v = x; })->SetLoops(-1)->OnComplete([&] { ++completions; });
   Frames(40);
   endless->Complete();
   EXPECT_EQ(v, 1);

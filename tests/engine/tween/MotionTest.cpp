@@ -57,9 +57,9 @@ TEST_F(TweenTest, PunchesSwingAroundTheStartAndEndExactlyThere) {
   EXPECT_EQ(xs.back(), 0.0f);
   float most = *std::max_element(xs.begin(), xs.end());
   float least = *std::min_element(xs.begin(), xs.end());
-  EXPECT_GT(most, 12);     // the first swing nearly reaches the full strength
+  EXPECT_GT(most, 12);  // the first swing nearly reaches the full strength
   EXPECT_LE(most, 15);
-  EXPECT_LT(least, -8);    // elasticity 1 swings back well past the start
+  EXPECT_LT(least, -8);  // elasticity 1 swings back well past the start
   // The swings die down: the last third moves far less than the first.
   float early = 0, late = 0;
   for (int i = 0; i < 10; ++i) early = std::max(early, std::fabs(xs[i]));

@@ -32,8 +32,8 @@ TEST_F(TweenTest, APieceStartsWhenTheOneBeforeItEndsAndJoinsRunTogether) {
       ->OnComplete(j.Note("done"));
   // 30 fps: 0.1 s is frame 3, 0.2 s frame 6, 0.5 s 15, 1.0 s 30 and 1.5 s frame 45.
   Frames(50);
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"inserted@3", "b@6", "a@15", "c starts@15", "c@30", "callback@45",
-                                               "done@45"}));
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"inserted@3", "b@6", "a@15", "c starts@15", "c@30", "callback@45", "done@45"}));
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 1);
   EXPECT_EQ(c, 1);
@@ -47,10 +47,11 @@ TEST_F(TweenTest, OneLongFrameKeepsTheOrderOfEverythingInIt) {
   Tweens::Sequence()
       ->Append(Tweens::Value(0, 1, 1, [](float) {})->OnComplete([&] { order.push_back("long"); }))
       ->Insert(0.2f, Tweens::Fade(group, 0, 0.2f)->OnComplete([&] { order.push_back("fade"); }))
-      ->InsertCallback(0.5f, [&] {
-        order.push_back("middle");
-        seenByCallback = group->Alpha();
-      })
+      ->InsertCallback(0.5f,
+                       [&] {
+                         order.push_back("middle");
+                         seenByCallback = group->Alpha();
+                       })
       ->AppendCallback([&] { order.push_back("end"); });
   TweenManager::Update();  // starts it
   Time::Advance(Tween::ToNanos(3));
@@ -176,7 +177,8 @@ TEST_F(TweenTest, ASequenceLoopStartsItsPiecesOverFromTheirFirstValues) {
 TEST_F(TweenTest, KillingASequenceKillsItsPiecesWithoutCompletions) {
   int completions = 0;
   TweenPtr inner = Tweens::Value(0, 1, 1, [](float) {})->OnComplete([&] { ++completions; });
-  SequencePtr s = Tweens::Sequence()->Append(inner)->AppendCallback([&] { ++completions; })->OnComplete([&] { ++completions; });
+  SequencePtr s =
+      Tweens::Sequence()->Append(inner)->AppendCallback([&] { ++completions; })->OnComplete([&] { ++completions; });
   EXPECT_TRUE(inner->IsNested());
   Frames(5);
   EXPECT_TRUE(inner->IsPlaying());
@@ -191,16 +193,21 @@ TEST_F(TweenTest, SequencesNestAndRefuseBadPieces) {
   Journal j;
   SequencePtr inner = Tweens::Sequence()->AppendInterval(0.2f)->AppendCallback(j.Note("inner"));
   SequencePtr outer = Tweens::Sequence()->AppendInterval(0.1f)->Append(inner)->AppendCallback(j.Note("outer"));
-  outer->Append(outer);                  // itself
-  outer->Append(nullptr);                // nothing
-  Tweens::Sequence()->Append(inner);     // already taken
+  outer->Append(outer);               // itself
+  outer->Append(nullptr);             // nothing
+  Tweens::Sequence()->Append(inner);  // already taken
   Frames(20);
   EXPECT_EQ(j.lines, (std::vector<std::string>{"inner@9", "outer@9"}));
 }
 
 TEST_F(TweenTest, ADelayedSequenceAndAPrependedIntervalShiftEverything) {
   Journal j;
-  Tweens::Sequence()->AppendCallback(j.Note("a"))->AppendInterval(0.1f)->AppendCallback(j.Note("b"))->PrependInterval(0.2f)->SetDelay(0.1f);
+  Tweens::Sequence()
+      ->AppendCallback(j.Note("a"))
+      ->AppendInterval(0.1f)
+      ->AppendCallback(j.Note("b"))
+      ->PrependInterval(0.2f)
+      ->SetDelay(0.1f);
   Frames(20);
   EXPECT_EQ(j.lines, (std::vector<std::string>{"a@9", "b@12"}));
 }

@@ -39,38 +39,65 @@ std::vector<float> V(Color c) { return {c.r, c.g, c.b, c.a}; }
 // 0.5 s, so the 14th still shows a value on the way and the 15th the exact end value.
 TEST_F(TweenTest, EveryKindEndsExactlyAtTheFirstFrameAtOrAfterItsDuration) {
   const std::vector<KindCase> cases = {
-      {"canvas group fade", [](Targets& t) { return Tweens::Fade(t.group, 0.25f, 0.5f); },
-       [](Targets& t) { return std::vector<float>{t.group->Alpha()}; }, {0.25f}},
-      {"image fade", [](Targets& t) { return Tweens::Fade(t.image, 0.0f, 0.5f); },
-       [](Targets& t) { return V(t.image->GetColor()); }, {0.2f, 0.4f, 0.6f, 0.0f}},
-      {"text fade", [](Targets& t) { return Tweens::Fade(t.text, 0.3f, 0.5f); },
-       [](Targets& t) { return std::vector<float>{t.text->Alpha()}; }, {0.3f}},
-      {"colour", [](Targets& t) { return Tweens::ColorTo(t.image, Color(1, 0, 0.5f, 0.5f), 0.5f); },
-       [](Targets& t) { return V(t.image->GetColor()); }, {1, 0, 0.5f, 0.5f}},
-      {"material parameter", [](Targets& t) { return Tweens::MaterialFloat(t.image, "_FadePosition", 1, 0.5f); },
-       [](Targets& t) { return std::vector<float>{t.image->GetMaterialFloat("_FadePosition")}; }, {1}},
-      {"anchored move", [](Targets& t) { return Tweens::MoveAnchored(t.object, Vector2(120.3f, -40), 0.5f); },
-       [](Targets& t) { return V(t.object->Rect().AnchoredPosition()); }, {120.3f, -40}},
-      {"local move", [](Targets& t) { return Tweens::MoveLocal(t.child, Vector2(7, 9), 0.5f); },
-       [](Targets& t) { return V(t.child->Rect().LocalPosition()); }, {7, 9}},
-      {"rotation", [](Targets& t) { return Tweens::Rotate(t.object, 90, 0.5f); },
-       [](Targets& t) { return std::vector<float>{t.object->Rect().LocalRotation()}; }, {90}},
-      {"scale", [](Targets& t) { return Tweens::Scale(t.object, Vector3(1.1f, 1.1f, 1), 0.5f); },
-       [](Targets& t) { return V(t.object->Rect().LocalScale()); }, {1.1f, 1.1f, 1}},
-      {"getter and setter", [](Targets& t) {
-         return Tweens::To([&t] { return t.value; }, [&t](float v) { t.value = v; }, 3.5f, 0.5f);
+      {"canvas group fade",
+       [](Targets& t) { return Tweens::Fade(t.group, 0.25f, 0.5f); },
+       [](Targets& t) { return std::vector<float>{t.group->Alpha()}; },
+       {0.25f}},
+      {"image fade",
+       [](Targets& t) { return Tweens::Fade(t.image, 0.0f, 0.5f); },
+       [](Targets& t) { return V(t.image->GetColor()); },
+       {0.2f, 0.4f, 0.6f, 0.0f}},
+      {"text fade",
+       [](Targets& t) { return Tweens::Fade(t.text, 0.3f, 0.5f); },
+       [](Targets& t) { return std::vector<float>{t.text->Alpha()}; },
+       {0.3f}},
+      {"colour",
+       [](Targets& t) { return Tweens::ColorTo(t.image, Color(1, 0, 0.5f, 0.5f), 0.5f); },
+       [](Targets& t) { return V(t.image->GetColor()); },
+       {1, 0, 0.5f, 0.5f}},
+      {"material parameter",
+       [](Targets& t) { return Tweens::MaterialFloat(t.image, "_FadePosition", 1, 0.5f); },
+       [](Targets& t) { return std::vector<float>{t.image->GetMaterialFloat("_FadePosition")}; },
+       {1}},
+      {"anchored move",
+       [](Targets& t) { return Tweens::MoveAnchored(t.object, Vector2(120.3f, -40), 0.5f); },
+       [](Targets& t) { return V(t.object->Rect().AnchoredPosition()); },
+       {120.3f, -40}},
+      {"local move",
+       [](Targets& t) { return Tweens::MoveLocal(t.child, Vector2(7, 9), 0.5f); },
+       [](Targets& t) { return V(t.child->Rect().LocalPosition()); },
+       {7, 9}},
+      {"rotation",
+       [](Targets& t) { return Tweens::Rotate(t.object, 90, 0.5f); },
+       [](Targets& t) { return std::vector<float>{t.object->Rect().LocalRotation()}; },
+       {90}},
+      {"scale",
+       [](Targets& t) { return Tweens::Scale(t.object, Vector3(1.1f, 1.1f, 1), 0.5f); },
+       [](Targets& t) { return V(t.object->Rect().LocalScale()); },
+       {1.1f, 1.1f, 1}},
+      {"getter and setter",
+       [](Targets& t) { return Tweens::To([&t] { return t.value; }, [&t](float v) { t.value = v; }, 3.5f, 0.5f); },
+       [](Targets& t) { return std::vector<float>{t.value}; },
+       {3.5f}},
+      {"vector getter and setter",
+       [](Targets& t) {
+         return Tweens::To([&t] { return Vector2(t.value, 0); }, [&t](Vector2 v) { t.value = v.x + v.y; },
+                           Vector2(1, 2), 0.5f);
        },
-       [](Targets& t) { return std::vector<float>{t.value}; }, {3.5f}},
-      {"vector getter and setter", [](Targets& t) {
-         return Tweens::To([&t] { return Vector2(t.value, 0); }, [&t](Vector2 v) { t.value = v.x + v.y; }, Vector2(1, 2), 0.5f);
-       },
-       [](Targets& t) { return std::vector<float>{t.value}; }, {3}},
-      {"value with a setter", [](Targets& t) { return Tweens::Value(0, 1, 0.5f, [&t](float v) { t.value = v; }); },
-       [](Targets& t) { return std::vector<float>{t.value}; }, {1}},
-      {"punch", [](Targets& t) { return Tweens::PunchPosition(t.object, Vector2(15, 0), 0.5f, 10, 1); },
-       [](Targets& t) { return V(t.object->Rect().AnchoredPosition()); }, {10, 20}},
-      {"shake", [](Targets& t) { return Tweens::ShakePosition(t.object, 0.5f, 3); },
-       [](Targets& t) { return V(t.object->Rect().AnchoredPosition()); }, {10, 20}},
+       [](Targets& t) { return std::vector<float>{t.value}; },
+       {3}},
+      {"value with a setter",
+       [](Targets& t) { return Tweens::Value(0, 1, 0.5f, [&t](float v) { t.value = v; }); },
+       [](Targets& t) { return std::vector<float>{t.value}; },
+       {1}},
+      {"punch",
+       [](Targets& t) { return Tweens::PunchPosition(t.object, Vector2(15, 0), 0.5f, 10, 1); },
+       [](Targets& t) { return V(t.object->Rect().AnchoredPosition()); },
+       {10, 20}},
+      {"shake",
+       [](Targets& t) { return Tweens::ShakePosition(t.object, 0.5f, 3); },
+       [](Targets& t) { return V(t.object->Rect().AnchoredPosition()); },
+       {10, 20}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,13 +143,13 @@ TEST_F(TweenTest, EasesMapProgressAndKeepTheEndsExact) {
     Ease ease;
     float t, expected;
   } cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},      {Ease::OutQuad, 0.5f, 0.75f},      {Ease::OutCubic, 0.5f, 0.875f},
-      {Ease::InOutSine, 0.5f, 0.5f},   {Ease::InOutSine, 0.25f, 0.14645f}, {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::OutQuad, 0.5f, 0.75f},       {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.25f, 0.14645f}, {Ease::InQuad, 0.5f, 0.25f},
       {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InOutQuad, 0.75f, 0.875f},
   };
   for (const auto& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-4) << static_cast<int>(c.ease);
-  for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
-                 Ease::InCubic, Ease::OutCubic, Ease::InOutCubic}) {
+  for (Ease e : {Ease::Linear, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InQuad, Ease::OutQuad,
+                 Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic}) {
     EXPECT_EQ(EaseValue(e, 0), 0.0f);
     EXPECT_EQ(EaseValue(e, 1), 1.0f);
     EXPECT_EQ(EaseValue(e, 1.5f), 1.0f);
@@ -173,7 +200,8 @@ TEST_F(TweenTest, RealTimeTweensRunWhileGameTimeStands) {
   Time::SetTimeScale(0);
   bool game = false, real = false;
   Tweens::DelayedCall(0.5f, [&] { game = true; });
-  Tweens::DelayedCall(0.5f, [&] { real = true; }, true);
+  Tweens::DelayedCall(
+      0.5f, [&] { real = true; }, true);
   float value = 0;
   Tweens::Value(0, 1, 0.5f, [&](float v) { value = v; })->SetUpdate(true);
   Frames(15);

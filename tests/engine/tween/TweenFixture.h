@@ -21,9 +21,7 @@ struct TweenTest : ::testing::Test {
     Engine::ResetAll();
     scene = Engine::World::AddScene(std::make_unique<Engine::Scene>("TweenTest"));
   }
-  void TearDown() override {
-    Engine::ResetAll();
-  }
+  void TearDown() override { Engine::ResetAll(); }
 
   Engine::SceneObject* Object(const std::string& name = "Object") { return scene->CreateRoot(name); }
 

@@ -16,10 +16,9 @@ using namespace Engine;
 
 TEST(ComponentFields, EveryFieldOfEveryPlatformComponentSurvivesACopy) {
   std::vector<std::string> names = ComponentRegistry::Names();
-  for (const char* expected :
-       {"Button", "CanvasGroup", "CanvasScaler", "ContentSizeFitter", "HorizontalLayoutGroup", "Image", "InvisibleGraphic",
-        "LayoutElement", "LineRenderer", "PointerTrigger", "RectMask", "ScrollBar", "ScrollView", "ShapeMask", "Text",
-        "VerticalLayoutGroup"})
+  for (const char* expected : {"Button", "CanvasGroup", "CanvasScaler", "ContentSizeFitter", "HorizontalLayoutGroup",
+                               "Image", "InvisibleGraphic", "LayoutElement", "LineRenderer", "PointerTrigger",
+                               "RectMask", "ScrollBar", "ScrollView", "ShapeMask", "Text", "VerticalLayoutGroup"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected << " is not registered";
   FieldCopyCheck::ExpectEveryFieldSurvivesACopy();
 }
@@ -36,25 +35,29 @@ Component* Configured(SceneObject& holder, const std::string& className,
 // The names scene files have always used keep working, aliases included.
 TEST(ComponentFields, SceneFileAttributesReachTheirFields) {
   SceneObject o("O");
-  auto* text = static_cast<Text*>(Configured(o, "Text", {{"text", "hi"}, {"size", "20"}, {"align", "center"}, {"alpha", "0.5"}, {"raycast", "false"}}));
+  auto* text = static_cast<Text*>(Configured(
+      o, "Text", {{"text", "hi"}, {"size", "20"}, {"align", "center"}, {"alpha", "0.5"}, {"raycast", "false"}}));
   EXPECT_EQ(text->GetText(), "hi");
   EXPECT_EQ(text->FontSize(), 20);
   EXPECT_EQ(text->Alignment(), TextAnchor::MiddleCenter);
   EXPECT_EQ(text->GetColor().a, 0.5f);
   EXPECT_FALSE(text->RaycastTarget());
 
-  auto* image = static_cast<Image*>(Configured(o, "Image", {{"fill", "radial"}, {"fill-amount", "3"}, {"param-fade", "0.25"}}));
+  auto* image =
+      static_cast<Image*>(Configured(o, "Image", {{"fill", "radial"}, {"fill-amount", "3"}, {"param-fade", "0.25"}}));
   EXPECT_EQ(image->GetFillMethod(), Image::FillMethod::Radial360);
   EXPECT_EQ(image->FillAmount(), 1) << "a fraction is kept in 0..1";
   EXPECT_EQ(image->GetMaterialFloat("fade"), 0.25f);
 
-  auto* line = static_cast<LineRenderer*>(Configured(o, "LineRenderer", {{"width", "6"}, {"end-width", "2"}, {"points", "0,0 10,5"}}));
+  auto* line = static_cast<LineRenderer*>(
+      Configured(o, "LineRenderer", {{"width", "6"}, {"end-width", "2"}, {"points", "0,0 10,5"}}));
   EXPECT_EQ(line->StartWidth(), 6);
   EXPECT_EQ(line->EndWidth(), 2);
   ASSERT_EQ(line->PointCount(), 2);
   EXPECT_EQ(line->Points()[1], Vector2(10, 5));
 
-  auto* group = static_cast<CanvasGroup*>(Configured(o, "CanvasGroup", {{"ignore-parent-groups", "true"}, {"alpha", "-1"}}));
+  auto* group =
+      static_cast<CanvasGroup*>(Configured(o, "CanvasGroup", {{"ignore-parent-groups", "true"}, {"alpha", "-1"}}));
   EXPECT_TRUE(group->IgnoreParentGroups());
   EXPECT_EQ(group->Alpha(), 0);
 }

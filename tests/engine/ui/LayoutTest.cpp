@@ -148,7 +148,8 @@ TEST_F(LayoutTest, AFitterSizesATextOrAGroupToItsContentAndNestedOnesSettleToget
   auto* column = content->AddComponent<VerticalLayoutGroup>();
   column->SetPadding({0, 0, 8, 8});
   column->SetSpacing(4);
-  content->AddComponent<ContentSizeFitter>()->SetFit(ContentSizeFitter::Fit::Unconstrained, ContentSizeFitter::Fit::PreferredSize);
+  content->AddComponent<ContentSizeFitter>()->SetFit(ContentSizeFitter::Fit::Unconstrained,
+                                                     ContentSizeFitter::Fit::PreferredSize);
   std::vector<Text*> texts;
   for (int i = 0; i < 2; ++i) {
     SceneObject* line = content->AddChild("Line" + std::to_string(i));
@@ -156,7 +157,8 @@ TEST_F(LayoutTest, AFitterSizesATextOrAGroupToItsContentAndNestedOnesSettleToget
     texts.push_back(line->AddComponent<Text>());
     texts.back()->SetFontSize(30);
     texts.back()->SetText("a");
-    line->AddComponent<ContentSizeFitter>()->SetFit(ContentSizeFitter::Fit::Unconstrained, ContentSizeFitter::Fit::PreferredSize);
+    line->AddComponent<ContentSizeFitter>()->SetFit(ContentSizeFitter::Fit::Unconstrained,
+                                                    ContentSizeFitter::Fit::PreferredSize);
   }
   Layout::Settle();
   EXPECT_EQ(content->Rect().Size().y, 8 + 30 + 4 + 30 + 8);
@@ -230,7 +232,8 @@ TEST_F(LayoutTest, SceneFilesSetUpGroupsAndFittersAndCopiesKeepTheirSettings) {
       <object name="B" size="50,70"/>
     </object>
     <object name="Bad"><HorizontalLayoutGroup padding="1,2" align="sideways"/><ContentSizeFitter vertical-fit="tall"/></object>
-  </scene>)", "Layout", "test.xml");
+  </scene>)",
+                                        "Layout", "test.xml");
   World::Clear();
   scene = World::AddScene(std::move(loaded));
   SceneObject* list = scene->Find("List");

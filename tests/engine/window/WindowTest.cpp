@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -67,8 +66,8 @@ class XServer : public ::testing::Environment {
     if (pid == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1400x24", "-nolisten", "tcp", "-noreset",
-            static_cast<char*>(nullptr));
+      execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1400x24", "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -149,7 +148,6 @@ struct WindowTest : ::testing::Test {
   }
 };
 
-
 }  // namespace
 
 TEST(WindowSize, PortraitStageScaledDownToFitTheDisplay) {
@@ -183,7 +181,8 @@ TEST_F(WindowTest, PresentsTheRenderedFrame) {
   ASSERT_TRUE(ScreenPixel(window->Handle(), 90, 100, rgb));
   EXPECT_EQ(rgb, 0xff0000u) << std::hex << rgb;
   ASSERT_TRUE(ScreenPixel(window->Handle(), 10, 310, rgb));
-  EXPECT_EQ(rgb, 0x0000ffu) << "the blue square sits at the bottom-left: y up in the scene, down on screen " << std::hex << rgb;
+  EXPECT_EQ(rgb, 0x0000ffu) << "the blue square sits at the bottom-left: y up in the scene, down on screen " << std::hex
+                            << rgb;
 #else
   std::uint32_t pixel = 0;
   SDL_Rect one{90, 100, 1, 1};
@@ -312,8 +311,10 @@ TEST_F(WindowTest, TranslatesPointerKeysAndQuit) {
     float x, y;
     int pointer;
   } expected[] = {
-      {T::PointerDown, 50, 60, 0}, {T::PointerMove, 55, 66, 0}, {T::PointerUp, 56, 67, 0}, {T::PointerDown, 100, 100, 1},
-      {T::PointerUp, 100, 100, 1}, {T::Back, 0, 0, 0},          {T::Back, 0, 0, 0},        {T::Quit, 0, 0, 0},
+      {T::PointerDown, 50, 60, 0}, {T::PointerMove, 55, 66, 0},
+      {T::PointerUp, 56, 67, 0},   {T::PointerDown, 100, 100, 1},
+      {T::PointerUp, 100, 100, 1}, {T::Back, 0, 0, 0},
+      {T::Back, 0, 0, 0},          {T::Quit, 0, 0, 0},
   };
   for (size_t i = 0; i < relevant.size(); ++i) {
     EXPECT_EQ(relevant[i].type, expected[i].type) << i;

@@ -109,7 +109,8 @@ TEST_F(AdsManagers, NothingLoadsBeforeConsentUnlessNoneIsNeeded) {
     Start(c.language, c.acceptedBefore);
     stage->RunFor(1.0);
     EXPECT_EQ(GameSettings::language, c.language == "ja" ? LanguageType::Ja : LanguageType::En);
-    EXPECT_EQ(Engine::Headless::Find("Canvas/Stage/PolicyBox") != nullptr, !c.loadsAtOnce) << "the notice is shown only when needed";
+    EXPECT_EQ(Engine::Headless::Find("Canvas/Stage/PolicyBox") != nullptr, !c.loadsAtOnce)
+        << "the notice is shown only when needed";
     EXPECT_EQ(Loads(AdKind::Banner), c.loadsAtOnce ? 2 : 0);
     EXPECT_EQ(Loads(AdKind::Interstitial), c.loadsAtOnce ? 1 : 0);
     EXPECT_EQ(Loads(AdKind::Rewarded), c.loadsAtOnce ? 1 : 0);
@@ -158,9 +159,8 @@ TEST_F(AdsManagers, BannersAreMadeOncePerRunAndTheStageShrinksBetweenThem) {
 }
 
 TEST_F(AdsManagers, FailedRewardedLoadsRetryEveryThreeSecondsAndGiveUpAfterTenInARow) {
-  StartAccepted([] {
-    AdsStandIn::SetLoadFailure(AdKind::Rewarded, Engine::LoadAdError::ERROR_CODE_NO_FILL, "No fill.");
-  });
+  StartAccepted(
+      [] { AdsStandIn::SetLoadFailure(AdKind::Rewarded, Engine::LoadAdError::ERROR_CODE_NO_FILL, "No fill."); });
   ASSERT_EQ(Loads(AdKind::Rewarded), 1);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Rewarded ad load failed (error code No fill.)"));
   stage->RunFor(2.8);
@@ -180,9 +180,8 @@ TEST_F(AdsManagers, FailedRewardedLoadsRetryEveryThreeSecondsAndGiveUpAfterTenIn
 }
 
 TEST_F(AdsManagers, ASuccessfulLoadResetsTheRetryCount) {
-  StartAccepted([] {
-    AdsStandIn::SetLoadFailure(AdKind::Rewarded, Engine::LoadAdError::ERROR_CODE_NO_FILL, "No fill.", 6);
-  });
+  StartAccepted(
+      [] { AdsStandIn::SetLoadFailure(AdKind::Rewarded, Engine::LoadAdError::ERROR_CODE_NO_FILL, "No fill.", 6); });
   stage->RunFor(3.0 * 5 + 1);
   EXPECT_EQ(Loads(AdKind::Rewarded), 6);
   EXPECT_EQ(Reward().RetryCount(), 5);
@@ -215,9 +214,7 @@ TEST_F(AdsManagers, WithoutNetworkTheRetryWaitsAndDoesNotCount) {
 }
 
 TEST_F(AdsManagers, ClosingTheRewardedAdRunsTheCloseCallbackBeforeTheNextLoad) {
-  StartAccepted([] {
-    AdsStandIn::SetRewardCountdown(0.5);
-  });
+  StartAccepted([] { AdsStandIn::SetRewardCountdown(0.5); });
   ASSERT_TRUE(RewardAdManager::IsLoaded());
   int rewarded = 0;
   std::vector<int> loadsSeenByClose;
@@ -233,9 +230,7 @@ TEST_F(AdsManagers, ClosingTheRewardedAdRunsTheCloseCallbackBeforeTheNextLoad) {
 }
 
 TEST_F(AdsManagers, SkippingTheRewardedAdEarnsNothingButStillCloses) {
-  StartAccepted([] {
-    AdsStandIn::SetRewardCountdown(5);
-  });
+  StartAccepted([] { AdsStandIn::SetRewardCountdown(5); });
   int rewarded = 0, closed = 0;
   RewardAdManager::Show([&] { ++rewarded; }, [&] { ++closed; });
   stage->RunFor(1);
@@ -245,9 +240,7 @@ TEST_F(AdsManagers, SkippingTheRewardedAdEarnsNothingButStillCloses) {
 }
 
 TEST_F(AdsManagers, ShowWithoutALoadedAdRunsNeitherCallback) {
-  StartAccepted([] {
-    AdsStandIn::SetLoadDelay(AdKind::Rewarded, 30);
-  });
+  StartAccepted([] { AdsStandIn::SetLoadDelay(AdKind::Rewarded, 30); });
   ASSERT_FALSE(RewardAdManager::IsLoaded());
   int calls = 0;
   RewardAdManager::Show([&] { ++calls; }, [&] { ++calls; });
@@ -258,9 +251,8 @@ TEST_F(AdsManagers, ShowWithoutALoadedAdRunsNeitherCallback) {
 }
 
 TEST_F(AdsManagers, AFailedShowIsLoggedWithItsCodeAndTheNextAdLoads) {
-  StartAccepted([] {
-    AdsStandIn::SetShowFailure(AdKind::Rewarded, Engine::AdError::ERROR_CODE_ANOTHER_AD_SHOWING, "busy", 1);
-  });
+  StartAccepted(
+      [] { AdsStandIn::SetShowFailure(AdKind::Rewarded, Engine::AdError::ERROR_CODE_ANOTHER_AD_SHOWING, "busy", 1); });
   int calls = 0;
   RewardAdManager::Show([&] { ++calls; }, [&] { ++calls; });
   stage->RunFrames(3);
@@ -272,9 +264,7 @@ TEST_F(AdsManagers, AFailedShowIsLoggedWithItsCodeAndTheNextAdLoads) {
 }
 
 TEST_F(AdsManagers, TheHintButtonIsUsableOnlyWhileARewardedAdIsReady) {
-  StartAccepted([] {
-    AdsStandIn::SetLoadDelay(AdKind::Rewarded, 5);
-  });
+  StartAccepted([] { AdsStandIn::SetLoadDelay(AdKind::Rewarded, 5); });
   RewardAdManager::SetHintButtonInteractive(RewardAdManager::IsLoaded());
   EXPECT_FALSE(HintButton().Interactable());
   EXPECT_EQ(HintButton().disabledColor, (Engine::Color{0, 0, 0, 0})) << "invisible while disabled";
@@ -302,9 +292,7 @@ TEST_F(AdsManagers, ASceneWithoutAHintButtonIsLeftAlone) {
 }
 
 TEST_F(AdsManagers, TheInterstitialIsShownAtMostOncePerLoad) {
-  StartAccepted([] {
-    AdsStandIn::SetLoadDelay(AdKind::Interstitial, 2);
-  });
+  StartAccepted([] { AdsStandIn::SetLoadDelay(AdKind::Interstitial, 2); });
   InterstitialAdManager::Show();
   stage->RunFrames(2);
   EXPECT_EQ(AdsStandIn::ShowCount(AdKind::Interstitial), 0) << "not loaded yet: skipped";
@@ -368,9 +356,8 @@ TEST_F(AdsManagers, AppOpenAdsAreShownOnlyWhileFreshAndNeverTwiceAtOnce) {
 }
 
 TEST_F(AdsManagers, AFailedAppOpenLoadIsLogged) {
-  StartAccepted([] {
-    AdsStandIn::SetLoadFailure(AdKind::AppOpen, Engine::LoadAdError::ERROR_CODE_NO_FILL, "No fill.");
-  });
+  StartAccepted(
+      [] { AdsStandIn::SetLoadFailure(AdKind::AppOpen, Engine::LoadAdError::ERROR_CODE_NO_FILL, "No fill."); });
   AppOpenAdManager::Instance()->StartLoading();
   stage->RunFrames(3);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Failed to load app open ad: No fill."));
@@ -402,7 +389,8 @@ TEST_F(AdsManagers, TheTrackingDeniedMessageStartsLoadingWhenClosed) {
     ads->ShowAttDeniedMessage();
     stage->RunFor(1);
     auto* text = Engine::Headless::Find("Canvas/Stage/MessageAlertBox/Window/Text")->GetComponent<Engine::Text>();
-    auto* label = Engine::Headless::Find("Canvas/Stage/MessageAlertBox/Window/Button/Text")->GetComponent<Engine::Text>();
+    auto* label =
+        Engine::Headless::Find("Canvas/Stage/MessageAlertBox/Window/Button/Text")->GetComponent<Engine::Text>();
     EXPECT_EQ(text->GetText().rfind(c.firstLine, 0), 0u) << text->GetText();
     EXPECT_EQ(label->GetText(), c.button);
     EXPECT_EQ(Loads(AdKind::Rewarded), rewarded) << "nothing loads while the message is open";

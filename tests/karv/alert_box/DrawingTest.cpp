@@ -43,8 +43,8 @@ TEST_F(Drawing, TheCardIsPaperAndTheStageAroundItIsDimmedInBothLanguages) {
     GameSettings::language = language;
     const std::string suffix = language == LanguageType::En ? "_en" : "_ja";
     AlertBoxManager::CreatePolicyBox()->Show([] {});
-    AlertBoxManager::CreateDialogBox()->Show("ゲームを終了しますか？", "Do you want to quit?", "はい", "Yes", "いいえ", "No",
-                                             [] {}, [] {});
+    AlertBoxManager::CreateDialogBox()->Show(
+        "ゲームを終了しますか？", "Do you want to quit?", "はい", "Yes", "いいえ", "No", [] {}, [] {});
     Settle();
     // The card's paper (#fbf8f1) at the dialog's centre line, left of the message.
     EXPECT_TRUE(Near(Draw("dialog" + suffix, 90, 600), 0xfb / 255.f, 0xf8 / 255.f, 0xf1 / 255.f));
@@ -64,7 +64,8 @@ TEST_F(Drawing, TheTrackingBoxesShowTheirCardsInBothLanguages) {
     Load("Main");
     GameSettings::language = language;
     const std::string suffix = language == LanguageType::En ? "_en" : "_ja";
-    Engine::SceneObject* request = Engine::Templates::Instantiate("templates/alert_box/AttRequestMessageBox.xml", Find("Stage"));
+    Engine::SceneObject* request =
+        Engine::Templates::Instantiate("templates/alert_box/AttRequestMessageBox.xml", Find("Stage"));
     ASSERT_NE(request, nullptr);
     request->GetComponent<AttRequestMessageBox>()->Show([] {});
     Settle();
@@ -72,7 +73,8 @@ TEST_F(Drawing, TheTrackingBoxesShowTheirCardsInBothLanguages) {
     EXPECT_TRUE(Near(Draw("tracking_request" + suffix, 70, 640), 0xfb / 255.f, 0xf8 / 255.f, 0xf1 / 255.f));
     Tap("Stage/AttRequestMessageBox/Window/Next");
     Settle();
-    Engine::SceneObject* denied = Engine::Templates::Instantiate("templates/alert_box/AttDeniedMessageBox.xml", Find("Stage"));
+    Engine::SceneObject* denied =
+        Engine::Templates::Instantiate("templates/alert_box/AttDeniedMessageBox.xml", Find("Stage"));
     ASSERT_NE(denied, nullptr);
     denied->GetComponent<AttDeniedMessageBox>()->Show();
     Settle();

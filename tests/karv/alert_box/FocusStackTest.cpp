@@ -20,7 +20,9 @@ struct FocusStack : BoxFixture {
   DialogBox* OpenDialog(const std::string& text = "Sure?") {
     DialogBox* box = AlertBoxManager::CreateDialogBox();
     EXPECT_NE(box, nullptr);
-    if (box) box->Show(text, text, "はい", "Yes", "いいえ", "No", [this] { ++choice1; }, [this] { ++choice2; });
+    if (box)
+      box->Show(
+          text, text, "はい", "Yes", "いいえ", "No", [this] { ++choice1; }, [this] { ++choice2; });
     return box;
   }
   static bool QuitDialogOpen() { return TextOf("Stage/DialogBox/Window/Text") == "ゲームを終了しますか？"; }
@@ -164,7 +166,8 @@ TEST_F(FocusStack, AMessageBoxRunsItsClosedActionAfterTheFadeOut) {
   int closed = 0;
   MessageAlertBox* box = AlertBoxManager::CreateMessageAlertBox();
   ASSERT_NE(box, nullptr);
-  box->Show("鍵がかかっている", "It is locked.", [&closed] { ++closed; }, "閉じる", "Close");
+  box->Show(
+      "鍵がかかっている", "It is locked.", [&closed] { ++closed; }, "閉じる", "Close");
   Settle();
   EXPECT_EQ(TextOf("Stage/MessageAlertBox/Window/Text"), "鍵がかかっている");
   EXPECT_EQ(TextOf("Stage/MessageAlertBox/Window/Button/Text"), "閉じる");

@@ -24,7 +24,8 @@ TEST(LinkSettings, AddressesAreReadByNameAndAWrongKindIsReportedWithItsLine) {
   EXPECT_EQ(record.lineUrl, "https://line.example/maker");
 
   KarvSettings broken;
-  EXPECT_FALSE(KarvSettings::FromJson("{\n  \"id\": \"paint\",\n  \"privacyPolicyUrl\": 7\n}", "test.json", broken, error));
+  EXPECT_FALSE(
+      KarvSettings::FromJson("{\n  \"id\": \"paint\",\n  \"privacyPolicyUrl\": 7\n}", "test.json", broken, error));
   EXPECT_EQ(error, "test.json:3: member \"privacyPolicyUrl\" must be a text");
   EXPECT_EQ(broken.id, "paint");
   EXPECT_EQ(broken.privacyPolicyUrl, "");
@@ -35,8 +36,8 @@ TEST(LinkSettings, TheShippedRecordNamesEveryPageWithAnAddressTheBrowserTakes) {
   ASSERT_TRUE(Engine::Assets::ReadText("settings/KarvSettings.json", text));
   KarvSettings record;
   ASSERT_TRUE(KarvSettings::FromJson(text, "KarvSettings.json", record, error)) << error;
-  for (const std::string* url : {&record.privacyPolicyUrl, &record.storePageUrl, &record.developerPageUrl,
-                                 &record.twitterUrl, &record.lineUrl})
+  for (const std::string* url :
+       {&record.privacyPolicyUrl, &record.storePageUrl, &record.developerPageUrl, &record.twitterUrl, &record.lineUrl})
     EXPECT_TRUE(Engine::Device::IsOpenableUrl(*url)) << *url;
   EXPECT_NE(record.appStoreUrl.find("{storefront}"), std::string::npos);
 }

@@ -76,14 +76,13 @@ TEST_F(Settings, RowsDependOnTheSceneTheLanguageAndConsent) {
     bool tutorial, policy;
   };
   const Case cases[] = {
-      {"Main", LanguageType::Ja, true, true, false},
-      {"Main", LanguageType::En, false, true, false},
-      {"Main", LanguageType::En, true, true, true},
-      {"Title", LanguageType::En, true, false, true},
+      {"Main", LanguageType::Ja, true, true, false},    {"Main", LanguageType::En, false, true, false},
+      {"Main", LanguageType::En, true, true, true},     {"Title", LanguageType::En, true, false, true},
       {"Title", LanguageType::Ja, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.scene) + (c.language == LanguageType::En ? " En" : " Ja") + (c.accepted ? " accepted" : ""));
+    SCOPED_TRACE(std::string(c.scene) + (c.language == LanguageType::En ? " En" : " Ja") +
+                 (c.accepted ? " accepted" : ""));
     Load(c.scene);
     GameSettings::language = c.language;
     if (c.accepted) PrefsManager::SavePolicyAccepted();
@@ -165,7 +164,7 @@ TEST_F(Settings, ThePolicyBoxIsSkippedInJapaneseOrOnceAcceptedAndOtherwiseOnlyAc
   PressBack();
   Settle();
   ASSERT_NE(Find("Stage/PolicyBox"), nullptr);  // the back key does not decline
-  Tap("Stage/PolicyBox/Window/PolicyLink");       // the notice's text names the policy
+  Tap("Stage/PolicyBox/Window/PolicyLink");     // the notice's text names the policy
   EXPECT_EQ(device->openedUrls, std::vector<std::string>{KarvSettingManager::GetSettings().privacyPolicyUrl});
   Tap("Stage/PolicyBox/Window/AcceptButton");
   EXPECT_EQ(started, 2);
@@ -206,9 +205,9 @@ TEST_F(Settings, TheStoreButtonsOpenTheAddressesOfTheSettings) {
   GameSettings::language = LanguageType::En;
   Tap("Stage/AppAlertBox/Window/AppStore");
   Tap("Stage/AppAlertBox/Window/GooglePlay");
-  EXPECT_EQ(device->openedUrls, (std::vector<std::string>{"https://apps.apple.com/jp/app/id123456",
-                                                           "https://apps.apple.com/us/app/id123456",
-                                                           "https://play.google.com/store/apps/details?id=com.karv.room%26x"}));
+  EXPECT_EQ(device->openedUrls, (std::vector<std::string>{
+                                    "https://apps.apple.com/jp/app/id123456", "https://apps.apple.com/us/app/id123456",
+                                    "https://play.google.com/store/apps/details?id=com.karv.room%26x"}));
   record.appStoreId = "";
   KarvSettingManager::SetSettings(record);
   Tap("Stage/AppAlertBox/Window/AppStore");  // no identifier: nothing is opened

@@ -14,7 +14,8 @@ using BoxTest::BoxFixture;
 
 namespace {
 
-template <class Box> Box* Make(const std::string& file) {
+template <class Box>
+Box* Make(const std::string& file) {
   Engine::SceneObject* copy = Engine::Templates::Instantiate("templates/alert_box/" + file, BoxFixture::Find("Stage"));
   return copy ? copy->GetComponent<Box>() : nullptr;
 }
@@ -58,7 +59,8 @@ TEST_F(TrackingBoxes, TheDeniedNoticeSaysWhereToAllowTrackingAndClosesByItsButto
   box->Show();  // Japanese by default
   Settle();
   EXPECT_EQ(TextOf("Stage/AttDeniedMessageBox/Window/Title"), "広告の設定");
-  EXPECT_NE(TextOf("Stage/AttDeniedMessageBox/Window/Text").find("<b>トラッキング</b>が許可されていません。"), std::string::npos);
+  EXPECT_NE(TextOf("Stage/AttDeniedMessageBox/Window/Text").find("<b>トラッキング</b>が許可されていません。"),
+            std::string::npos);
   Tap("Stage/AttDeniedMessageBox/Window/CloseButton");
   Settle();
   EXPECT_EQ(Find("Stage/AttDeniedMessageBox"), nullptr);

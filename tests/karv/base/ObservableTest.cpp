@@ -92,10 +92,12 @@ TEST(ObservableTest, AThrowingSubscriberEndsThePassAfterTheValueIsStored) {
   Observable<int> count(1);
   std::string order;
   count.Subscribe([&](int) { order += "A"; }, false);
-  count.Subscribe([&](int) {
-    order += "B";
-    throw std::runtime_error("broken view");
-  }, false);
+  count.Subscribe(
+      [&](int) {
+        order += "B";
+        throw std::runtime_error("broken view");
+      },
+      false);
   count.Subscribe([&](int) { order += "C"; }, false);
   EXPECT_THROW(count.SetValue(5), std::runtime_error);
   EXPECT_EQ(count.GetValue(), 5);
@@ -108,12 +110,14 @@ TEST(ObservableTest, ASubscriptionMadeDuringANotificationWaitsForTheNextPass) {
   Observable<int> count;
   int late = 0;
   bool subscribed = false;
-  count.Subscribe([&](int) {
-    if (subscribed) return;
-    subscribed = true;
-    // Enough subscriptions to make any contiguous storage move the callback that is running.
-    for (int i = 0; i < 64; ++i) count.Subscribe([&](int) { ++late; }, false);
-  }, false);
+  count.Subscribe(
+      [&](int) {
+        if (subscribed) return;
+        subscribed = true;
+        // Enough subscriptions to make any contiguous storage move the callback that is running.
+        for (int i = 0; i < 64; ++i) count.Subscribe([&](int) { ++late; }, false);
+      },
+      false);
   count.SetValue(1);
   EXPECT_EQ(late, 0);
   count.SetValue(2);
@@ -124,9 +128,11 @@ TEST(ObservableTest, ANestedSetKeepsEachPassConsistent) {
   // A subscriber that writes the observable again: the outer pass goes on with its own values.
   Observable<int> count;
   Calls<int> seen;
-  count.Subscribe([&](int now, int) {
-    if (now == 1) count.SetValue(2);
-  }, false);
+  count.Subscribe(
+      [&](int now, int) {
+        if (now == 1) count.SetValue(2);
+      },
+      false);
   count.Subscribe([&](int now, int before) { seen.emplace_back(now, before); }, false);
   count.SetValue(1);
   EXPECT_EQ(seen, (Calls<int>{{2, 1}, {1, 0}}));
@@ -150,7 +156,8 @@ TEST(ObservableTest, AViewsSubscriptionEndsWithTheView) {
   Engine::World::AddScene(std::move(scene));
 
   count.Subscribe(view, [&](int now, int before) { seen.emplace_back(now, before); });
-  count.Subscribe(object, [&](int now) { seen.emplace_back(now, -1); }, false);
+  count.Subscribe(
+      object, [&](int now) { seen.emplace_back(now, -1); }, false);
   count.SetValue(2);
   EXPECT_EQ(seen, (Calls<int>{{1, 1}, {2, 1}, {2, -1}}));
   EXPECT_EQ(count.SubscriberCount(), 2u);

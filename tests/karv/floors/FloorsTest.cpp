@@ -17,23 +17,23 @@ namespace fs = std::filesystem;
 
 // Lowest first. A new folder of karv/ takes its place here.
 const std::vector<std::string> FLOORS = {
-    "base",     // observable values, enumeration names, text and palette helpers, the singleton base
-    "settings", // the settings record, game settings, application preference keys, languages
-    "services", // the single-instance managers: sound, texts, object assets, display, scene controller
-    "network",  // the statistics client
-    "state",    // the room model, its configuration, flag expressions and binders, item records
-    "effects",  // fades, flipbooks, colour definitions and other scene-object effects
-    "dialogs",  // the dialog boxes, the settings box and the consent
-    "ads",      // the advertising managers
-    "views",    // the view hosts and the clip every face, close-up and lock is built from
-    "room",     // faces and the room view
-    "items",    // the inventory bar, item icons, the item close-up
-    "inputs",   // code-lock checkers, controls and displays, the input view
-    "messages", // the message box
-    "hints",    // the hint window
-    "screens",  // the title and end screens
-    "scenes",   // the scene flow: the manager set, the room scene's container and controller
-    "check",    // the content check, which loads every face of a room
+    "base",      // observable values, enumeration names, text and palette helpers, the singleton base
+    "settings",  // the settings record, game settings, application preference keys, languages
+    "services",  // the single-instance managers: sound, texts, object assets, display, scene controller
+    "network",   // the statistics client
+    "state",     // the room model, its configuration, flag expressions and binders, item records
+    "effects",   // fades, flipbooks, colour definitions and other scene-object effects
+    "dialogs",   // the dialog boxes, the settings box and the consent
+    "ads",       // the advertising managers
+    "views",     // the view hosts and the clip every face, close-up and lock is built from
+    "room",      // faces and the room view
+    "items",     // the inventory bar, item icons, the item close-up
+    "inputs",    // code-lock checkers, controls and displays, the input view
+    "messages",  // the message box
+    "hints",     // the hint window
+    "screens",   // the title and end screens
+    "scenes",    // the scene flow: the manager set, the room scene's container and controller
+    "check",     // the content check, which loads every face of a room
 };
 
 struct Include {

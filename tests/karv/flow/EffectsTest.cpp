@@ -39,7 +39,8 @@ struct Effects : Flow::FlowTest {
     ASSERT_TRUE(Stage(false).LoadXml(EFFECTS_XML));
     stage->RunFrames(1);
   }
-  template <class T> static T* Get(const std::string& path) {
+  template <class T>
+  static T* Get(const std::string& path) {
     return Engine::Headless::Find("Canvas/" + path)->GetComponent<T>();
   }
 };
@@ -65,9 +66,14 @@ TEST_F(Effects, AFlipbookPlaysForwardOnePageAnIntervalAndKeepsTheLastShown) {
 
   int finished = 0;
   const double start = Engine::Time::RealTime();
-  book->Play(0.1f, [&] { ++finished; }, 3);
-  for (const Moment& m : std::vector<Moment>{{0, "P0", false}, {0.05, "P0", false}, {0.1, "P1", false},
-                                              {0.25, "P2", false}, {0.3, "P2", true}, {0.6, "P2", true}}) {
+  book->Play(
+      0.1f, [&] { ++finished; }, 3);
+  for (const Moment& m : std::vector<Moment>{{0, "P0", false},
+                                             {0.05, "P0", false},
+                                             {0.1, "P1", false},
+                                             {0.25, "P2", false},
+                                             {0.3, "P2", true},
+                                             {0.6, "P2", true}}) {
     RunUntil(start, m.seconds);
     EXPECT_EQ(ShownPage(), m.page) << "at " << m.seconds << " s";
     EXPECT_EQ(finished, m.finished ? 1 : 0) << "at " << m.seconds << " s";
@@ -85,8 +91,12 @@ TEST_F(Effects, AFlipbookPlaysBackwardToTheFirstPageAndEndsUnplayed) {
   const double start = Engine::Time::RealTime();
   book->Reverse(0.1f, [&] { ++finished; });
   // The last page gives way to the one before it at once.
-  for (const Moment& m : std::vector<Moment>{{0, "P3", false}, {0.1, "P2", false}, {0.2, "P1", false},
-                                              {0.3, "P0", false}, {0.35, "P0", false}, {0.4, "P0", true}}) {
+  for (const Moment& m : std::vector<Moment>{{0, "P3", false},
+                                             {0.1, "P2", false},
+                                             {0.2, "P1", false},
+                                             {0.3, "P0", false},
+                                             {0.35, "P0", false},
+                                             {0.4, "P0", true}}) {
     RunUntil(start, m.seconds);
     EXPECT_EQ(ShownPage(), m.page) << "at " << m.seconds << " s";
     EXPECT_EQ(finished, m.finished ? 1 : 0) << "at " << m.seconds << " s";
@@ -100,10 +110,13 @@ TEST_F(Effects, AFlipbookFinishMayStartTheNextPlayAndANewPlayReplacesTheRunningO
   std::vector<std::string> ends;
   const double start = Engine::Time::RealTime();
   book->Play(0.1f, [&] { ends.push_back("never"); });
-  book->Play(0.1f, [&] {  // all five pages, the first play forgotten
-    ends.push_back("forward");
-    book->Reverse(0.1f, [&] { ends.push_back("back"); });
-  }, 7);
+  book->Play(
+      0.1f,
+      [&] {  // all five pages, the first play forgotten
+        ends.push_back("forward");
+        book->Reverse(0.1f, [&] { ends.push_back("back"); });
+      },
+      7);
   RunUntil(start, 0.5);
   EXPECT_EQ(ends, std::vector<std::string>{"forward"});
   EXPECT_EQ(ShownPage(), "P3");
@@ -122,7 +135,8 @@ TEST_F(Effects, AVisibleCodeShowsExactlyTheObjectsOfItsMasksBits) {
   EXPECT_EQ(code->stateCount(), 2);
   auto shown = [] {
     std::string s;
-    for (const char* n : {"Seg0", "Seg1", "Seg2"}) s += Engine::Headless::Find(std::string("Canvas/Code/") + n)->ActiveSelf() ? '1' : '0';
+    for (const char* n : {"Seg0", "Seg1", "Seg2"})
+      s += Engine::Headless::Find(std::string("Canvas/Code/") + n)->ActiveSelf() ? '1' : '0';
     return s;
   };
   code->SetVisible(0);

@@ -15,12 +15,14 @@ class AssetFolder {
   explicit AssetFolder(bool withMain, const std::string& label = "flow") {
     namespace fs = std::filesystem;
     const fs::path source = PROJECT_SOURCE_TREE;
-    root = fs::temp_directory_path() / ("karv_" + label + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    root = fs::temp_directory_path() /
+           ("karv_" + label + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     // Copies, not links: the asset reader refuses a link that leads out of its folder.
     for (const char* folder : {"art", "templates", "sounds", "settings", "texts"})
-      if (fs::exists(source / "assets" / folder)) fs::copy(source / "assets" / folder, root / folder, fs::copy_options::recursive);
+      if (fs::exists(source / "assets" / folder))
+        fs::copy(source / "assets" / folder, root / folder, fs::copy_options::recursive);
     fs::copy_file(source / "assets/scenes/Loading.xml", root / "scenes/Loading.xml");
     if (withMain) fs::copy_file(source / "tests/karv/flow/data/Main.xml", root / "scenes/Main.xml");
     fs::copy(source / "tests/karv/flow/data/art", root / "testart", fs::copy_options::recursive);

@@ -30,7 +30,9 @@ namespace {
 
 using SceneFlow = Flow::FlowTest;
 
-std::string WaitText() { return Engine::Headless::Find("Canvas/Stage/WaitText")->GetComponent<Engine::Text>()->GetText(); }
+std::string WaitText() {
+  return Engine::Headless::Find("Canvas/Stage/WaitText")->GetComponent<Engine::Text>()->GetText();
+}
 
 int ManagerSets() {
   int count = 0;
@@ -48,8 +50,8 @@ TEST_F(SceneFlow, TheLoadingDotsCountUpEveryQuarterSecondAndStartOver) {
   const double start = Engine::Time::RealTime();
   EXPECT_EQ(WaitText(), "Now Loading\n");
   const std::vector<std::pair<double, std::string>> steps = {
-      {0.2, "Now Loading\n"},     {0.25, "Now Loading\n."},  {0.5, "Now Loading\n.."},
-      {0.75, "Now Loading\n..."}, {1.0, "Now Loading\n"},    {1.25, "Now Loading\n."},
+      {0.2, "Now Loading\n"},     {0.25, "Now Loading\n."}, {0.5, "Now Loading\n.."},
+      {0.75, "Now Loading\n..."}, {1.0, "Now Loading\n"},   {1.25, "Now Loading\n."},
   };
   for (const auto& [seconds, text] : steps) {
     RunUntil(start, seconds);
@@ -134,12 +136,13 @@ struct Probe : View {
 TEST_F(SceneFlow, TheRoomScopesBuildOneModelForEveryViewAndTheControllerFindsTheViews) {
   Engine::ComponentRegistry::Register<Probe>("Probe");
   // Either scope may come first in the scene: both add to its one container.
-  for (const char* scopes : {"<ContainerConfiguration/><TestRoomConfiguration/>", "<TestRoomConfiguration/><ContainerConfiguration/>"}) {
+  for (const char* scopes :
+       {"<ContainerConfiguration/><TestRoomConfiguration/>", "<TestRoomConfiguration/><ContainerConfiguration/>"}) {
     SCOPED_TRACE(scopes);
     auto& stage = Stage();
     Probe::models.clear();
     ASSERT_TRUE(stage.LoadXml(std::string(R"(<scene><object name="Canvas"><MainController/>)") + scopes +
-                              R"(<object name="Stage"><CanvasGroup/>
+                                  R"(<object name="Stage"><CanvasGroup/>
           <object name="RoomView"><Probe/></object><object name="ItemView" active="false"><Probe/></object>
         </object><object name="Curtain"><CanvasGroup/><UIEffect/></object></object></scene>)",
                               "Main"));
@@ -147,8 +150,10 @@ TEST_F(SceneFlow, TheRoomScopesBuildOneModelForEveryViewAndTheControllerFindsThe
     EXPECT_NE(Probe::models[0], nullptr);
     EXPECT_EQ(Probe::models[0], Probe::models[1]);
     EXPECT_EQ(Probe::models[0], Model());
-    EXPECT_EQ(MainController::roomView<Probe>(), Engine::Headless::Find("Canvas/Stage/RoomView")->GetComponent<Probe>());
-    EXPECT_EQ(MainController::itemView<Probe>(), Engine::Headless::Find("Canvas/Stage/ItemView")->GetComponent<Probe>());
+    EXPECT_EQ(MainController::roomView<Probe>(),
+              Engine::Headless::Find("Canvas/Stage/RoomView")->GetComponent<Probe>());
+    EXPECT_EQ(MainController::itemView<Probe>(),
+              Engine::Headless::Find("Canvas/Stage/ItemView")->GetComponent<Probe>());
     // The first of its kind among the active descendants.
     EXPECT_EQ(MainController::itemBox<Probe>(), MainController::roomView<Probe>());
   }
@@ -166,7 +171,8 @@ TEST_F(SceneFlow, TheBackKeyOnTheLoadingScreenAsksToQuitThroughTheManagerSetsDia
 TEST_F(SceneFlow, TheCurtainsOfAnotherScenesControllerAreReportedAndFinishStillRuns) {
   auto& stage = Stage(false);
   Engine::LogCapture log;
-  ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="Canvas"><SceneController/><object name="Stage"><CanvasGroup/></object></object></scene>)"));
+  ASSERT_TRUE(stage.LoadXml(
+      R"(<scene><object name="Canvas"><SceneController/><object name="Stage"><CanvasGroup/></object></object></scene>)"));
   stage.RunFrames(1);
   bool finished = false;
   MainController::FadeOut([&] { finished = true; });

@@ -96,8 +96,12 @@ struct HintWindow : ::testing::Test {
     Engine::SceneObject* object = Headless::Find(path);
     return object && object->ActiveInHierarchy();
   }
-  static std::string Body() { return Headless::Find(std::string(CONTENT) + "Hint")->GetComponent<Engine::Text>()->GetText(); }
-  static Engine::ScrollView& Scroll() { return *Part("Window/HintContent/ScrollView")->GetComponent<Engine::ScrollView>(); }
+  static std::string Body() {
+    return Headless::Find(std::string(CONTENT) + "Hint")->GetComponent<Engine::Text>()->GetText();
+  }
+  static Engine::ScrollView& Scroll() {
+    return *Part("Window/HintContent/ScrollView")->GetComponent<Engine::ScrollView>();
+  }
   static void SkipAds() {
     KarvSettings settings;
     settings.skipAdMode = true;
@@ -151,17 +155,19 @@ TEST_F(HintWindow, AnEntryShowsItsPictureOnlyWhenItHasOneAndDoesNotRefuseIt) {
     const char* pictureShown;  // nullptr: none, and the container hidden
   } cases[] = {
       {HintData(0, "BoxOpened", "The box", "Open it.", true), "BoxOpened"},
-      {HintData(1, "GetItemKey", "The dial", "Turn it.", false), nullptr},  // image="false", though a picture exists
+      {HintData(1, "GetItemKey", "The dial", "Turn it.", false), nullptr},     // image="false", though a picture exists
       {HintData(3, "GetItemCoin", "The floor", "Look down.", true), nullptr},  // no picture of its own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data.name);
     Window().SetHint(c.data);
     for (const char* flag : {"BoxOpened", "GetItemKey"})
-      EXPECT_EQ(Part(std::string("Window/HintContent/ScrollView/Viewport/Content/HintPicturesContainer/") + flag)->ActiveSelf(),
+      EXPECT_EQ(Part(std::string("Window/HintContent/ScrollView/Viewport/Content/HintPicturesContainer/") + flag)
+                    ->ActiveSelf(),
                 c.pictureShown && std::string(c.pictureShown) == flag)
           << flag;
-    EXPECT_EQ(Part("Window/HintContent/ScrollView/Viewport/Content/HintPicturesContainer")->ActiveSelf(), c.pictureShown != nullptr);
+    EXPECT_EQ(Part("Window/HintContent/ScrollView/Viewport/Content/HintPicturesContainer")->ActiveSelf(),
+              c.pictureShown != nullptr);
   }
 }
 
@@ -203,9 +209,11 @@ TEST_F(HintWindow, ContentErrorsAreReportedWithTheirLineAndGiveNoHint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    const TextAsset hints = TextAsset::FromText("hints-bad.xml", std::string("<hints>\n") +
-        R"(  <hint name="BoxOpened"><title><en>The box</en></title><content><en>Open it.</en></content></hint>)" + "\n  " +
-        c.entry + "\n</hints>\n");
+    const TextAsset hints = TextAsset::FromText(
+        "hints-bad.xml",
+        std::string("<hints>\n") +
+            R"(  <hint name="BoxOpened"><title><en>The box</en></title><content><en>Open it.</en></content></hint>)" +
+            "\n  " + c.entry + "\n</hints>\n");
     Open(&hints);
     model->SetFlag(Flags::BoxOpened);
     SkipAds();

@@ -66,4 +66,3 @@ struct PanelLock : ::testing::Test {
   static std::vector<std::string> Played() { return TestRoom::ManagersScope::Played(); }
   int Unit(Karv::InputChecker* checker, int index) { return checker->GetStateObservable(index)->GetValue(); }
 };
-

@@ -123,7 +123,8 @@ TEST(CountDisplay, ShowsThatSomethingWasEnteredButNotWhat) {
   field->Init("Dot", *checker);
   auto sprites = [&] {
     std::string shown;
-    for (auto* unit : field->GetAllUnit<InputCountSymbol>()) shown += unit->Object()->GetComponent<Engine::Image>()->Sprite() + " ";
+    for (auto* unit : field->GetAllUnit<InputCountSymbol>())
+      shown += unit->Object()->GetComponent<Engine::Image>()->Sprite() + " ";
     return shown;
   };
   EXPECT_EQ(sprites(), "blank blank blank ");

@@ -55,8 +55,7 @@ ItemBox* Box() { return Engine::Headless::Find(BOX)->GetComponent<ItemBox>(); }
 std::unique_ptr<RoomConfiguration> RoomWithNoteAndLampVariant() {
   std::vector<ItemData> items{ItemData(TestRoom::Items::Key, 0), ItemData(TestRoom::Items::Coin, 1),
                               ItemData(TestRoom::Items::Lamp, 1).SetIconVariant(), ItemData("Note", -1)};
-  return std::make_unique<RoomConfiguration>(Karv::NamesOf<TestRoom::Flags>(),
-                                             std::move(items), "Front", 3);
+  return std::make_unique<RoomConfiguration>(Karv::NamesOf<TestRoom::Flags>(), std::move(items), "Front", 3);
 }
 
 std::vector<Engine::AssetRef> LampVariantIcons() {
@@ -204,7 +203,8 @@ TEST(ItemBox, TheWebBarRemovesItsBranchAndKeepsItsSlotSizes) {
 
 TEST(ItemBox, APickedUpItemShowsItsIconAndMessageAndStaysAfterARestart) {
   ItemStage room(std::string(R"(<object name="Shelf" anchor="top-stretch" pivot="0.5,1" size="0,900"><TestRoomKeyShelf/>
-      <object name="Key" size="120,80"><Image sprite="items/testroom_items.svg#KeyIcon"/></object></object>)") + BAR);
+      <object name="Key" size="120,80"><Image sprite="items/testroom_items.svg#KeyIcon"/></object></object>)") +
+                 BAR);
   GameSettings::language = LanguageType::En;
   room.Tap("Shelf/Key");
   EXPECT_FALSE(Engine::Headless::Find("Canvas/Stage/Shelf/Key")->ActiveSelf()) << "the picked-up key is hidden";
@@ -224,7 +224,8 @@ TEST(ItemBox, AnIconPictureOfTheWrongKindIsReportedAndLeavesTheIconWithoutOne) {
   std::swap(icons[0], icons[2]);
   ItemStage room(BAR, RoomWithNoteAndLampVariant(), icons);
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the icon of Key has items/TestRoomLampIcon.xml")) << log.Dump();
-  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the icon of Lamp has items/testroom_items.svg#KeyIcon")) << log.Dump();
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "the icon of Lamp has items/testroom_items.svg#KeyIcon"))
+      << log.Dump();
   EXPECT_EQ(IconObject("ItemSlot0", "Key")->Child(0)->GetComponent<Engine::Image>()->Sprite(), "");
   EXPECT_EQ(Box()->GetIconImage("Lamp"), nullptr);
   room.Model().SetNumber("Key", 1);

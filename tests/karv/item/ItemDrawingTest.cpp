@@ -76,7 +76,7 @@ TEST(ItemDrawing, TheSelectedIconWearsTheAccentFrameAndTheCloseUpLiesOnItsCard) 
   renderer.Render();
   Save(renderer, pictures, "zoom");
   Engine::Vector2 card = PixelCentre("Canvas/Stage/ItemView/Coin/Card");
-  ExpectNear(renderer.PixelAt(static_cast<int>(card.x - 300), static_cast<int>(card.y)),
-             Hex("#fbf8f1"), "the card's paper around the coin");
+  ExpectNear(renderer.PixelAt(static_cast<int>(card.x - 300), static_cast<int>(card.y)), Hex("#fbf8f1"),
+             "the card's paper around the coin");
   ExpectNear(renderer.PixelAt(10, 400), Hex("#2f3349"), "the dimmed room around the card");
 }

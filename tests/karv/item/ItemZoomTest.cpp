@@ -15,8 +15,8 @@
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;
-using TestRoom::ItemStage;
 using TestRoom::Items;
+using TestRoom::ItemStage;
 
 namespace {
 
@@ -54,8 +54,8 @@ std::unique_ptr<RoomConfiguration> RoomWithOneWayRule() {
                               ItemData(Items::Lamp, 1).SetZoomVariant()};
   std::vector<ItemCombinationData> rules{
       ItemCombinationData(Items::Key, Items::Coin, Items::Lamp, TestRoom::Flags::LampMade, "PaintDoor", false)};
-  return std::make_unique<RoomConfiguration>(NamesOf<TestRoom::Flags>(),
-                                             std::move(items), "Front", 3, std::move(rules));
+  return std::make_unique<RoomConfiguration>(NamesOf<TestRoom::Flags>(), std::move(items), "Front", 3,
+                                             std::move(rules));
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ TEST(ItemView, BuildsACloseUpPerItemFromTheTemplateOrTheDedicatedObject) {
   EXPECT_EQ(key->DescriptionKey(), "zoom.item.key");
   EXPECT_EQ(view->GetItemZoom(Items::Coin)->DescriptionKey(), "zoom.item.coin_shiny");
   ItemZoom* lamp = view->GetItemZoom(Items::Lamp);
-  EXPECT_EQ(lamp->BaseImage()->Sprite(), "items/testroom_items.svg#LampZoom") << "the table's picture replaces the scene's";
+  EXPECT_EQ(lamp->BaseImage()->Sprite(), "items/testroom_items.svg#LampZoom")
+      << "the table's picture replaces the scene's";
   // The commutative rule is known to both ingredients, not to the result.
   EXPECT_EQ(key->CombinationItems().size(), 1u);
   EXPECT_EQ(view->GetItemZoom(Items::Coin)->CombinationItems().size(), 1u);

@@ -110,7 +110,8 @@ class CounterAPITest : public ::testing::Test {
     Karv::KarvSettingManager::SetSettings(settings);
   }
 
-  template <class Done> bool RunUntil(Done done, double seconds, bool paced = true) {
+  template <class Done>
+  bool RunUntil(Done done, double seconds, bool paced = true) {
     return stage.RunUntil(done, seconds, paced);
   }
   // Runs `seconds` of virtual time and answers when lines holding `fragment` appeared.
@@ -136,10 +137,10 @@ const double FRAME = 1.0 / 30 + 1e-6;
 TEST_F(CounterAPITest, CountsAndFetchesOnTheRealServer) {
   SKIP_WITHOUT_STATS_SERVER();
   StatsTest::TempDir dir;
-  StatsTest::ServerProcess server({"--sqlite", (dir.Path() / "stats.sqlite").string(), "--room", "paint",
-                                   "--rate-limit", "0", "--cert", SharedCertificate().cert.string(), "--key",
-                                   SharedCertificate().key.string()},
-                                  dir.Path() / "server.log");
+  StatsTest::ServerProcess server(
+      {"--sqlite", (dir.Path() / "stats.sqlite").string(), "--room", "paint", "--rate-limit", "0", "--cert",
+       SharedCertificate().cert.string(), "--key", SharedCertificate().key.string()},
+      dir.Path() / "server.log");
   ASSERT_TRUE(server.Started()) << server.Log();
   UseServer(server.Port());
   EXPECT_EQ(CounterAPI::GetApiPrefix(), "https://127.0.0.1:" + std::to_string(server.Port()));

@@ -47,7 +47,9 @@ TEST_F(FlagBindingTest, EvaluatesExpressionsOverTheCurrentFlags) {
       {"Or list last", FlagNode::Or({FlagNode::Id(A), FlagNode::Id(B), FlagNode::Id(C)}), {C}, true},
       {"Or list none", FlagNode::Or({FlagNode::Id(A), FlagNode::Id(B), FlagNode::Id(C)}), {}, false},
       {"nested", FlagNode::And(FlagNode::Id(A), FlagNode::Or(FlagNode::Not(B), FlagNode::Id(C))), {A, B}, false},
-      {"unknown operator", std::make_shared<FlagNode>(static_cast<FlagOp>(9), FlagNode::Id(A), FlagNode::Id(A)), {A},
+      {"unknown operator",
+       std::make_shared<FlagNode>(static_cast<FlagOp>(9), FlagNode::Id(A), FlagNode::Id(A)),
+       {A},
        false},
   };
   for (const Case& c : cases) {
@@ -198,8 +200,7 @@ TEST_F(FlagBindingTest, ADestroyedObjectIsLeftAlone) {
 
 namespace {
 
-KARV_NAMED_ENUM(Spaced, Alpha,
-                Beta ,  Gamma)
+KARV_NAMED_ENUM(Spaced, Alpha, Beta, Gamma)
 
 TEST(KarvNameTest, NamedEnumerationsGiveTheirIdentifierTexts) {
   EXPECT_EQ(KarvName(Spaced::Alpha), "Alpha");

@@ -26,7 +26,8 @@ class RestoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() / ("karv-restore-" + std::to_string(::getpid()) + "-" + info->name());
+    folder =
+        std::filesystem::temp_directory_path() / ("karv-restore-" + std::to_string(::getpid()) + "-" + info->name());
     std::filesystem::remove_all(folder);
     path = (folder / "prefs.json").string();
     Engine::ResetAll();
@@ -98,7 +99,8 @@ TEST_F(RestoreTest, ContinueRestoresExactlyWhatThePreviousSceneWrote) {
 std::string Snapshot(Karv::RoomModel& model) {
   std::string out;
   for (const std::string& name : model.Keys()) out += name + (model.GetFlag(name) ? "=1 " : "=0 ");
-  for (const auto& item : model.roomConfiguration.itemData) out += item.name + "#" + std::to_string(model.GetNumber(item.name)) + " ";
+  for (const auto& item : model.roomConfiguration.itemData)
+    out += item.name + "#" + std::to_string(model.GetNumber(item.name)) + " ";
   out += "Dial=" + std::to_string(model.GetCustom("Dial")) + " face=" + model.currentFace.GetValue();
   return out;
 }
@@ -109,7 +111,8 @@ std::string StoredSnapshot(Karv::RoomModel& model) {
   for (const std::string& name : model.Keys()) out += name + (Preferences::GetInt(name) == 1 ? "=1 " : "=0 ");
   for (const auto& item : model.roomConfiguration.itemData)
     out += item.name + "#" + std::to_string(Preferences::GetInt(item.name + "_number")) + " ";
-  out += "Dial=" + std::to_string(Preferences::GetInt("Dial_custom")) + " face=" + Preferences::GetString("current_face");
+  out +=
+      "Dial=" + std::to_string(Preferences::GetInt("Dial_custom")) + " face=" + Preferences::GetString("current_face");
   return out;
 }
 
@@ -138,7 +141,10 @@ TEST_F(RestoreTest, AnyMixOfChangesIsOnDiskAtOnceAndSurvivesARestart) {
           case 2: model->IncrementNumber(item); break;
           case 3: model->DecrementNumber(item); break;
           case 4: model->SetNumber(item, static_cast<int>(next(5))); break;
-          case 5: model->itemSelected.SetValue(item); model->UseItem(item, next(2) == 0); break;
+          case 5:
+            model->itemSelected.SetValue(item);
+            model->UseItem(item, next(2) == 0);
+            break;
           case 6: model->SetCustom("Dial", static_cast<int>(next(10)), next(2) == 0); break;
           case 7: model->MoveFace(next(2) == 0 ? "Front" : "Back"); break;
           case 8: model->GetItemWithoutUpdate(item); break;
@@ -183,8 +189,7 @@ TEST_F(RestoreTest, ANewGameResetsTheRoomAndTheStore) {
 
 TEST_F(RestoreTest, ANewGameNeverResumesAtAFaceOfTheGameBefore) {
   // The new game's initial face is not listed, so nothing overwrites the old resume face.
-  Karv::RoomConfiguration config(Karv::NamesOf<Flags>(), {}, Faces::Front, 1, {},
-                                 std::vector<Faces>{Faces::Back});
+  Karv::RoomConfiguration config(Karv::NamesOf<Flags>(), {}, Faces::Front, 1, {}, std::vector<Faces>{Faces::Back});
   {
     Karv::GameSettings::load = false;
     Karv::RoomModel first(config);
@@ -240,7 +245,8 @@ TEST_F(RestoreTest, LoadKeysNotifiesCountsAndStatesButNotFlags) {
   std::vector<int> coins, dials;
   model->SubscribeFlag(Flags::BoxOpened, [&] { ++flagCalls; });
   model->SubscribeItemCount("Coin", [&](int now, int) { coins.push_back(now); });
-  model->SubscribeCustom(CustomFlags::Dial, [&](int now) { dials.push_back(now); }, false);
+  model->SubscribeCustom(
+      CustomFlags::Dial, [&](int now) { dials.push_back(now); }, false);
   Preferences::SetInt("BoxOpened", 1);
   Preferences::SetInt("GetItemCoin", 2);  // only 1 means set
   Preferences::SetInt("Coin_number", 4);

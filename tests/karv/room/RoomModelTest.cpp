@@ -65,11 +65,14 @@ TEST_F(RoomModelTest, ANewGameStartsFromTheInitialStateAndStoresIt) {
 TEST_F(RoomModelTest, SetFlagUpdatesBindersThenNotifiesThenStoresAndFlushes) {
   BindNot(Flags::BoxOpened, "Front/Box");
   std::vector<std::string> seen;
-  model->GetFlagObservable(Flags::BoxOpened).Subscribe([&](bool now, bool before) {
-    seen.push_back(std::string(now ? "T" : "F") + (before ? "T" : "F"));
-    seen.push_back(Object("Front/Box").ActiveSelf() ? "box shown" : "box hidden");
-    seen.push_back(Preferences::GetInt("BoxOpened") == 1 ? "stored" : "not stored");
-  }, false);
+  model->GetFlagObservable(Flags::BoxOpened)
+      .Subscribe(
+          [&](bool now, bool before) {
+            seen.push_back(std::string(now ? "T" : "F") + (before ? "T" : "F"));
+            seen.push_back(Object("Front/Box").ActiveSelf() ? "box shown" : "box hidden");
+            seen.push_back(Preferences::GetInt("BoxOpened") == 1 ? "stored" : "not stored");
+          },
+          false);
   const int flushes = Preferences::SaveCount();
   model->SetFlag(Flags::BoxOpened);
   EXPECT_EQ(seen, (std::vector<std::string>{"TT", "box hidden", "not stored"}));
@@ -145,9 +148,8 @@ TEST_F(RoomModelTest, UnknownFlagNamesAreLoggedAndChangeNothing) {
 TEST_F(RoomModelTest, SetFlagWithoutSaveNotifiesThenShowsButWritesNothing) {
   BindNot(Flags::DoorOpened, "Front/Door");
   std::vector<std::string> seen;
-  model->SubscribeFlag(Flags::DoorOpened, [&] {
-    seen.push_back(Object("Front/Door").ActiveSelf() ? "door shown" : "door hidden");
-  });
+  model->SubscribeFlag(Flags::DoorOpened,
+                       [&] { seen.push_back(Object("Front/Door").ActiveSelf() ? "door shown" : "door hidden"); });
   const int flushes = Preferences::SaveCount();
   model->SetFlagWithoutSave("DoorOpened");
   EXPECT_TRUE(model->GetFlag(Flags::DoorOpened));
@@ -202,7 +204,8 @@ TEST_F(RoomModelTest, OwnedSubscriptionsEndWithTheirOwner) {
     Engine::SceneObject owner("Face");
     model->SubscribeFlag(&owner, Flags::GetItemKey, [&] { ++flagCalls; });
     model->SubscribeItemCount(&owner, Items::Coin, [&](int, int) { ++countCalls; });
-    model->SubscribeCustom(&owner, CustomFlags::Dial, [&](int) { ++customCalls; }, false);
+    model->SubscribeCustom(
+        &owner, CustomFlags::Dial, [&](int) { ++customCalls; }, false);
     model->SetFlag(Flags::GetItemKey);
     model->IncrementNumber("Coin");
     model->SetCustom(CustomFlags::Dial, 2);
@@ -346,7 +349,8 @@ TEST_F(RoomModelTest, CustomStates) {
   std::vector<std::pair<int, int>> seen;
   model->SubscribeCustom(CustomFlags::Dial, [&](int now, int before) { seen.emplace_back(now, before); });
   int single = -1;
-  model->SubscribeCustom("Dial", [&](int now) { single = now; }, false);
+  model->SubscribeCustom(
+      "Dial", [&](int now) { single = now; }, false);
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, 2}}));
   EXPECT_EQ(single, -1);
   const int flushes = Preferences::SaveCount();
@@ -399,7 +403,8 @@ TEST_F(RoomModelTest, AThrowingSubscriberDoesNotLoseTheWrite) {
   EXPECT_EQ(Preferences::GetInt("GetItemKey"), 1);
   EXPECT_NE(model->currentMessage.GetValue(), "");
 
-  model->SubscribeCustom("Dial", [](int) { throw std::runtime_error("broken dial"); }, false);
+  model->SubscribeCustom(
+      "Dial", [](int) { throw std::runtime_error("broken dial"); }, false);
   EXPECT_THROW(model->SetCustom("Dial", 9), std::runtime_error);
   EXPECT_EQ(Preferences::GetInt("Dial_custom"), 9);
 }

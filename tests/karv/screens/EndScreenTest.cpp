@@ -108,7 +108,8 @@ TEST_F(EndScreen, ItsButtonsOpenTheStoreTheDeveloperPageAndTheNewsAccounts) {
   Open("End");
   stage->RunFor(0.3);
   const Karv::KarvSettings& settings = Karv::KarvSettingManager::GetSettings();
-  for (const char* button : {"RateButton", "OthersButton", "OtherApps/App0", "NewsRow/TwitterButton", "NewsRow/LineButton"})
+  for (const char* button :
+       {"RateButton", "OthersButton", "OtherApps/App0", "NewsRow/TwitterButton", "NewsRow/LineButton"})
     Tap(button);
   EXPECT_EQ(device->openedUrls,
             (std::vector<std::string>{settings.storePageUrl + device->applicationIdentifier, settings.developerPageUrl,

@@ -16,9 +16,7 @@ using Karv::CounterGraph;
 namespace {
 
 struct TitleScreen : ScreenStage {
-  static CounterGraph& Graph() {
-    return *Engine::Headless::Find("Canvas/Stage/Counter")->GetComponent<CounterGraph>();
-  }
+  static CounterGraph& Graph() { return *Engine::Headless::Find("Canvas/Stage/Counter")->GetComponent<CounterGraph>(); }
   static bool ContinueEnabled() {
     return Engine::Headless::Find("Canvas/Stage/Continue")->GetComponent<Engine::Button>()->IsInteractable();
   }
@@ -105,7 +103,8 @@ TEST_F(TitleScreen, WithNoServerSetTheGraphShowsADashAtOnceInsteadOfEndlessDots)
     EXPECT_FALSE(Shown("Counter/Ring/WaitText"));
     EXPECT_TRUE(Shown("Counter/Ring/Circle"));
     EXPECT_EQ(TextAt("Counter/Ring/Per"), "-");
-    EXPECT_FLOAT_EQ(Engine::Headless::Find("Canvas/Stage/Counter/Ring/Circle")->GetComponent<Engine::Image>()->FillAmount(), 0);
+    EXPECT_FLOAT_EQ(
+        Engine::Headless::Find("Canvas/Stage/Counter/Ring/Circle")->GetComponent<Engine::Image>()->FillAmount(), 0);
     EXPECT_FALSE(Shown("Counter/Rate")) << "no counts to tell";
     stage->RunFor(2);
   }
@@ -134,8 +133,9 @@ TEST_F(TitleScreen, TheCountsFillTheRingAndWriteTheShareWithoutEverDividingByZer
     EXPECT_EQ(TextAt("Counter/Ring/Per"), c.per);
     EXPECT_EQ(TextAt("Counter/Rate"), "<color=\"#327F32\">" + std::to_string(c.completes) + "</color><size=13>/" +
                                           std::to_string(c.plays) + "</size>");
-    EXPECT_FLOAT_EQ(Engine::Headless::Find("Canvas/Stage/Counter/Ring/Circle")->GetComponent<Engine::Image>()->FillAmount(),
-                    c.fill);
+    EXPECT_FLOAT_EQ(
+        Engine::Headless::Find("Canvas/Stage/Counter/Ring/Circle")->GetComponent<Engine::Image>()->FillAmount(),
+        c.fill);
     EXPECT_FALSE(Shown("Counter/Ring/WaitText"));
     EXPECT_TRUE(Shown("Counter/Ring/Circle"));
     EXPECT_TRUE(Shown("Counter/Rate"));

@@ -173,10 +173,8 @@ TEST(KarvSettingManagerTest, TheRoomsMembersComeOverTheFrameworksRecord) {
     const KarvSettings& settings = KarvSettingManager::GetSettings();
     EXPECT_EQ(settings.id, c.id);
     EXPECT_EQ(settings.host, "stats.example.com") << "the framework's members stay";
-    if (c.logged.empty())
-      EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
-    else
-      EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << log.Dump();
+    if (c.logged.empty()) EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
+    else EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << log.Dump();
   }
   KarvSettingManager::Reset();
   Engine::Assets::SetRoot(previous);

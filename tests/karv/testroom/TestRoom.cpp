@@ -36,8 +36,8 @@ Karv::RoomConfiguration Configuration(bool rememberFaces) {
   };
   std::optional<std::vector<Faces>> faces;
   if (rememberFaces) faces = std::vector<Faces>{Faces::Front, Faces::Back};
-  Karv::RoomConfiguration configuration(Karv::NamesOf<Flags>(), std::move(items),
-                                        Faces::Front, 3, std::move(combinations), faces);
+  Karv::RoomConfiguration configuration(Karv::NamesOf<Flags>(), std::move(items), Faces::Front, 3,
+                                        std::move(combinations), faces);
   configuration.AddCustom(CustomFlags::Dial, DIAL_INITIAL);
   return configuration;
 }

@@ -17,7 +17,7 @@
 namespace Engine {
 class Scene;
 class SceneObject;
-}
+}  // namespace Engine
 
 namespace TestRoom {
 

@@ -16,7 +16,7 @@ namespace Karv {
 class NumberUpDownChecker;
 class SerialInputChecker;
 class StateInputChecker;
-}
+}  // namespace Karv
 
 namespace TestRoom {
 

@@ -1,6 +1,7 @@
 // The test room on screen: its faces as room clips, its one code lock, the container scope that
 // builds its model, and a scene that puts them together with the room view, the framework's four
-// navigation buttons (templates/RoomButtons.xml) and the input view. Framework tests of the views load it through a headless stage.
+// navigation buttons (templates/RoomButtons.xml) and the input view. Framework tests of the views load it through a
+// headless stage.
 //
 //   Front: Box (its lid drawn over it) opens into BoxOpened, whose Key is picked up (within 24 units
 //          around it); Door opens the lock DoorLock. Left and right lead to Back, up to the close-up BoxZoom.

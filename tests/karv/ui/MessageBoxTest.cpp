@@ -35,7 +35,8 @@ struct MessageBoxFixture : ::testing::Test {
     Engine::ResetAll();
   }
 
-  template <class Box> Box* Make() {
+  template <class Box>
+  Box* Make() {
     Engine::SceneObject* frame = scene->CreateRoot("MessageFrame");
     Engine::SceneObject* object = frame->AddChild("MessageBox");
     text = object->AddComponent<Engine::Text>();

@@ -22,11 +22,28 @@ TEST(LanguageUtils, SelectFollowsTheLanguage) {
 
 TEST(LanguageUtils, SuffixCases) {
   std::pair<const char*, const char*> cases[] = {
-      {"1", "st"},   {"2", "nd"},    {"3", "rd"},    {"4", "th"},    {"11", "th"},  {"12", "th"},
-      {"13", "th"},  {"14", "th"},   {"21", "st"},   {"22", "nd"},   {"103", "rd"}, {"101", "st"},
-      {"111", "th"}, {"112", "th"},  {"1013", "th"}, {"0", "th"},    {"", "th"},    {"12a", "th"},
+      {"1", "st"},
+      {"2", "nd"},
+      {"3", "rd"},
+      {"4", "th"},
+      {"11", "th"},
+      {"12", "th"},
+      {"13", "th"},
+      {"14", "th"},
+      {"21", "st"},
+      {"22", "nd"},
+      {"103", "rd"},
+      {"101", "st"},
+      {"111", "th"},
+      {"112", "th"},
+      {"1013", "th"},
+      {"0", "th"},
+      {"", "th"},
+      {"12a", "th"},
       // full-width digits, as Japanese input methods write them
-      {"\xEF\xBC\x92", "nd"}, {"\xEF\xBC\x91\xEF\xBC\x91", "th"}, {"\xEF\xBC\x92\xEF\xBC\x91", "st"},
+      {"\xEF\xBC\x92", "nd"},
+      {"\xEF\xBC\x91\xEF\xBC\x91", "th"},
+      {"\xEF\xBC\x92\xEF\xBC\x91", "st"},
   };
   for (auto [number, suffix] : cases) EXPECT_EQ(LanguageUtils::Suffix(number), suffix) << "number: " << number;
   // The suffix is English whatever the language: the Japanese rank line has no use for it.

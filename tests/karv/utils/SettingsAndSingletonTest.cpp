@@ -107,8 +107,8 @@ TEST_F(Singleton, FirstInstanceStaysAndADuplicateIsDestroyed) {
   Engine::World::UpdateComponents();
   Engine::World::FlushDestroyed();
   // The duplicate never came to life, and its end did not forget the real instance.
-  EXPECT_EQ(Keeper::seen, (std::vector<std::string>{"Managers:OnEnable", "Managers:Start",
-                                                    "Other:OnDestroy, instance Managers"}));
+  EXPECT_EQ(Keeper::seen,
+            (std::vector<std::string>{"Managers:OnEnable", "Managers:Start", "Other:OnDestroy, instance Managers"}));
   EXPECT_EQ(other->GetComponent<Keeper>(), nullptr);
   EXPECT_EQ(Keeper::RecordedInstance(), first);
 

@@ -65,7 +65,8 @@ TEST_F(Texts, MessagesLoadTrimmedWithLineBreaksInTheAssetOrder) {
   EXPECT_EQ(TextAssetManager::GetMessage("first.only"), "一つ目");
 
   EXPECT_EQ(TextAssetManager::GetAllMessageKeys(),
-            (std::vector<std::string>{"door.light_off", "get.item.blue_paint", "zoom.item.blue_paint", "spaced", "first.only"}));
+            (std::vector<std::string>{"door.light_off", "get.item.blue_paint", "zoom.item.blue_paint", "spaced",
+                                      "first.only"}));
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
 }
 

@@ -67,8 +67,8 @@ TEST_F(Switcher, UnitsAreInitialisedHiddenAndEveryChangeRunsTheHooksInOrder) {
   calls.clear();
 
   model->currentFace.SetValue("Back");
-  EXPECT_EQ(calls, (std::vector<std::string>{"Front.OnClose", "view.OnClose(Front)", "view.OnShow(Back)",
-                                             "Back.OnShow", "Back.OnShow(Front)"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Front.OnClose", "view.OnClose(Front)", "view.OnShow(Back)", "Back.OnShow",
+                                             "Back.OnShow(Front)"}));
   EXPECT_FALSE(view->GetUnit("Front")->ActiveSelf());
   EXPECT_EQ(Engine::Time::TargetFrameRate(), 60);
   calls.clear();

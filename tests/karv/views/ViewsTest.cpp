@@ -139,7 +139,8 @@ TEST_F(RoomOnScreen, FacesOverlaysAndButtonsAreReachedThroughTheRoomView) {
 
   Engine::SceneObject* back = Headless::Find("Canvas/Stage/RoomButtons/BackButton");
   roomView->SetBackButtonPosition(BackButtonPosition::Left);
-  EXPECT_EQ(back->Rect().AnchoredPosition(), Headless::Find("Canvas/Stage/RoomButtons/LeftButton")->Rect().AnchoredPosition());
+  EXPECT_EQ(back->Rect().AnchoredPosition(),
+            Headless::Find("Canvas/Stage/RoomButtons/LeftButton")->Rect().AnchoredPosition());
   roomView->SetBackButtonPosition(BackButtonPosition::Center);
   EXPECT_EQ(back->Rect().AnchoredPosition(), Engine::Vector2(0, 45));
 
@@ -281,13 +282,15 @@ TEST_F(RoomOnScreen, RegionsAreInvisibleAndATakenItemIsNoLongerDrawn) {
 TEST_F(RoomOnScreen, PickupsMaySilentlyRepeatAndAButtonTakesTheHandlerItself) {
   auto* back = Headless::Find("Canvas/Stage/RoomView/Back")->GetComponent<TestRoom::BackFace>();
   int actions = 0;
-  back->RegisterAsItem("Shelf/Lamp", TestRoom::Items::Lamp, TestRoom::Flags::LampMade, *model,
-                       FlagNode::Not(TestRoom::Flags::DoorOpened), "zoom.item.lamp", 0, [&] { ++actions; }, true);
+  back->RegisterAsItem(
+      "Shelf/Lamp", TestRoom::Items::Lamp, TestRoom::Flags::LampMade, *model,
+      FlagNode::Not(TestRoom::Flags::DoorOpened), "zoom.item.lamp", 0, [&] { ++actions; }, true);
   Engine::SceneObject* bell = back->Object()->AddChild("Bell");
   bell->AddComponent<Engine::Image>();
   bell->AddComponent<Engine::Button>();
   int rung = 0;
-  back->AddOnClick("Bell", [&] { ++rung; }, 20);
+  back->AddOnClick(
+      "Bell", [&] { ++rung; }, 20);
   EXPECT_EQ(bell->ChildCount(), 0);
 
   Tap("Canvas/Stage/RoomButtons/LeftButton");
@@ -353,7 +356,8 @@ TEST(DisplayManagerScale, TheStageFitsBetweenTheBanners) {
 
 TEST(DisplayManagerScale, TheStageShrinksOnceTheBannersHeightIsKnown) {
   Headless stage(1080, 1920);
-  ASSERT_TRUE(stage.LoadXml(R"(<scene><object name="Canvas"><CanvasScaler/><DisplayManager mob-width="720" mob-height="1280"/>
+  ASSERT_TRUE(
+      stage.LoadXml(R"(<scene><object name="Canvas"><CanvasScaler/><DisplayManager mob-width="720" mob-height="1280"/>
       <object name="Stage"/></object></scene>)"));
   stage.RunFrames(1);
   auto* canvas = Headless::Find("Canvas");

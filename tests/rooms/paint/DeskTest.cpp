@@ -87,7 +87,8 @@ struct PaintDesk : ::testing::Test {
   }
   static int Count(const std::string& sound) {
     const auto& played = Engine::Audio::Played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == sound; }));
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == sound; }));
   }
   std::string Said() const { return model->currentMessage.GetValue(); }
   // Selects an item as the player does, by a tap on its icon in the inventory bar.
@@ -164,13 +165,22 @@ TEST_F(PaintDesk, EachColouredWaterLockOpensOnlyOnceItsWaterIsColoured) {
     std::string opened;
   };
   const std::vector<Case> cases{
-      {"left drawer, palette not yet washed", InputViews::ColorWaterInput1, ColorWaterInput1::KEY,
-       Flags::ColorWaterInput1Unlocked, Flags::GetItemPaletteWashed, {}, ZOOM + NMDeskZoom::leftDrawerRect,
+      {"left drawer, palette not yet washed",
+       InputViews::ColorWaterInput1,
+       ColorWaterInput1::KEY,
+       Flags::ColorWaterInput1Unlocked,
+       Flags::GetItemPaletteWashed,
+       {},
+       ZOOM + NMDeskZoom::leftDrawerRect,
        ZOOM + NMDeskZoom::leftDrawerOpened},
-      {"inner box, key still stained", InputViews::ColorWaterInput2, ColorWaterInput2::KEY,
-       Flags::ColorWaterInput2Unlocked, Flags::GetItemDrawerKey,
+      {"inner box, key still stained",
+       InputViews::ColorWaterInput2,
+       ColorWaterInput2::KEY,
+       Flags::ColorWaterInput2Unlocked,
+       Flags::GetItemDrawerKey,
        {Flags::GetItemPaletteWashed, Flags::BrushInputUnlocked, Flags::GetItemDrawerKeyStained},
-       SHELF + NMWallShelf::colorWaterInput2Rect, SHELF + NMWallShelf::colorWaterInput2Opened},
+       SHELF + NMWallShelf::colorWaterInput2Rect,
+       SHELF + NMWallShelf::colorWaterInput2Opened},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,7 +295,8 @@ TEST(PaintDeskContinue, TheDeskFacesLookAsBeforeAfterARestartWithContinue) {
   EXPECT_TRUE(model.GetFlag(Flags::GetItemPaintTube));
   const auto after = draw(model, stage, "continued");
   ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < faces.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << Karv::NameOf(faces[i]) << " drawn differently";
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    EXPECT_TRUE(after[i] == before[i]) << Karv::NameOf(faces[i]) << " drawn differently";
   Engine::Preferences::OpenInMemory();
   Karv::GameSettings::load = false;
 }

@@ -222,14 +222,26 @@ TEST_F(DoorScene, APaintThatDoesNotFitTheCoatOpensTheDoorInstead) {
     const char* face;  // where the tap leads; "" when it paints
     int paintAfter;
   } cases[] = {
-      {"red a second time", {{Flags::DoorPaintedRed, Flags::DoorPaintedYellow}, {{Items::RedPaint, 1}}, DoorPaintState::YELLOW},
-       Items::RedPaint, "SubRoomYellow", DoorPaintState::YELLOW},
-      {"green over green", {{Flags::DoorPaintedGreen}, {{Items::GreenPaint, 1}}, DoorPaintState::GREEN},
-       Items::GreenPaint, "SubRoomGreen", DoorPaintState::GREEN},
-      {"the temperature paint once only", {{Flags::DoorPaintedTemperature, Flags::DoorPaintedRed}, {{Items::TemperaturePaint, 1}}, DoorPaintState::RED},
-       Items::TemperaturePaint, "SubRoomRed", DoorPaintState::RED},
-      {"yellow half over green", {{Flags::DoorPaintedYellow, Flags::DoorPaintedGreen}, {{Items::YellowPaintHalf, 1}}, DoorPaintState::GREEN},
-       Items::YellowPaintHalf, "", DoorPaintState::YELLOW},
+      {"red a second time",
+       {{Flags::DoorPaintedRed, Flags::DoorPaintedYellow}, {{Items::RedPaint, 1}}, DoorPaintState::YELLOW},
+       Items::RedPaint,
+       "SubRoomYellow",
+       DoorPaintState::YELLOW},
+      {"green over green",
+       {{Flags::DoorPaintedGreen}, {{Items::GreenPaint, 1}}, DoorPaintState::GREEN},
+       Items::GreenPaint,
+       "SubRoomGreen",
+       DoorPaintState::GREEN},
+      {"the temperature paint once only",
+       {{Flags::DoorPaintedTemperature, Flags::DoorPaintedRed}, {{Items::TemperaturePaint, 1}}, DoorPaintState::RED},
+       Items::TemperaturePaint,
+       "SubRoomRed",
+       DoorPaintState::RED},
+      {"yellow half over green",
+       {{Flags::DoorPaintedYellow, Flags::DoorPaintedGreen}, {{Items::YellowPaintHalf, 1}}, DoorPaintState::GREEN},
+       Items::YellowPaintHalf,
+       "",
+       DoorPaintState::YELLOW},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -261,7 +273,9 @@ TEST_F(DoorScene, FullPotsOfBlueYellowAndGreenBecomeHalfPotsOnTheirFirstCoat) {
 TEST_F(DoorScene, TheLightSwitchDarkensTheRoomAndTheBluePaintWaitsForTheLight) {
   // The switch is fitted; the fluorescence lock was opened in the dark, before the blue paint was taken.
   Continue({{Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked, Flags::DoorPaintedTemperature},
-            {{Items::TemperaturePaint, 1}}, DoorPaintState::TEMPERATURE, AirConditionerTemperature::LOW});
+            {{Items::TemperaturePaint, 1}},
+            DoorPaintState::TEMPERATURE,
+            AirConditionerTemperature::LOW});
   EXPECT_TRUE(Shown(NMDoor::lightSwitch));
   TapDoor(NMDoor::switchRect);
   EXPECT_TRUE(Shown(NMDoor::dark));
@@ -358,7 +372,9 @@ TEST_F(DoorScene, WithoutAFittedSwitchTheSwitchPlaceAndThePanelsAreCloseUps) {
   struct Case {
     const char* region;
     const char* face;
-  } cases[] = {{NMDoor::switchRect, "LightSwitch"}, {NMDoor::colorPanelRect, "ColorPanel"}, {NMDoor::doorPanelRect, "DoorPanel"}};
+  } cases[] = {{NMDoor::switchRect, "LightSwitch"},
+               {NMDoor::colorPanelRect, "ColorPanel"},
+               {NMDoor::doorPanelRect, "DoorPanel"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.region);
     TapDoor(c.region);
@@ -369,7 +385,8 @@ TEST_F(DoorScene, WithoutAFittedSwitchTheSwitchPlaceAndThePanelsAreCloseUps) {
 
 TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) {
   Continue({{Flags::DoorPaintedGreen, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil},
-            {{Items::WhiteSpray, 1}, {Items::PictogramStencil, 1}}, DoorPaintState::GREEN});
+            {{Items::WhiteSpray, 1}, {Items::PictogramStencil, 1}},
+            DoorPaintState::GREEN});
   std::vector<double> escapes;
   Karv::MainController::SetCompletionSender([&] { escapes.push_back(Engine::Time::GameTime()); });
 
@@ -434,18 +451,41 @@ TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
   } cases[] = {
       {"unpainted", DoorPaintState::NONE, AirConditionerTemperature::MIDDLE, {}, {0.98f, 0.97f, 0.95f}},
       {"red", DoorPaintState::RED, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedRed}, {0.85f, 0.27f, 0.23f}},
-      {"temperature_low", DoorPaintState::TEMPERATURE, AirConditionerTemperature::LOW, {Flags::DoorPaintedTemperature},
+      {"temperature_low",
+       DoorPaintState::TEMPERATURE,
+       AirConditionerTemperature::LOW,
+       {Flags::DoorPaintedTemperature},
        {0.98f, 0.97f, 0.95f}},
-      {"temperature_middle", DoorPaintState::TEMPERATURE, AirConditionerTemperature::MIDDLE,
-       {Flags::DoorPaintedTemperature}, {0.49f, 0.77f, 0.90f}},
-      {"temperature_high", DoorPaintState::TEMPERATURE, AirConditionerTemperature::HIGH, {Flags::DoorPaintedTemperature},
+      {"temperature_middle",
+       DoorPaintState::TEMPERATURE,
+       AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedTemperature},
+       {0.49f, 0.77f, 0.90f}},
+      {"temperature_high",
+       DoorPaintState::TEMPERATURE,
+       AirConditionerTemperature::HIGH,
+       {Flags::DoorPaintedTemperature},
        {0.95f, 0.60f, 0.22f}},
-      {"blue", DoorPaintState::BLUE, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedBlue}, {0.18f, 0.44f, 0.82f}},
-      {"yellow", DoorPaintState::YELLOW, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedYellow},
+      {"blue",
+       DoorPaintState::BLUE,
+       AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedBlue},
+       {0.18f, 0.44f, 0.82f}},
+      {"yellow",
+       DoorPaintState::YELLOW,
+       AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedYellow},
        {0.95f, 0.81f, 0.23f}},
-      {"green", DoorPaintState::GREEN, AirConditionerTemperature::MIDDLE, {Flags::DoorPaintedGreen}, {0.30f, 0.69f, 0.39f}},
-      {"pictogram", DoorPaintState::GREEN, AirConditionerTemperature::MIDDLE,
-       {Flags::DoorPaintedGreen, Flags::DoorPaintedPictogram}, {0.95f, 0.96f, 0.95f}},
+      {"green",
+       DoorPaintState::GREEN,
+       AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedGreen},
+       {0.30f, 0.69f, 0.39f}},
+      {"pictogram",
+       DoorPaintState::GREEN,
+       AirConditionerTemperature::MIDDLE,
+       {Flags::DoorPaintedGreen, Flags::DoorPaintedPictogram},
+       {0.95f, 0.96f, 0.95f}},
   };
   Engine::Renderer renderer;
   RegisterPaintFadeMaterial(renderer.Materials());
@@ -472,7 +512,9 @@ TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
 // In the dark the marks glow where the lock's clue is: on the colour chart by the door (first digit),
 // through the open door and in the white room itself. Saved as PNG too.
 TEST_F(DoorScene, InTheDarkTheFluorescentMarksGlow) {
-  Continue({{Flags::PutItemLightSwitch, Flags::DoorPaintedTemperature}, {}, DoorPaintState::TEMPERATURE,
+  Continue({{Flags::PutItemLightSwitch, Flags::DoorPaintedTemperature},
+            {},
+            DoorPaintState::TEMPERATURE,
             AirConditionerTemperature::LOW});
   Engine::Renderer renderer;
   RegisterPaintFadeMaterial(renderer.Materials());

@@ -17,8 +17,9 @@
 namespace {
 
 TEST(PaintIdentity, TheFrameworksTitleSceneShowsThePaintRoomInBothLanguages) {
-  for (const auto& [language, title] : {std::pair<const char*, const char*>{"ja", "<size=25>脱出ゲーム</size>\nPAINT ROOM"},
-                                        {"en", "<size=25>Escape Game</size>\nPAINT ROOM"}}) {
+  for (const auto& [language, title] :
+       {std::pair<const char*, const char*>{"ja", "<size=25>脱出ゲーム</size>\nPAINT ROOM"},
+        {"en", "<size=25>Escape Game</size>\nPAINT ROOM"}}) {
     PaintTest::GameAssets assets;
     Engine::Headless stage;
     Engine::LogCapture log;

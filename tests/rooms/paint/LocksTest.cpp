@@ -71,7 +71,8 @@ struct PaintLocks : ::testing::Test {
   }
   static int Count(const std::string& sound) {
     const auto& played = Engine::Audio::Played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == sound; }));
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& r) { return r.clip == sound; }));
   }
   static Engine::SceneObject* Object(const std::string& path) {
     Engine::SceneObject* found = Headless::Find(path);
@@ -315,8 +316,8 @@ TEST(ColorSampleCardSlots, HalfwayAnglesGoToTheEvenSlot) {
     float angle;
     int slot;
   };
-  for (const Case c : {Case{360, 0}, Case{350, 0}, Case{349.9f, 1}, Case{330, 2}, Case{310, 2}, Case{290, 4},
-                       Case{280, 4}}) {
+  for (const Case c :
+       {Case{360, 0}, Case{350, 0}, Case{349.9f, 1}, Case{330, 2}, Case{310, 2}, Case{290, 4}, Case{280, 4}}) {
     EXPECT_EQ(ColorSampleCard::GetPositionFromAngle(c.angle), c.slot) << c.angle;
   }
 }

@@ -25,9 +25,7 @@ Karv::RoomFace* FaceOf(Faces face) {
 
 class PaintNavigation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(PaintTest::LoadRoomScene(stage));
-  }
+  void SetUp() override { ASSERT_TRUE(PaintTest::LoadRoomScene(stage)); }
   PaintTest::GameAssets assets;
   Engine::Headless stage;
 };
@@ -53,12 +51,12 @@ TEST_F(PaintNavigation, EveryButtonLeadsToAFaceAndNoFaceIsADeadEnd) {
 TEST_F(PaintNavigation, CloseUpsLeadBackAsTheFaceTableSays) {
   const std::string previous = Karv::NameOf(Karv::PrimitiveFaces::PreviousFace);
   const std::pair<Faces, std::string> table[] = {
-      {Faces::DeskZoom, "Desk"},          {Faces::SubRoomLightBlue, "Door"},    {Faces::SubRoomOrange, "Door"},
-      {Faces::SubRoomYellow, "Door"},     {Faces::SubRoomGreen, "Door"},        {Faces::SubRoomBlue, "Door"},
-      {Faces::ColorSampleInput, "Closet"}, {Faces::ClosetOpened, "Closet"},     {Faces::WaterVessel, "ClosetOpened"},
-      {Faces::Tablet, "SubRoomLightBlue"}, {Faces::BoxShelf, "Shelf"},          {Faces::BrushStand, previous},
-      {Faces::ColorPanel, previous},       {Faces::LightSwitch, "Door"},        {Faces::DeskStencil, "DeskZoom"},
-      {Faces::DeskSpray, "DeskStencil"},   {Faces::WallPictogram, "WallExit"},  {Faces::DoorPanel, previous},
+      {Faces::DeskZoom, "Desk"},           {Faces::SubRoomLightBlue, "Door"},  {Faces::SubRoomOrange, "Door"},
+      {Faces::SubRoomYellow, "Door"},      {Faces::SubRoomGreen, "Door"},      {Faces::SubRoomBlue, "Door"},
+      {Faces::ColorSampleInput, "Closet"}, {Faces::ClosetOpened, "Closet"},    {Faces::WaterVessel, "ClosetOpened"},
+      {Faces::Tablet, "SubRoomLightBlue"}, {Faces::BoxShelf, "Shelf"},         {Faces::BrushStand, previous},
+      {Faces::ColorPanel, previous},       {Faces::LightSwitch, "Door"},       {Faces::DeskStencil, "DeskZoom"},
+      {Faces::DeskSpray, "DeskStencil"},   {Faces::WallPictogram, "WallExit"}, {Faces::DoorPanel, previous},
   };
   for (const auto& [face, back] : table) {
     SCOPED_TRACE(Karv::NameOf(face));

@@ -181,9 +181,9 @@ TEST_F(OpeningScenario, FromTheTitleToTheColourSampleAndBackByContinue) {
     EXPECT_FALSE(Shown(sample + NMColorSample::base));
 
     // The store holds that progress and nothing more: seven flags, two items, the red coat.
-    const std::vector<Flags> set = {Flags::First,         Flags::GetItemPalette,         Flags::BucketInputUnlocked,
-                                    Flags::GetItemRedPaint, Flags::DoorPaintedRed,      Flags::GradationInputUnlocked,
-                                    Flags::GetItemColorSample};
+    const std::vector<Flags> set = {
+        Flags::First,          Flags::GetItemPalette,         Flags::BucketInputUnlocked, Flags::GetItemRedPaint,
+        Flags::DoorPaintedRed, Flags::GradationInputUnlocked, Flags::GetItemColorSample};
     for (int f = 0; f <= static_cast<int>(Flags::DoorOpened); ++f) {
       const Flags flag = static_cast<Flags>(f);
       const bool expected = std::find(set.begin(), set.end(), flag) != set.end();
@@ -196,8 +196,7 @@ TEST_F(OpeningScenario, FromTheTitleToTheColourSampleAndBackByContinue) {
       if (count != 0) counts[name] = count;
     }
     EXPECT_EQ(counts, (std::map<std::string, int>{{"ColorSample", 1}, {"Palette", 1}}));
-    EXPECT_EQ(Preferences::GetInt("DoorPaintState" + std::string(Karv::RoomModel::CUSTOM_SUFFIX)),
-              DoorPaintState::RED);
+    EXPECT_EQ(Preferences::GetInt("DoorPaintState" + std::string(Karv::RoomModel::CUSTOM_SUFFIX)), DoorPaintState::RED);
     EXPECT_EQ(Preferences::GetInt("AirConditionerTemperature" + std::string(Karv::RoomModel::CUSTOM_SUFFIX), -1),
               AirConditionerTemperature::MIDDLE);
   }

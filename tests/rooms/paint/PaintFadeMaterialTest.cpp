@@ -55,4 +55,3 @@ TEST_F(PaintFade, PaintFadeAroundAPointFollowsTheTouch) {
   renderer->Render();
   EXPECT_EQ(InkAll(), 0) << "nothing while the heat is off";
 }
-

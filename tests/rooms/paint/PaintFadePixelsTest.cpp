@@ -77,7 +77,7 @@ TEST_F(PaintFadePixels, TheFadeDrawsTheSamePixelsAsBefore) {
       int differing = 0, firstX = -1, firstY = -1;
       for (int y = 0; y < renderer->Height(); ++y) {
         auto* keptRow = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
-                                                                y * cairo_image_surface_get_stride(kept));
+                                                               y * cairo_image_surface_get_stride(kept));
         auto* drawnRow = reinterpret_cast<const std::uint32_t*>(renderer->Pixels() + y * renderer->Stride());
         for (int x = 0; x < renderer->Width(); ++x)
           if ((keptRow[x] | 0xff000000u) != (drawnRow[x] | 0xff000000u) && differing++ == 0) firstX = x, firstY = y;

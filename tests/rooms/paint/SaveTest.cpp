@@ -82,7 +82,8 @@ TEST_F(PaintSave, TheStoreHoldsExactlyTheProgressAndContinueRestoresIt) {
 
   // Read back from the file, as a new run would.
   OpenStore();
-  const std::set<std::string> set{"First", "GetItemPalette", "BucketInputUnlocked", "GetItemRedPaint", "DoorPaintedRed"};
+  const std::set<std::string> set{"First", "GetItemPalette", "BucketInputUnlocked", "GetItemRedPaint",
+                                  "DoorPaintedRed"};
   const std::map<std::string, int> counts{{"Palette_number", 1}, {"RedPaint_number", 0}};
   const std::map<std::string, int> customs{{"DoorPaintState_custom", DoorPaintState::RED},
                                            {"AirConditionerTemperature_custom", AirConditionerTemperature::MIDDLE}};

@@ -34,7 +34,9 @@ TEST_F(RenderFixture, DoorSceneSnapshot) {
   bandImage->SetColor(Color(0x0d / 255.0f, 0x14 / 255.0f, 0x30 / 255.0f, 0.85f));
   SceneObject* caption = Place("Text", 12, 8, 296, 94, band);
   auto* text = caption->AddComponent<Text>();
-  text->SetText("ドアに<color=#d8453b>赤い</color>ペンキを塗った。<b>Painted</b> the door <i>red</i> & <size=16>small</size> < 3");
+  text->SetText(
+      "ドアに<color=#d8453b>赤い</color>ペンキを塗った。<b>Painted</b> the door <i>red</i> & <size=16>small</size> < "
+      "3");
   text->SetFontSize(22);
   text->SetColor(Color(1, 1, 1));
   text->SetAlignment(TextAnchor::MiddleCenter);

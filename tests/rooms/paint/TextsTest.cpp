@@ -29,28 +29,94 @@ namespace {
 using namespace Paint;
 
 // The room's messages, grouped as the room uses them.
-const std::vector<std::string> ROOM_KEYS = {
-    "first", "locked1", "locked2", "sub_room_white.hint", "fluorescent_hint", "subroom.painted",
-    "door.paint", "door.light_off", "door.light_hint", "door.wall_pictogram", "door.pictogram_painted", "door.opened",
-    "water_vessel.vessel", "water_vessel.washed", "water_vessel.red_water_hint", "water_vessel.red_water_note",
-    "water_vessel.blue_water_hint", "water_vessel.blue_water_note",
-    "desk.air_conditioner_on", "desk.air_conditioner_high", "desk.air_conditioner_middle", "desk.air_conditioner_low",
-    "desk_stencil.reset", "desk_stencil.spray", "desk_stencil.select_rotation", "desk.spray", "desk_spray.screw",
-    "desk_drawer.key_stained",
-    "tablet.circles", "tablet.no_response", "tablet.draw", "light_switch.none", "light_switch.put", "wall_pictogram.screw",
-    "get.item.palette", "get.item.red_paint", "get.item.color_sample", "get.item.paint_tube", "get.item.battery",
-    "get.item.temperature_paint", "get.item.tablet_pen", "get.item.light_switch", "get.item.blue_paint",
-    "get.item.yellow_paint", "get.item.green_paint", "get.item.brush_hint", "get.item.drawer_key_stained",
-    "get.item.stencil", "get.item.stencil_hint", "get.item.crayon_box", "get.item.crayons", "get.item.screwdriver",
-    "get.item.white_spray", "get.item.pictogram_stencil",
-    "zoom.item.palette", "zoom.item.red_paint", "zoom.item.color_sample", "zoom.item.color_sample.hint",
-    "zoom.item.palette_washed", "zoom.item.paint_tube", "zoom.item.paint_tube_squeeze", "zoom.item.battery", "zoom.item.temperature_paint",
-    "zoom.item.temperature_paint.touch", "zoom.item.temperature_paint.high", "zoom.item.remote", "zoom.item.remote.no_battery",
-    "zoom.item.remote.one_battery", "zoom.item.remote.put_battery", "zoom.item.tablet_pen", "zoom.item.tablet_pen.button",
-    "zoom.item.light_switch", "zoom.item.blue_paint", "zoom.item.yellow_paint", "zoom.item.green_paint",
-    "zoom.item.brush_hint", "zoom.item.drawer_key_stained", "zoom.item.drawer_key", "zoom.item.stencil",
-    "zoom.item.stencil_hint", "zoom.item.crayon_box", "zoom.item.crayon_box.empty", "zoom.item.crayon_box.put", "zoom.item.crayon_box.rotate",
-    "zoom.item.crayons", "zoom.item.screwdriver", "zoom.item.white_spray", "zoom.item.pictogram_stencil"};
+const std::vector<std::string> ROOM_KEYS = {"first",
+                                            "locked1",
+                                            "locked2",
+                                            "sub_room_white.hint",
+                                            "fluorescent_hint",
+                                            "subroom.painted",
+                                            "door.paint",
+                                            "door.light_off",
+                                            "door.light_hint",
+                                            "door.wall_pictogram",
+                                            "door.pictogram_painted",
+                                            "door.opened",
+                                            "water_vessel.vessel",
+                                            "water_vessel.washed",
+                                            "water_vessel.red_water_hint",
+                                            "water_vessel.red_water_note",
+                                            "water_vessel.blue_water_hint",
+                                            "water_vessel.blue_water_note",
+                                            "desk.air_conditioner_on",
+                                            "desk.air_conditioner_high",
+                                            "desk.air_conditioner_middle",
+                                            "desk.air_conditioner_low",
+                                            "desk_stencil.reset",
+                                            "desk_stencil.spray",
+                                            "desk_stencil.select_rotation",
+                                            "desk.spray",
+                                            "desk_spray.screw",
+                                            "desk_drawer.key_stained",
+                                            "tablet.circles",
+                                            "tablet.no_response",
+                                            "tablet.draw",
+                                            "light_switch.none",
+                                            "light_switch.put",
+                                            "wall_pictogram.screw",
+                                            "get.item.palette",
+                                            "get.item.red_paint",
+                                            "get.item.color_sample",
+                                            "get.item.paint_tube",
+                                            "get.item.battery",
+                                            "get.item.temperature_paint",
+                                            "get.item.tablet_pen",
+                                            "get.item.light_switch",
+                                            "get.item.blue_paint",
+                                            "get.item.yellow_paint",
+                                            "get.item.green_paint",
+                                            "get.item.brush_hint",
+                                            "get.item.drawer_key_stained",
+                                            "get.item.stencil",
+                                            "get.item.stencil_hint",
+                                            "get.item.crayon_box",
+                                            "get.item.crayons",
+                                            "get.item.screwdriver",
+                                            "get.item.white_spray",
+                                            "get.item.pictogram_stencil",
+                                            "zoom.item.palette",
+                                            "zoom.item.red_paint",
+                                            "zoom.item.color_sample",
+                                            "zoom.item.color_sample.hint",
+                                            "zoom.item.palette_washed",
+                                            "zoom.item.paint_tube",
+                                            "zoom.item.paint_tube_squeeze",
+                                            "zoom.item.battery",
+                                            "zoom.item.temperature_paint",
+                                            "zoom.item.temperature_paint.touch",
+                                            "zoom.item.temperature_paint.high",
+                                            "zoom.item.remote",
+                                            "zoom.item.remote.no_battery",
+                                            "zoom.item.remote.one_battery",
+                                            "zoom.item.remote.put_battery",
+                                            "zoom.item.tablet_pen",
+                                            "zoom.item.tablet_pen.button",
+                                            "zoom.item.light_switch",
+                                            "zoom.item.blue_paint",
+                                            "zoom.item.yellow_paint",
+                                            "zoom.item.green_paint",
+                                            "zoom.item.brush_hint",
+                                            "zoom.item.drawer_key_stained",
+                                            "zoom.item.drawer_key",
+                                            "zoom.item.stencil",
+                                            "zoom.item.stencil_hint",
+                                            "zoom.item.crayon_box",
+                                            "zoom.item.crayon_box.empty",
+                                            "zoom.item.crayon_box.put",
+                                            "zoom.item.crayon_box.rotate",
+                                            "zoom.item.crayons",
+                                            "zoom.item.screwdriver",
+                                            "zoom.item.white_spray",
+                                            "zoom.item.pictogram_stencil"};
 
 // The room's messages are MessageKey's constants; besides them the asset holds only the messages of
 // the generic close-up faces, which their scenes name.
@@ -110,9 +176,10 @@ TEST(PaintTexts, TheRoomSceneFindsEveryMessageInBothLanguages) {
 }
 
 TEST(PaintTexts, EverySoundTheRoomPlaysIsAClipOfTheGame) {
-  const std::vector<std::string> room = {"Accept", "AirConditioner", "Card", "Click", "Drawer", "EntranceDoor", "Get",
-                                         "OpenBox", "OpenCover", "PaintDoor", "Put", "PutHeavy", "PutLight", "Remote",
-                                         "Screw", "Spray", "Switch", "Tube", "Unlock", "Water"};
+  const std::vector<std::string> room = {
+      "Accept",  "AirConditioner", "Card",      "Click", "Drawer",   "EntranceDoor", "Get",
+      "OpenBox", "OpenCover",      "PaintDoor", "Put",   "PutHeavy", "PutLight",     "Remote",
+      "Screw",   "Spray",          "Switch",    "Tube",  "Unlock",   "Water"};
   const std::set<std::string> sounds(std::begin(Sounds::ALL), std::end(Sounds::ALL));
   for (const std::string& name : room) {
     EXPECT_EQ(sounds.count(name), 1u) << name;
@@ -138,7 +205,8 @@ TEST(PaintHints, TheHintWindowHasTheNextStepAtEveryStepFromTheFirstTapToTheEscap
     EXPECT_EQ(flagSet.count(name), 1u) << "not a flag of the room";
     covered.insert(name);
     for (const char* part : {"title", "content"})
-      for (const char* language : {"ja", "en"}) EXPECT_STRNE(hint.child(part).child_value(language), "") << part << " " << language;
+      for (const char* language : {"ja", "en"})
+        EXPECT_STRNE(hint.child(part).child_value(language), "") << part << " " << language;
     if (pugi::xml_node neq = hint.child("condition").child("neq")) {
       EXPECT_EQ(customs.count(neq.attribute("key").value()), 1u);
       const std::string value = neq.attribute("value").value();
@@ -149,21 +217,58 @@ TEST(PaintHints, TheHintWindowHasTheNextStepAtEveryStepFromTheFirstTapToTheEscap
   EXPECT_EQ(covered, flagSet);
 
   // The solution path, with the temperature at each of its settings along the way.
-  const std::vector<Flags> path = {
-      Flags::First, Flags::GetItemPalette, Flags::BucketInputUnlocked, Flags::GetItemRedPaint, Flags::DoorPaintedRed,
-      Flags::GradationInputUnlocked, Flags::GetItemColorSample, Flags::ColorSampleInputUnlocked,
-      Flags::GetItemPaletteWashed, Flags::ColorWaterInput1Unlocked, Flags::GetItemPaintTube, Flags::PaletteInputUnlocked,
-      Flags::GetItemTemperaturePaint, Flags::PaintTubeHintShown, Flags::PaintTubeInputUnlocked,
-      Flags::GetItemBatteryCloset, Flags::DoorPaintedTemperature, Flags::HistoryInputUnlocked,
-      Flags::GetItemBatteryBoxShelf, Flags::PutBatteries, Flags::AirConditionerPowerOn, Flags::GetItemBrushHint,
-      Flags::BrushInputUnlocked, Flags::GetItemDrawerKeyStained, Flags::GetItemTabletPen, Flags::TabletPenInputUnlocked,
-      Flags::GetItemLightSwitch, Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked, Flags::GetItemBluePaint,
-      Flags::DoorPaintedBlue, Flags::PictogramInputUnlocked, Flags::GetItemYellowPaint, Flags::DoorPaintedYellow,
-      Flags::GetItemCrayonBox, Flags::GetItemGreenPaint, Flags::GetItemDrawerKey, Flags::DeskDrawerRightUnlocked,
-      Flags::GetItemStencil, Flags::ColorWaterInput2Unlocked, Flags::GetItemStencilHint, Flags::StencilHintShown,
-      Flags::StencilInputUnlocked, Flags::GetItemCrayons, Flags::PutItemCrayons, Flags::DoorPaintedGreen,
-      Flags::CrayonInputUnlocked, Flags::GetItemScrewdriver, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil,
-      Flags::DoorPaintedPictogram, Flags::DoorOpened};
+  const std::vector<Flags> path = {Flags::First,
+                                   Flags::GetItemPalette,
+                                   Flags::BucketInputUnlocked,
+                                   Flags::GetItemRedPaint,
+                                   Flags::DoorPaintedRed,
+                                   Flags::GradationInputUnlocked,
+                                   Flags::GetItemColorSample,
+                                   Flags::ColorSampleInputUnlocked,
+                                   Flags::GetItemPaletteWashed,
+                                   Flags::ColorWaterInput1Unlocked,
+                                   Flags::GetItemPaintTube,
+                                   Flags::PaletteInputUnlocked,
+                                   Flags::GetItemTemperaturePaint,
+                                   Flags::PaintTubeHintShown,
+                                   Flags::PaintTubeInputUnlocked,
+                                   Flags::GetItemBatteryCloset,
+                                   Flags::DoorPaintedTemperature,
+                                   Flags::HistoryInputUnlocked,
+                                   Flags::GetItemBatteryBoxShelf,
+                                   Flags::PutBatteries,
+                                   Flags::AirConditionerPowerOn,
+                                   Flags::GetItemBrushHint,
+                                   Flags::BrushInputUnlocked,
+                                   Flags::GetItemDrawerKeyStained,
+                                   Flags::GetItemTabletPen,
+                                   Flags::TabletPenInputUnlocked,
+                                   Flags::GetItemLightSwitch,
+                                   Flags::PutItemLightSwitch,
+                                   Flags::FluorescenceInputUnlocked,
+                                   Flags::GetItemBluePaint,
+                                   Flags::DoorPaintedBlue,
+                                   Flags::PictogramInputUnlocked,
+                                   Flags::GetItemYellowPaint,
+                                   Flags::DoorPaintedYellow,
+                                   Flags::GetItemCrayonBox,
+                                   Flags::GetItemGreenPaint,
+                                   Flags::GetItemDrawerKey,
+                                   Flags::DeskDrawerRightUnlocked,
+                                   Flags::GetItemStencil,
+                                   Flags::ColorWaterInput2Unlocked,
+                                   Flags::GetItemStencilHint,
+                                   Flags::StencilHintShown,
+                                   Flags::StencilInputUnlocked,
+                                   Flags::GetItemCrayons,
+                                   Flags::PutItemCrayons,
+                                   Flags::DoorPaintedGreen,
+                                   Flags::CrayonInputUnlocked,
+                                   Flags::GetItemScrewdriver,
+                                   Flags::GetItemWhiteSpray,
+                                   Flags::GetItemPictogramStencil,
+                                   Flags::DoorPaintedPictogram,
+                                   Flags::DoorOpened};
   ASSERT_EQ(path.size(), flags.size());
 
   // The room's own hint window chooses, on the room's model, as the flags are set one by one.
@@ -178,7 +283,8 @@ TEST(PaintHints, TheHintWindowHasTheNextStepAtEveryStepFromTheFirstTapToTheEscap
   Karv::Hint* window = canvas->GetComponentInChildren<Karv::Hint>(true);
   ASSERT_NE(window, nullptr);
   for (Flags next : path) {
-    for (int temperature : {AirConditionerTemperature::LOW, AirConditionerTemperature::MIDDLE, AirConditionerTemperature::HIGH}) {
+    for (int temperature :
+         {AirConditionerTemperature::LOW, AirConditionerTemperature::MIDDLE, AirConditionerTemperature::HIGH}) {
       model->SetCustom(CustomFlags::AirConditionerTemperature, temperature);
       // The hint is about the next step, not one already done or one further on.
       EXPECT_EQ(window->GetHint().name, Karv::NameOf(next)) << "at temperature " << temperature;

@@ -95,8 +95,9 @@ TEST_F(Walls, TheArrowsTurnRoundTheRingOfWalls) {
     const char* button;
     std::vector<Faces> faces;
   };
-  for (const Turn& turn : {Turn{Faces::WallExit, "LeftButton", {Faces::Closet, Faces::Desk, Faces::Shelf, Faces::Door}},
-                           Turn{Faces::Shelf, "RightButton", {Faces::Desk, Faces::Closet, Faces::WallExit, Faces::Door}}}) {
+  for (const Turn& turn :
+       {Turn{Faces::WallExit, "LeftButton", {Faces::Closet, Faces::Desk, Faces::Shelf, Faces::Door}},
+        Turn{Faces::Shelf, "RightButton", {Faces::Desk, Faces::Closet, Faces::WallExit, Faces::Door}}}) {
     Show(turn.from);
     for (Faces expected : turn.faces) {
       SCOPED_TRACE(Face() + " " + turn.button);
@@ -110,8 +111,8 @@ TEST_F(Walls, TheArrowsTurnRoundTheRingOfWalls) {
     Show(wall);
     Shot("face_" + Karv::NameOf(wall));
     EXPECT_FALSE(Engine::Headless::Find(BUTTONS + "BackButton")->ActiveInHierarchy()) << Karv::NameOf(wall);
-    EXPECT_EQ(Engine::Time::TargetFrameRate(), wall == Faces::Desk ? Karv::DisplayManager::HIGH_FRAME_RATE
-                                                                    : Karv::DisplayManager::LOW_FRAME_RATE)
+    EXPECT_EQ(Engine::Time::TargetFrameRate(),
+              wall == Faces::Desk ? Karv::DisplayManager::HIGH_FRAME_RATE : Karv::DisplayManager::LOW_FRAME_RATE)
         << Karv::NameOf(wall);
   }
 }
@@ -122,13 +123,13 @@ TEST_F(Walls, EachWallLeadsIntoItsCloseUps) {
     const char* path;
     Faces closeUp;
   };
-  for (const Way& way : {Way{Faces::WallExit, NMWallExit::pictogramRect, Faces::WallPictogram},
-                         Way{Faces::WallExit, NMWallExit::colorPanelRect, Faces::ColorPanel},
-                         Way{Faces::Closet, NMCloset::wallShelfRect, Faces::WallShelf},
-                         Way{Faces::Desk, NMDesk::deskRect, Faces::DeskZoom},
-                         Way{Faces::Shelf, NMShelf::bucketRect, Faces::Bucket},
-                         Way{Faces::Shelf, NMShelf::boxShelfRect, Faces::BoxShelf},
-                         Way{Faces::Shelf, NMShelf::doorPanelRect, Faces::DoorPanel}}) {
+  for (const Way& way :
+       {Way{Faces::WallExit, NMWallExit::pictogramRect, Faces::WallPictogram},
+        Way{Faces::WallExit, NMWallExit::colorPanelRect, Faces::ColorPanel},
+        Way{Faces::Closet, NMCloset::wallShelfRect, Faces::WallShelf},
+        Way{Faces::Desk, NMDesk::deskRect, Faces::DeskZoom}, Way{Faces::Shelf, NMShelf::bucketRect, Faces::Bucket},
+        Way{Faces::Shelf, NMShelf::boxShelfRect, Faces::BoxShelf},
+        Way{Faces::Shelf, NMShelf::doorPanelRect, Faces::DoorPanel}}) {
     SCOPED_TRACE(way.path);
     Show(way.wall);
     TapOn(way.wall, way.path);
@@ -225,8 +226,9 @@ TEST_F(Walls, LockedBoxesOfTheShelfOpenTheirOwnLocks) {
     const char* rect;
     const char* lock;
   };
-  for (const Box& box : {Box{NMWallShelf::paletteInputRect, "PaletteInput"}, Box{NMWallShelf::brushInputRect, "BrushInput"},
-                         Box{NMWallShelf::stencilInputRect, "StencilInput"}}) {
+  for (const Box& box :
+       {Box{NMWallShelf::paletteInputRect, "PaletteInput"}, Box{NMWallShelf::brushInputRect, "BrushInput"},
+        Box{NMWallShelf::stencilInputRect, "StencilInput"}}) {
     TapOn(Faces::WallShelf, box.rect);
     EXPECT_EQ(model->inputViewed.GetValue(), box.lock);
     model->ShowInputView("");
@@ -243,11 +245,20 @@ TEST_F(Walls, EachLockUsesUpItsCluesAndOnlyItsBoxStandsOpen) {
     std::vector<std::pair<Items, Flags>> clues;
   };
   const std::vector<Lock> locks{
-      {NMWallShelf::paletteInputRect, NMWallShelf::paletteInputOpened, "PaletteInput", Flags::PaletteInputUnlocked,
+      {NMWallShelf::paletteInputRect,
+       NMWallShelf::paletteInputOpened,
+       "PaletteInput",
+       Flags::PaletteInputUnlocked,
        {{Items::PaletteWashed, Flags::GetItemPaletteWashed}}},
-      {NMWallShelf::stencilInputRect, NMWallShelf::stencilInputOpened, "StencilInput", Flags::StencilInputUnlocked,
+      {NMWallShelf::stencilInputRect,
+       NMWallShelf::stencilInputOpened,
+       "StencilInput",
+       Flags::StencilInputUnlocked,
        {{Items::Stencil, Flags::GetItemStencil}, {Items::StencilHint, Flags::GetItemStencilHint}}},
-      {NMWallShelf::brushInputRect, NMWallShelf::brushInputOpened, "BrushInput", Flags::BrushInputUnlocked,
+      {NMWallShelf::brushInputRect,
+       NMWallShelf::brushInputOpened,
+       "BrushInput",
+       Flags::BrushInputUnlocked,
        {{Items::BrushHint, Flags::GetItemBrushHint}}},
   };
   Show(Faces::WallShelf);

@@ -20,10 +20,8 @@ void BucketInputButton::OnStateChanged(int state) {
   if (!image || !rect || state < 0 || state >= STATE_COUNT) return;
   const auto picture = static_cast<std::size_t>(state < FIRST_TURNED_STATE ? state : FIRST_TURNED_STATE);
   if (picture < sprites.size()) image->SetSprite(sprites[picture]);
-  if (state < FIRST_TURNED_STATE)
-    rect->SetLocalRotation(0);
-  else
-    rect->SetWorldRotation(static_cast<float>(state * 90 - 180));
+  if (state < FIRST_TURNED_STATE) rect->SetLocalRotation(0);
+  else rect->SetWorldRotation(static_cast<float>(state * 90 - 180));
 }
 
 void BucketInputButton::DescribeFields(Engine::Fields& f) {

@@ -24,7 +24,8 @@ class BucketInputButton : public Karv::StateInputButton {
 
   using StateInputButton::Init;
   // The count handed in is ignored: a bucket always has six looks.
-  void Init(Karv::Observable<int>& stateObservable, int stateCount = 0, const std::string& clickSound = Sounds::Click) override;
+  void Init(Karv::Observable<int>& stateObservable, int stateCount = 0,
+            const std::string& clickSound = Sounds::Click) override;
   void OnStateChanged(int state) override;
   void DescribeFields(Engine::Fields& fields) override;
 

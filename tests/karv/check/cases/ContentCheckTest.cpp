@@ -82,7 +82,8 @@ TEST(ContentCheck, TheTestRoomPassesWithASummaryLine) {
   Engine::Assets::SetRoot(TestRoom::JoinedAssetFolder());
   std::ostringstream out, err;
   EXPECT_EQ(Karv::ContentCheck::RunRegistered(out, err), 0) << out.str();
-  EXPECT_EQ(out.str(), "content check of Main: 3 faces, 1 input view and 3 close-ups in Japanese and English, nothing found\n");
+  EXPECT_EQ(out.str(),
+            "content check of Main: 3 faces, 1 input view and 3 close-ups in Japanese and English, nothing found\n");
   Engine::Assets::SetRoot(previous);
 }
 
@@ -104,10 +105,10 @@ TEST(ContentCheck, AnIdentityTheGameCannotStartOnIsReported) {
 
 struct BrokenCase {
   const char* name;
-  std::string faces, locks;                        // added to the scene
+  std::string faces, locks;                             // added to the scene
   std::function<void(Karv::ContentCheckRoom&)> change;  // of what the room hands in
-  std::string where, what, why;                    // fragments of the one finding
-  std::string lamp = "";                           // added to the lamp's close-up
+  std::string where, what, why;                         // fragments of the one finding
+  std::string lamp = "";                                // added to the lamp's close-up
 };
 
 // The room without the message of `key`, in its asset and in its code's table: only a key the
@@ -124,17 +125,22 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
   const auto none = [](Karv::ContentCheckRoom&) {};
   const std::vector<BrokenCase> cases = {
       {"a table path the face lacks", "", "",
-       [](Karv::ContentCheckRoom& room) { room.objectPathTables.push_back({"NMFront", "Front", {"Box/Handle"}}); },
+       [](Karv::ContentCheckRoom& room) {
+         room.objectPathTables.push_back({"NMFront", "Front", {"Box/Handle"}});
+       },
        "NMFront", "Box/Handle", "missing from the scene below testroom/Front.xml:4 Canvas/Stage/RoomView/Front"},
       {"a table of a unit the scene lacks", "", "",
-       [](Karv::ContentCheckRoom& room) { room.objectPathTables.push_back({"NMAttic", "Attic", {"Base"}}); },
+       [](Karv::ContentCheckRoom& room) {
+         room.objectPathTables.push_back({"NMAttic", "Attic", {"Base"}});
+       },
        "NMAttic", "unit Attic", "is not a face, input view or close-up"},
       {"a face the room declares and the scene lacks", "", "",
        [](Karv::ContentCheckRoom& room) { room.faces.push_back("Attic"); }, "Canvas/Stage/RoomView", "face Attic",
        "is not a unit of the room view"},
       {"a navigation target that is no face",
        R"(<object name="Stray" anchor="stretch"><CheckFixtureFace left="Front" right="Attic" back="PreviousFace"/></object>)",
-       "", none, "scenes/CheckFixture.xml:12 Canvas/Stage/RoomView/Stray", "right leads to Attic", "not a face of the room view"},
+       "", none, "scenes/CheckFixture.xml:12 Canvas/Stage/RoomView/Stray", "right leads to Attic",
+       "not a face of the room view"},
       {"a close-up used as a navigation target",
        R"(<object name="Stray" anchor="stretch"><CheckFixtureFace up="Lamp"/></object>)", "", none,
        "Canvas/Stage/RoomView/Stray", "up leads to Lamp", "not a face of the room view"},
@@ -150,8 +156,8 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
        "testroom/BoxZoom.xml:3 Canvas/Stage/RoomView/BoxZoom RoomZoomFace message-key", "message key \"box.locked\"",
        "has no English text in test-room-item-messages.xml"},
       {"a code's message key the asset lacks", "", "",
-       [](Karv::ContentCheckRoom& room) { room.messageKeys.push_back("door.rattles"); },
-       "the room's message-key table", "message key \"door.rattles\"", "missing from test-room-item-messages.xml"},
+       [](Karv::ContentCheckRoom& room) { room.messageKeys.push_back("door.rattles"); }, "the room's message-key table",
+       "message key \"door.rattles\"", "missing from test-room-item-messages.xml"},
       {"a pickup's caption made from its item's name, which the asset lacks", "", "",
        [](Karv::ContentCheckRoom& room) { Forget(room, "get.item.coin"); }, "Canvas/Stage/RoomView/Back pickup",
        "message key \"get.item.coin\"", "missing from test-room-item-messages.xml"},
@@ -161,8 +167,7 @@ TEST(ContentCheck, EachBrokenCopyGetsExactlyItsFindingNamingWhereWhatAndWhy) {
       {"a 60-unit button on a face",
        R"(<object name="Small" anchor="stretch"><CheckFixtureFace/>
             <object name="Knob" size="60,120"><Image color="#000000"/><Button/></object></object>)",
-       "", none, "Canvas/Stage/RoomView/Small/Knob", "tap target 60 x 120",
-       "smaller than 88 design units on a side"},
+       "", none, "Canvas/Stage/RoomView/Small/Knob", "tap target 60 x 120", "smaller than 88 design units on a side"},
       {"a button drawn large in a group scaled down, turned a quarter",
        R"(<object name="Shrunk" anchor="stretch"><CheckFixtureFace/>
             <object name="Group" scale="0.5,0.5" rotation="90"><object name="Dial" size="300,120"><Image color="#000000"/><Button/></object></object></object>)",
@@ -213,10 +218,11 @@ TEST(ContentCheck, FindingsArePrintedOneALineAndTheStatusSaysSo) {
   room.scene = FIXTURE_SCENE;
   std::ostringstream out;
   EXPECT_EQ(Karv::ContentCheck::Report(room, out), 1);
-  EXPECT_EQ(out.str(),
-            "scenes/CheckFixture.xml:12 Canvas/Stage/RoomView/Stray: left leads to Nowhere: not a face of the room view\n"
-            "scenes/CheckFixture.xml:13 Canvas/Stage/RoomView/Stray/Knob: tap target 40 x 40: smaller than 88 design "
-            "units on a side\n");
+  EXPECT_EQ(
+      out.str(),
+      "scenes/CheckFixture.xml:12 Canvas/Stage/RoomView/Stray: left leads to Nowhere: not a face of the room view\n"
+      "scenes/CheckFixture.xml:13 Canvas/Stage/RoomView/Stray/Knob: tap target 40 x 40: smaller than 88 design "
+      "units on a side\n");
 }
 
 // Bad input gets a clear finding, never a crash.
@@ -232,7 +238,8 @@ TEST(ContentCheck, AMissingSceneOrABrokenMessageAssetIsReported) {
   room.messages.text = "<messages><message key=\"get.item.key\"><ja>鍵</ja><en>Key";
   result = Karv::ContentCheck::Run(room);
   const std::string lines = Lines(result);
-  EXPECT_NE(lines.find("scene Main: logged while reading the message asset: test-room-item-messages.xml"), std::string::npos)
+  EXPECT_NE(lines.find("scene Main: logged while reading the message asset: test-room-item-messages.xml"),
+            std::string::npos)
       << lines;
   EXPECT_NE(lines.find("message key \"get.item.coin\": missing from test-room-item-messages.xml"), std::string::npos)
       << lines;
