@@ -21,7 +21,6 @@ class BackOnlyFace : public Karv::RoomFace {
     Name() : BackOnlyFace(backTo) {}       \
   }
 
-PAINT_BACK_ONLY_FACE(FaceDeskZoom, Faces::Desk);
 PAINT_BACK_ONLY_FACE(FaceDeskStencil, Faces::DeskZoom);
 PAINT_BACK_ONLY_FACE(FaceDeskSpray, Faces::DeskStencil);
 PAINT_BACK_ONLY_FACE(FaceSubRoomLightBlue, Faces::Door);

@@ -38,9 +38,9 @@ void LockBox::Close(bool tappable) const {
   BehaviourExtension::SetVisible(face, opened, false);
 }
 
-void LockBox::Open() const {
+void LockBox::Open(const char* sound) const {
   ShowOpened(true);
-  Karv::SoundManager::Play(Sounds::OpenBox);
+  Karv::SoundManager::Play(sound);
 }
 
 void LockBox::Restore() const {

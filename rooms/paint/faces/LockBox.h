@@ -9,6 +9,7 @@
 
 #include "karv/room/RoomFace.h"
 #include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/Sounds.h"
 
 namespace Karv {
 class RoomModel;
@@ -33,8 +34,8 @@ class LockBox {
 
   // Shows the closed object (or, while `tappable` is false, not even that) and hides the open one.
   void Close(bool tappable = true) const;
-  // Shows the open object in place of the closed one, with "OpenBox".
-  void Open() const;
+  // Shows the open object in place of the closed one, with `sound` (a drawer slides, a box creaks).
+  void Open(const char* sound = Sounds::OpenBox) const;
   // The box as its lock leaves it, for a face that holds one box: open (silently) once the lock is
   // open, so that the box looks the same after Continue as when the player left it; else closed.
   void Restore() const;

@@ -141,21 +141,60 @@ TEST_F(WalkthroughPlay, EachStepFindsTheFlagsOfTheStepsBeforeIt) {
   }
 }
 
-// A tour of the faces and close-ups the walkthrough reached by the end of step 4, from the red
-// sub-room, each shot once the last caption has gone.
-std::vector<std::string> Tour(const fs::path& dir, const std::string& run) {
-  const std::vector<std::pair<std::string, std::string>> stops = {
-      {"", "SubRoomRed"},
-      {"tap Canvas/Stage/RoomButtons/BackButton", "Door"},
-      {"tap Canvas/Stage/RoomButtons/LeftButton", "WallExit"},
-      {"tap Canvas/Stage/RoomButtons/LeftButton", "Closet"},
+// A stop of a tour: the command that leads there ("" for where the tour starts) and the shot's name.
+using Stops = std::vector<std::pair<std::string, std::string>>;
+
+const std::string BACK = "tap Canvas/Stage/RoomButtons/BackButton";
+const std::string LEFT = "tap Canvas/Stage/RoomButtons/LeftButton";
+const std::string RIGHT = "tap Canvas/Stage/RoomButtons/RightButton";
+
+// The faces and close-ups the walkthrough has reached by the end of a step, each shot once the last
+// caption has gone: after the red coat the door leads into the red sub-room, where a tour of step 4
+// starts; the later ones start at the door, where a continued game starts too.
+struct Tour {
+  int lastStep;
+  std::vector<std::string> toStart;        // after the walkthrough, to where the tour starts
+  std::vector<std::string> afterContinue;  // after Continue, to the same place
+  Stops stops;
+};
+
+const std::vector<Tour> TOURS = {
+    {4,
+     {},
+     {"tap Canvas/Stage/RoomView/Door/DoorRect", "wait 1"},
+     {{"", "SubRoomRed"},
+      {BACK, "Door"},
+      {LEFT, "WallExit"},
+      {LEFT, "Closet"},
       {"tap Canvas/Stage/RoomView/Closet/WallShelfRect", "WallShelf"},
-      {"tap Canvas/Stage/RoomButtons/BackButton", "ClosetAgain"},
+      {BACK, "ClosetAgain"},
       {"tap Canvas/Stage/RoomView/Closet/ClosetRect", "ColorSampleInput"},
       {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot1/ColorSample/Button", "ColorSampleSelected"},
       {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot1/ColorSample/Button", "ColorSampleDeck"},
-      {"tap Canvas/Stage/ItemView/ColorSample/Base", "ColorSampleFan"},
-  };
+      {"tap Canvas/Stage/ItemView/ColorSample/Base", "ColorSampleFan"}}},
+    // From the opened closet back to the door: the closet wall, the exit wall, the door.
+    {9,
+     {BACK, "wait 0.3", RIGHT, "wait 0.3", RIGHT, "wait 0.3"},
+     {},
+     {{"", "Door"},
+      {LEFT, "WallExit"},
+      {LEFT, "Closet"},
+      {"tap Canvas/Stage/RoomView/Closet/ClosetRect", "ClosetOpened"},
+      {"tap Canvas/Stage/RoomView/ClosetOpened/WaterVesselRect", "WaterVessel"},
+      {BACK, "ClosetOpenedAgain"},
+      {BACK, "ClosetAgain"},
+      {"tap Canvas/Stage/RoomView/Closet/WallShelfRect", "WallShelf"},
+      {BACK, "ClosetThird"},
+      {LEFT, "Desk"},
+      {"tap Canvas/Stage/RoomView/Desk/DeskRect", "DeskZoom"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot0/TemperaturePaint/Button", "TemperaturePaintSelected"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot0/TemperaturePaint/Button", "TemperaturePaint"},
+      {"tap Canvas/Stage/ItemView/CloseButton", "DeskZoomAgain"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot2/Battery/Button", "BatterySelected"},
+      {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot2/Battery/Button", "Battery"}}},
+};
+
+std::vector<std::string> TourCommands(const Stops& stops, const fs::path& dir, const std::string& run) {
   std::vector<std::string> commands;
   for (const auto& [tap, name] : stops) {
     if (!tap.empty()) commands.push_back(tap);
@@ -174,29 +213,33 @@ std::string Bytes(const fs::path& file) {
 
 TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
   const Walkthrough w = ReadWalkthrough();
-  std::vector<std::string> before;
-  for (std::size_t i = 0; i < w.lines.size(); ++i)
-    if (w.step[i] <= 4 && IsCommand(w.lines[i])) before.push_back(w.lines[i]);
-  ASSERT_FALSE(before.empty());
-  for (const std::string& c : Tour(dir.Path(), "before")) before.push_back(c);
-  ProcessResult first;
-  for (const Answer& a : Play(before, &first)) EXPECT_EQ(a.line.rfind("ok", 0), 0u) << a.line;
-  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  for (const Tour& tour : TOURS) {
+    SCOPED_TRACE("after step " + std::to_string(tour.lastStep));
+    std::error_code ignored;
+    fs::remove_all(dir.Path() / "data", ignored);
+    std::vector<std::string> before;
+    for (std::size_t i = 0; i < w.lines.size(); ++i)
+      if (w.step[i] <= tour.lastStep && IsCommand(w.lines[i])) before.push_back(w.lines[i]);
+    ASSERT_FALSE(before.empty());
+    for (const std::string& c : tour.toStart) before.push_back(c);
+    for (const std::string& c : TourCommands(tour.stops, dir.Path(), "before")) before.push_back(c);
+    ProcessResult first;
+    for (const Answer& a : Play(before, &first)) EXPECT_EQ(a.line.rfind("ok", 0), 0u) << a.line;
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
 
-  // Continue; the advertisement a continued game may bring is closed; the door leads to the red room.
-  std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue",
-                                    "wait 3", "tap HouseInterstitial/Card/Close",
-                                    "wait 1", "tap Canvas/Stage/RoomView/Door/DoorRect",
-                                    "wait 1"};
-  for (const std::string& c : Tour(dir.Path(), "after")) after.push_back(c);
-  Play(after);
+    // Continue; the advertisement a continued game may bring is closed.
+    std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue", "wait 3",
+                                      "tap HouseInterstitial/Card/Close", "wait 1"};
+    for (const std::string& c : tour.afterContinue) after.push_back(c);
+    for (const std::string& c : TourCommands(tour.stops, dir.Path(), "after")) after.push_back(c);
+    Play(after);
 
-  for (const std::string& shot : Tour(dir.Path(), "before")) {
-    if (shot.rfind("shot ", 0) != 0) continue;
-    const fs::path was = shot.substr(5);
-    const fs::path now = dir.Path() / ("after" + was.filename().string().substr(6));
-    ASSERT_TRUE(fs::exists(was) && fs::exists(now)) << was << " " << now;
-    EXPECT_TRUE(Bytes(was) == Bytes(now)) << was.filename() << " differs after Continue (see " << now << ")";
+    for (const auto& [tap, name] : tour.stops) {
+      const fs::path was = dir.Path() / ("before_" + name + ".png");
+      const fs::path now = dir.Path() / ("after_" + name + ".png");
+      ASSERT_TRUE(fs::exists(was) && fs::exists(now)) << was << " " << now;
+      EXPECT_TRUE(Bytes(was) == Bytes(now)) << name << " differs after Continue (see " << now << ")";
+    }
   }
 }
 
