@@ -1,6 +1,6 @@
 // The paint room's scene "Main": building it with its 27 faces, 13 code locks and the item close-ups
 // (every view initialised, the first frame run), and drawing one face of it at 720 x 1280 (the
-// pictures already rasterised, as on every frame after the first).
+// pictures already rasterised, as on every frame after the first), and drawing one item close-up.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -59,6 +59,29 @@ void DrawFace(benchmark::State& state) {
   for (auto _ : state) renderer.Render();
 }
 BENCHMARK(DrawFace)->DenseRange(0, static_cast<int>(Faces::DoorPanel))->Unit(benchmark::kMillisecond);
+
+// One item's close-up open over the door, the item held, drawn at 720 x 1280.
+void DrawCloseUp(benchmark::State& state) {
+  const Items item = static_cast<Items>(state.range(0));
+  const std::string name = Karv::NameOf(item);
+  state.SetLabel(name);
+  Stage stage;
+  if (!stage.Load()) state.SkipWithError("the room scene did not load");
+  Karv::RoomModel* model = PaintTest::LoadedModel();
+  if (!model) {
+    state.SkipWithError("no room model");
+    return;
+  }
+  model->SetNumber(name + Karv::RoomModel::NUMBER_SUFFIX, 1);
+  model->ShowItem(name);
+  stage.headless.RunFrames(2);
+  Engine::Renderer renderer;
+  renderer.Render();
+  for (auto _ : state) renderer.Render();
+}
+BENCHMARK(DrawCloseUp)
+    ->DenseRange(0, static_cast<int>(Karv::ValuesOf<Items>().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
