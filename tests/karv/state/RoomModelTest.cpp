@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "karv/state/FlagNode.h"
-#include "tests/karv/room/RoomFixture.h"
+#include "tests/karv/state/RoomFixture.h"
 #include "engine/core/Reset.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/loop/Driver.h"
-#include "tests/karv/room/RoomFixture.h"
+#include "tests/karv/state/RoomFixture.h"
 
 namespace {
 

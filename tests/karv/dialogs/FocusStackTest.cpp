@@ -8,7 +8,7 @@
 #include "karv/dialogs/DialogBox.h"
 #include "karv/dialogs/MessageAlertBox.h"
 #include "karv/services/SceneController.h"
-#include "tests/karv/alert_box/BoxFixture.h"
+#include "tests/karv/dialogs/BoxFixture.h"
 
 using namespace Karv;
 using BoxTest::BoxFixture;

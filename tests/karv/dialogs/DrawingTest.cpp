@@ -13,7 +13,7 @@
 #include "karv/dialogs/DialogBox.h"
 #include "karv/dialogs/PolicyBox.h"
 #include "karv/settings/GameSettings.h"
-#include "tests/karv/alert_box/BoxFixture.h"
+#include "tests/karv/dialogs/BoxFixture.h"
 
 using namespace Karv;
 

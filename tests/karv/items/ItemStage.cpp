@@ -1,4 +1,4 @@
-#include "tests/karv/item/ItemStage.h"
+#include "tests/karv/items/ItemStage.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "karv/settings/GameSettings.h"
 #include "karv/settings/KarvSettingManager.h"
 #include "karv/settings/PrefsManager.h"
-#include "tests/karv/alert_box/BoxFixture.h"
+#include "tests/karv/dialogs/BoxFixture.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

@@ -7,7 +7,7 @@
 #include "karv/dialogs/AttDeniedMessageBox.h"
 #include "karv/dialogs/AttRequestMessageBox.h"
 #include "karv/settings/GameSettings.h"
-#include "tests/karv/alert_box/BoxFixture.h"
+#include "tests/karv/dialogs/BoxFixture.h"
 
 using namespace Karv;
 using BoxTest::BoxFixture;

@@ -7,7 +7,7 @@
 
 #include "karv/state/FlagNode.h"
 #include "karv/state/StateBinder.h"
-#include "tests/karv/room/RoomFixture.h"
+#include "tests/karv/state/RoomFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/karv/alert_box/BoxFixture.h"
+#include "tests/karv/dialogs/BoxFixture.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"

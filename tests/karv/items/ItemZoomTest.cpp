@@ -11,7 +11,7 @@
 #include "karv/items/ItemView.h"
 #include "karv/services/DisplayManager.h"
 #include "karv/settings/GameSettings.h"
-#include "tests/karv/item/ItemStage.h"
+#include "tests/karv/items/ItemStage.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "karv/state/RoomModel.h"
 #include "engine/testing/TempDir.h"
-#include "tests/karv/item/ItemStage.h"
+#include "tests/karv/items/ItemStage.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using TestRoom::ItemStage;

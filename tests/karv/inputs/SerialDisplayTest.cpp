@@ -16,7 +16,7 @@
 #include "karv/inputs/SerialInputField.h"
 #include "karv/state/RoomModel.h"
 #include "karv/services/SceneController.h"
-#include "tests/karv/input/PanelLockFixture.h"
+#include "tests/karv/inputs/PanelLockFixture.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

@@ -14,7 +14,7 @@
 #include "karv/items/ItemBox.h"
 #include "karv/items/WebItemBox.h"
 #include "karv/settings/GameSettings.h"
-#include "tests/karv/item/ItemStage.h"
+#include "tests/karv/items/ItemStage.h"
 #include "tests/karv/testroom/TestRoom.h"
 
 using namespace Karv;

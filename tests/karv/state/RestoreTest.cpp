@@ -9,7 +9,7 @@
 
 #include "karv/state/FlagNode.h"
 #include "karv/settings/PrefsManager.h"
-#include "tests/karv/room/RoomFixture.h"
+#include "tests/karv/state/RoomFixture.h"
 #include "engine/core/Reset.h"
 
 namespace {

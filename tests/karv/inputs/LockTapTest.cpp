@@ -19,7 +19,7 @@
 #include "karv/inputs/StateInputChecker.h"
 #include "karv/state/RoomModel.h"
 #include "karv/services/SoundManager.h"
-#include "tests/karv/input/PanelLockFixture.h"
+#include "tests/karv/inputs/PanelLockFixture.h"
 #include "tests/karv/testroom/TestRoom.h"
 #include "tests/karv/testroom/TestRoomLocks.h"
 #include "tests/karv/testroom/TestRoomViews.h"
