@@ -179,3 +179,23 @@ TEST_F(BoxShelf, ThePenLockTakesThePenAndOneBoxStandsOpenAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The batteries' close-up shows a pair only while both are held.
+TEST_F(BoxShelf, TheBatteriesCloseUpShowsThePairOnlyWhenBothAreHeld) {
+  for (int held : {1, 2}) {
+    SCOPED_TRACE(held);
+    SaveGame(BEFORE_THE_BOX_SHELF, {{Items::Battery, held}});
+    Continue();
+    const std::string icon = STAGE + "InventoryBar/ItemBox/ItemSlot2/Battery/Button";
+    Tap(icon);
+    Tap(icon);
+    stage->RunFor(0.3);
+    ASSERT_EQ(Model().itemViewed.GetValue(), "Battery");
+    EXPECT_EQ(Shown(STAGE + "ItemView/Battery/Two"), held == 2);
+    stage.reset();
+  }
+}
+
+}  // namespace
