@@ -24,6 +24,7 @@
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/gadgets/PaintFadeMaterial.h"
+#include "rooms/paint/inputs/FluorescenceInput.h"
 #include "tests/karv/testing/PastTheTitle.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
@@ -251,6 +252,48 @@ TEST_F(LightScene, TheLightScreensLookTheSameAfterARestartWithContinue) {
       EXPECT_NEAR(before[i].pixels[p].g, after[i].pixels[p].g, 0.01f);
       EXPECT_NEAR(before[i].pixels[p].b, after[i].pixels[p].b, 0.01f);
     }
+  }
+}
+
+// The lock in the white room, reached as a player does: through the door, then its box. Each tile
+// steps through five digits and wraps, so 9 taps read 4 as well as 4 taps do.
+TEST_F(LightScene, TheFluorescenceLockOpensOnTheMarksCodeOnlyWithTheSwitchFitted) {
+  const std::string lock = "Canvas/Stage/InputView/FluorescenceInput/";
+  struct Case {
+    const char* what;
+    bool fitted;
+    std::vector<int> taps;
+    bool opens;
+  } cases[] = {
+      {"the marks' code, switch not fitted", false, FluorescenceInput::KEY, false},
+      {"switch fitted, the buttons' order of the digits as found", true, {0, 1, 4, 3}, false},
+      {"switch fitted, the second tile once round too far", true, {0, 9, 1, 8}, true},
+      {"switch fitted, a tile wrapped back to 0", true, {0, 5, 1, 3}, false},
+      {"switch fitted, the marks' code", true, FluorescenceInput::KEY, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Continue(c.fitted ? Fitted() : SWITCH_TAKEN);
+    TapOn("Door", NMDoor::doorRect);
+    stage.RunFor(0.6);
+    ASSERT_EQ(Face(), "SubRoomWhite");
+    TapOn("SubRoomWhite", NMSubRoomWhite::fluorescenceInputRect);
+    stage.RunFor(0.3);
+    for (int i = 0; i < FluorescenceInput::BUTTON_COUNT; ++i)
+      for (int t = 0; t < c.taps[i]; ++t) Tap(lock + FluorescenceInput::BUTTON_PREFIX + std::to_string(i));
+    EXPECT_FALSE(Model().GetFlag(Flags::FluorescenceInputUnlocked)) << "the tiles alone never open it";
+    Tap(lock + "InputEnterButton");
+    EXPECT_EQ(Model().GetFlag(Flags::FluorescenceInputUnlocked), c.opens);
+    stage.RunFor(1.1);
+    EXPECT_EQ(Shown("SubRoomWhite", NMSubRoomWhite::fluorescenceInputOpened), c.opens);
+    EXPECT_EQ(Shown("SubRoomWhite", NMSubRoomWhite::fluorescenceInputDisplay), !c.opens);
+    if (!c.opens) continue;
+    // The blue paint is what the box held; with it the temperature paint has done its work.
+    TapOn("SubRoomWhite", NMSubRoomWhite::bluePaint);
+    EXPECT_TRUE(Model().GetFlag(Flags::GetItemBluePaint));
+    EXPECT_EQ(Model().GetItemCount(Items::BluePaint), 1);
+    EXPECT_EQ(Model().GetItemCount(Items::TemperaturePaint), 0);
+    ExpectSaid("get.item.blue_paint");
   }
 }
 
