@@ -29,10 +29,7 @@ PAINT_BACK_ONLY_FACE(FaceSubRoomYellow, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomBlue, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceTablet, Faces::SubRoomLightBlue);
-PAINT_BACK_ONLY_FACE(FaceLightSwitch, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceWallPictogram, Faces::WallExit);
-PAINT_BACK_ONLY_FACE(FaceColorPanel, Karv::PrimitiveFaces::PreviousFace);
-PAINT_BACK_ONLY_FACE(FaceDoorPanel, Karv::PrimitiveFaces::PreviousFace);
 
 #undef PAINT_BACK_ONLY_FACE
 
