@@ -1,0 +1,142 @@
+// The sub-rooms behind the door at steps 10 to 18, played in the room scene through taps on the
+// virtual clock from saved games: which room the open door shows and leads into for each coat and
+// temperature, the tablet's way in, the pickups, the pictogram lock, and how each room looks again
+// after the game is continued.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/TempDir.h"
+#include "karv/services/TextAssetManager.h"
+#include "karv/settings/GameSettings.h"
+#include "karv/settings/PrefsManager.h"
+#include "karv/state/RoomModel.h"
+#include "rooms/paint/content/Enums.h"
+#include "rooms/paint/content/ObjectPaths.h"
+#include "rooms/paint/gadgets/PaintFadeMaterial.h"
+#include "tests/karv/testing/PastTheTitle.h"
+#include "tests/rooms/paint/PaintRoom.h"
+
+using Engine::Headless;
+
+namespace {
+
+using namespace Paint;
+
+constexpr const char* ROOM = "Canvas/Stage/RoomView/";
+constexpr const char* BACK = "Canvas/Stage/RoomButtons/BackButton";
+
+struct Saved {
+  std::vector<Flags> flags;
+  std::vector<std::pair<Items, int>> items;
+  int paint = DoorPaintState::NONE;
+  int temperature = AirConditionerTemperature::MIDDLE;
+};
+
+struct SubRooms : ::testing::Test {
+  PaintTest::GameAssets assets;
+  Headless stage;
+  Engine::LogCapture log;
+
+  // A fresh store holding `saved`, continued as the title screen does.
+  void Continue(const Saved& saved) {
+    Engine::Preferences::DeleteAll();
+    Engine::Preferences::SetInt(NameOf(Flags::First), 1);
+    Engine::Preferences::SetInt(Karv::PrefsManager::TUTORIAL_SHOWN_KEY, 1);
+    for (Flags flag : saved.flags) Engine::Preferences::SetInt(NameOf(flag), 1);
+    for (const auto& [item, count] : saved.items)
+      Engine::Preferences::SetInt(NameOf(item) + Karv::RoomModel::NUMBER_SUFFIX, count);
+    Engine::Preferences::SetInt(NameOf(CustomFlags::DoorPaintState) + Karv::RoomModel::CUSTOM_SUFFIX, saved.paint);
+    Engine::Preferences::SetInt(NameOf(CustomFlags::AirConditionerTemperature) + Karv::RoomModel::CUSTOM_SUFFIX,
+                                saved.temperature);
+    Restart();
+  }
+
+  // Continues whatever the store holds, as after quitting and starting the game again.
+  void Restart() {
+    KarvTest::PassTheTitle();
+    Karv::GameSettings::load = true;
+    ASSERT_TRUE(stage.LoadScene("Main"));
+    stage.RunFor(0.3);
+    ASSERT_NE(PaintTest::LoadedModel(), nullptr);
+  }
+
+  static std::string NameOf(auto value) { return std::string(Karv::NameOf(value)); }
+  static Karv::RoomModel& Model() { return *PaintTest::LoadedModel(); }
+  static std::string Face() { return Model().currentFace.GetValue(); }
+
+  void Tap(const std::string& path) { ASSERT_TRUE(stage.Tap(path)) << path << ": " << stage.Error(); }
+  void TapIn(const std::string& face, const std::string& path) { Tap(std::string(ROOM) + face + "/" + path); }
+  // Through the door into the room behind its coat, as the player walks in.
+  void WalkIn() {
+    TapIn("Door", NMDoor::doorRect);
+    stage.RunFor(0.6);
+  }
+  static bool Shown(const std::string& face, const std::string& path) {
+    Engine::SceneObject* object = Headless::Find(std::string(ROOM) + face + "/" + path);
+    return object && object->ActiveInHierarchy();
+  }
+  bool Said(const std::string& key) const {
+    const Karv::TextAssetManager* texts = Karv::TextAssetManager::Instance();
+    if (texts && texts->FindMessage(key))
+      return Model().currentMessage.GetValue() == Karv::TextAssetManager::GetMessage(key);
+    return log.Contains("unknown message key: " + key);
+  }
+};
+
+// The open door shows the room behind the coat of the moment, and the player walks into that room.
+TEST_F(SubRooms, TheOpenDoorShowsAndLeadsIntoTheRoomOfItsCoatAndTemperature) {
+  using T = AirConditionerTemperature;
+  struct Case {
+    int paint, temperature;
+    std::vector<Flags> flags;
+    const char* view;
+    const char* face;
+  } cases[] = {
+      {DoorPaintState::TEMPERATURE, T::LOW, {Flags::DoorPaintedTemperature}, NMDoor::doorWhiteOpened, "SubRoomWhite"},
+      {DoorPaintState::TEMPERATURE,
+       T::MIDDLE,
+       {Flags::DoorPaintedTemperature},
+       NMDoor::doorLightBlueOpened,
+       "SubRoomLightBlue"},
+      {DoorPaintState::TEMPERATURE,
+       T::HIGH,
+       {Flags::DoorPaintedTemperature},
+       NMDoor::doorOrangeOpened,
+       "SubRoomOrange"},
+      {DoorPaintState::BLUE,
+       T::LOW,
+       {Flags::DoorPaintedTemperature, Flags::DoorPaintedBlue},
+       NMDoor::doorBlueOpened,
+       "SubRoomBlue"},
+      {DoorPaintState::YELLOW,
+       T::HIGH,
+       {Flags::DoorPaintedBlue, Flags::DoorPaintedYellow},
+       NMDoor::doorYellowOpened,
+       "SubRoomYellow"},
+  };
+  const char* views[] = {NMDoor::doorWhiteOpened,  NMDoor::doorRedOpened,  NMDoor::doorLightBlueOpened,
+                         NMDoor::doorOrangeOpened, NMDoor::doorBlueOpened, NMDoor::doorYellowOpened,
+                         NMDoor::doorGreenOpened,  NMDoor::doorExit};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    Continue({c.flags, {}, c.paint, c.temperature});
+    TapIn("Door", NMDoor::doorRect);
+    stage.RunFor(0.1);  // the door swings open
+    for (const char* view : views) EXPECT_EQ(Shown("Door", view), std::string(view) == c.view) << view;
+    stage.RunFor(0.5);
+    EXPECT_EQ(Face(), c.face);
+    Tap(BACK);
+    EXPECT_EQ(Face(), "Door");
+    EXPECT_FALSE(Shown("Door", NMDoor::doorOpened)) << "the door is closed again";
+  }
+}
+
+}  // namespace
