@@ -139,4 +139,68 @@ TEST_F(SubRooms, TheOpenDoorShowsAndLeadsIntoTheRoomOfItsCoatAndTemperature) {
   }
 }
 
+// The tablet's lit screen leads to the tablet; once the tablet-pen lock is open the screen is dark
+// and leads nowhere.
+TEST_F(SubRooms, TheLightBlueRoomsTabletLeadsToTheTabletUntilItsLastLockIsOpen) {
+  Continue({{Flags::DoorPaintedTemperature}, {}, DoorPaintState::TEMPERATURE});
+  WalkIn();
+  ASSERT_EQ(Face(), "SubRoomLightBlue");
+  TapIn("SubRoomLightBlue", NMSubRoomLightBlue::tabletRect);
+  EXPECT_EQ(Face(), "Tablet");
+  Tap(BACK);
+  EXPECT_EQ(Face(), "SubRoomLightBlue") << "the tablet's back leads to the room it stands in";
+
+  Continue({{Flags::DoorPaintedTemperature, Flags::TabletPenInputUnlocked}, {}, DoorPaintState::TEMPERATURE});
+  WalkIn();
+  EXPECT_FALSE(Shown("SubRoomLightBlue", NMSubRoomLightBlue::tabletRect));
+}
+
+// The pen is taken once: it leaves the floor and the view through the door, and stays gone after
+// Continue.
+TEST_F(SubRooms, TheTabletPenIsTakenFromTheOrangeRoomOnce) {
+  const Saved hot{{Flags::DoorPaintedTemperature}, {}, DoorPaintState::TEMPERATURE, AirConditionerTemperature::HIGH};
+  Continue(hot);
+  TapIn("Door", NMDoor::doorRect);
+  stage.RunFor(0.1);
+  EXPECT_TRUE(Shown("Door", NMDoor::tabletPen)) << "the pen is seen through the door";
+  stage.RunFor(0.5);
+  ASSERT_EQ(Face(), "SubRoomOrange");
+  TapIn("SubRoomOrange", NMSubRoomOrange::tabletPen);
+  EXPECT_TRUE(Model().GetFlag(Flags::GetItemTabletPen));
+  EXPECT_EQ(Model().GetItemCount(Items::TabletPen), 1);
+  EXPECT_TRUE(Said("get.item.tablet_pen"));
+  EXPECT_FALSE(Shown("SubRoomOrange", NMSubRoomOrange::tabletPen));
+
+  Restart();
+  TapIn("Door", NMDoor::doorRect);
+  stage.RunFor(0.1);
+  EXPECT_FALSE(Shown("Door", NMDoor::tabletPen));
+  stage.RunFor(0.5);
+  EXPECT_FALSE(Shown("SubRoomOrange", NMSubRoomOrange::tabletPen));
+  EXPECT_EQ(Model().GetItemCount(Items::TabletPen), 1);
+}
+
+// With the room light off the light-blue and orange rooms are dark too; with it on, not.
+TEST_F(SubRooms, TheWarmRoomsAreDarkWhileTheRoomLightIsOff) {
+  struct Case {
+    int temperature;
+    const char* face;
+    const char* dark;
+  } cases[] = {{AirConditionerTemperature::MIDDLE, "SubRoomLightBlue", NMSubRoomLightBlue::dark},
+               {AirConditionerTemperature::HIGH, "SubRoomOrange", NMSubRoomOrange::dark}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    Continue(
+        {{Flags::DoorPaintedTemperature, Flags::PutItemLightSwitch}, {}, DoorPaintState::TEMPERATURE, c.temperature});
+    WalkIn();
+    ASSERT_EQ(Face(), c.face);
+    EXPECT_FALSE(Shown(c.face, c.dark));
+    Tap(BACK);
+    TapIn("Door", NMDoor::switchRect);  // the light goes off
+    WalkIn();
+    ASSERT_EQ(Face(), c.face);
+    EXPECT_TRUE(Shown(c.face, c.dark));
+  }
+}
+
 }  // namespace
