@@ -25,7 +25,6 @@ PAINT_BACK_ONLY_FACE(FaceDeskStencil, Faces::DeskZoom);
 PAINT_BACK_ONLY_FACE(FaceDeskSpray, Faces::DeskStencil);
 PAINT_BACK_ONLY_FACE(FaceSubRoomYellow, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
-PAINT_BACK_ONLY_FACE(FaceSubRoomBlue, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceTablet, Faces::SubRoomLightBlue);
 PAINT_BACK_ONLY_FACE(FaceBoxShelf, Faces::Shelf);
 PAINT_BACK_ONLY_FACE(FaceLightSwitch, Faces::Door);

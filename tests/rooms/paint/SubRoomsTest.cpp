@@ -203,4 +203,84 @@ TEST_F(SubRooms, TheWarmRoomsAreDarkWhileTheRoomLightIsOff) {
   }
 }
 
+constexpr const char* PICTOGRAM = "Canvas/Stage/InputView/PictogramInput/";
+
+// The blue room's lock box: its windows turn by taps, the enter button checks them against the
+// wall chart (up, left, right, down), and the opened box gives the yellow paint.
+struct PictogramLock : SubRooms {
+  const Saved blueCoat{
+      {Flags::DoorPaintedTemperature, Flags::DoorPaintedBlue}, {{Items::BluePaintHalf, 1}}, DoorPaintState::BLUE};
+
+  // Turns each window a number of quarters from where it stands, then presses the enter button.
+  void Enter(const std::vector<int>& turns) {
+    for (std::size_t i = 0; i < turns.size(); ++i)
+      for (int t = 0; t < turns[i]; ++t)
+        Tap(std::string(PICTOGRAM) + "Buttons/PictogramInputButton" + std::to_string(i));
+    Tap(std::string(PICTOGRAM) + "InputEnterButton");
+  }
+  void OpenLock() {
+    Continue(blueCoat);
+    WalkIn();
+    ASSERT_EQ(Face(), "SubRoomBlue");
+    TapIn("SubRoomBlue", NMSubRoomBlue::pictogramInputRect);
+    ASSERT_EQ(Model().inputViewed.GetValue(), "PictogramInput");
+  }
+  static float Turn(int window) {
+    return Headless::Find(std::string(PICTOGRAM) + "Buttons/PictogramInputButton" + std::to_string(window) +
+                          "/Triangle")
+        ->Rect()
+        .LocalRotation();
+  }
+};
+
+TEST_F(PictogramLock, EachPressTurnsAWindowsTriangleAQuarterAndTheFourthBringsItBack) {
+  OpenLock();
+  const std::string first = std::string(PICTOGRAM) + "Buttons/PictogramInputButton0";
+  for (float expected : {90.0f, 180.0f, 270.0f, 0.0f}) {
+    Tap(first);
+    EXPECT_FLOAT_EQ(Turn(0), expected);
+  }
+  EXPECT_FLOAT_EQ(Turn(1), 0.0f) << "the other windows stay";
+}
+
+TEST_F(PictogramLock, WrongTurnsLeaveTheBoxShutAndTheChartsTurnsOpenIt) {
+  OpenLock();
+  struct Case {
+    const char* what;
+    std::vector<int> turns;  // from the windows' last position
+  } wrong[] = {{"all up", {0, 0, 0, 0}},
+               {"the last two swapped", {0, 1, 2, 3}},
+               {"the chart read right to left", {2, 2, 3, 1}}};  // down, right, left, up
+  for (const Case& c : wrong) {
+    SCOPED_TRACE(c.what);
+    Enter(c.turns);
+    stage.RunFor(0.2);
+    EXPECT_FALSE(Model().GetFlag(Flags::PictogramInputUnlocked));
+  }
+  // From down, right, left, up to up, left, right, down.
+  Enter({2, 2, 2, 2});
+  EXPECT_TRUE(Model().GetFlag(Flags::PictogramInputUnlocked));
+  stage.RunFor(1.2);  // the view closes, then the box opens
+  EXPECT_TRUE(Model().inputViewed.GetValue().empty());
+  EXPECT_TRUE(Shown("SubRoomBlue", NMSubRoomBlue::pictogramInputOpened));
+  EXPECT_FALSE(Shown("SubRoomBlue", NMSubRoomBlue::pictogramInputDisplay));
+
+  TapIn("SubRoomBlue", NMSubRoomBlue::yellowPaint);
+  EXPECT_TRUE(Model().GetFlag(Flags::GetItemYellowPaint));
+  EXPECT_EQ(Model().GetItemCount(Items::YellowPaint), 1);
+  EXPECT_EQ(Model().GetItemCount(Items::BluePaintHalf), 1) << "the blue half pot stays for the green";
+  EXPECT_TRUE(Said("get.item.yellow_paint"));
+  EXPECT_FALSE(Shown("SubRoomBlue", NMSubRoomBlue::yellowPaint));
+
+  // Continued, the box stands open and empty, and the door's view no longer shows the lock's front.
+  Restart();
+  TapIn("Door", NMDoor::doorRect);
+  stage.RunFor(0.1);
+  EXPECT_TRUE(Shown("Door", NMDoor::doorBlueOpened));
+  EXPECT_FALSE(Shown("Door", NMDoor::pictogramInputDisplay));
+  stage.RunFor(0.5);
+  EXPECT_TRUE(Shown("SubRoomBlue", NMSubRoomBlue::pictogramInputOpened));
+  EXPECT_FALSE(Shown("SubRoomBlue", NMSubRoomBlue::yellowPaint));
+}
+
 }  // namespace
