@@ -283,4 +283,77 @@ TEST_F(PictogramLock, WrongTurnsLeaveTheBoxShutAndTheChartsTurnsOpenIt) {
   EXPECT_FALSE(Shown("SubRoomBlue", NMSubRoomBlue::yellowPaint));
 }
 
+TEST_F(SubRooms, TheCrayonBoxIsTakenFromTheYellowRoomEmpty) {
+  Continue({{Flags::DoorPaintedBlue, Flags::GetItemYellowPaint, Flags::DoorPaintedYellow},
+            {{Items::BluePaintHalf, 1}, {Items::YellowPaintHalf, 1}},
+            DoorPaintState::YELLOW});
+  TapIn("Door", NMDoor::doorRect);
+  stage.RunFor(0.1);
+  EXPECT_TRUE(Shown("Door", NMDoor::crayonBox)) << "the box is seen through the door";
+  stage.RunFor(0.5);
+  ASSERT_EQ(Face(), "SubRoomYellow");
+  TapIn("SubRoomYellow", NMSubRoomYellow::crayonBox);
+  EXPECT_TRUE(Model().GetFlag(Flags::GetItemCrayonBox));
+  EXPECT_EQ(Model().GetItemCount(Items::CrayonBox), 1);
+  EXPECT_TRUE(Said("get.item.crayon_box"));
+  EXPECT_FALSE(Shown("SubRoomYellow", NMSubRoomYellow::crayonBox));
+  Tap(BACK);
+  TapIn("Door", NMDoor::doorRect);
+  stage.RunFor(0.1);
+  EXPECT_FALSE(Shown("Door", NMDoor::crayonBox));
+}
+
+// Each sub-room, left by its step and entered again, looks the same after the game is continued:
+// the room's looks come from the saved flags alone. The pictures are saved as PNG (kept for a person
+// to look at with KARV_KEEP_TEST_FILES set).
+TEST_F(SubRooms, EachRoomLooksTheSameAfterContinue) {
+  struct Case {
+    const char* face;
+    Saved before;
+    std::vector<std::string> taps;  // the step, in the room
+  } cases[] = {
+      {"SubRoomLightBlue", {{Flags::DoorPaintedTemperature}, {}, DoorPaintState::TEMPERATURE}, {}},
+      {"SubRoomOrange",
+       {{Flags::DoorPaintedTemperature}, {}, DoorPaintState::TEMPERATURE, AirConditionerTemperature::HIGH},
+       {NMSubRoomOrange::tabletPen}},
+      {"SubRoomBlue",
+       {{Flags::DoorPaintedBlue, Flags::PictogramInputUnlocked}, {{Items::BluePaintHalf, 1}}, DoorPaintState::BLUE},
+       {NMSubRoomBlue::yellowPaint}},
+      {"SubRoomYellow",
+       {{Flags::DoorPaintedYellow}, {{Items::YellowPaintHalf, 1}}, DoorPaintState::YELLOW},
+       {NMSubRoomYellow::crayonBox}},
+  };
+  Engine::Renderer renderer;
+  RegisterPaintFadeMaterial(renderer.Materials());
+  Engine::TempDir folder("karv-subrooms");
+  auto picture = [&](const std::string& name) {
+    renderer.Render();
+    EXPECT_TRUE(renderer.SavePng((folder / (name + ".png")).string()));
+    // The caption of the step closes after seconds of real time, which the virtual clock does not
+    // pass: its band (stage rows 855 to 1000) is left out; what lies under it is the business of the
+    // pickup tests above.
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < renderer.Height(); ++y) {
+      if (y >= 855 && y <= 1000) continue;
+      const std::uint8_t* row = renderer.Pixels() + static_cast<std::ptrdiff_t>(renderer.Stride()) * y;
+      rows.insert(rows.end(), row, row + renderer.Stride());
+    }
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    Continue(c.before);
+    WalkIn();
+    ASSERT_EQ(Face(), c.face);
+    for (const std::string& tap : c.taps) TapIn(c.face, tap);
+    Tap(BACK);
+    WalkIn();
+    const auto played = picture(std::string(c.face) + "_played");
+    Restart();
+    WalkIn();
+    ASSERT_EQ(Face(), c.face);
+    EXPECT_TRUE(played == picture(std::string(c.face) + "_continued"));
+  }
+}
+
 }  // namespace
