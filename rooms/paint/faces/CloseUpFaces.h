@@ -23,11 +23,7 @@ class BackOnlyFace : public Karv::RoomFace {
 
 PAINT_BACK_ONLY_FACE(FaceDeskStencil, Faces::DeskZoom);
 PAINT_BACK_ONLY_FACE(FaceDeskSpray, Faces::DeskStencil);
-PAINT_BACK_ONLY_FACE(FaceSubRoomLightBlue, Faces::Door);
-PAINT_BACK_ONLY_FACE(FaceSubRoomOrange, Faces::Door);
-PAINT_BACK_ONLY_FACE(FaceSubRoomYellow, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
-PAINT_BACK_ONLY_FACE(FaceSubRoomBlue, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceTablet, Faces::SubRoomLightBlue);
 PAINT_BACK_ONLY_FACE(FaceWallPictogram, Faces::WallExit);
 
