@@ -31,6 +31,7 @@ const std::map<int, std::vector<std::string>> STEP_FLAGS = {
     {7, {"ColorWaterInput1Unlocked", "GetItemPaintTube"}},
     {8, {"PaletteInputUnlocked", "GetItemTemperaturePaint"}},
     {9, {"PaintTubeHintShown", "PaintTubeInputUnlocked", "GetItemBatteryCloset"}},
+    {10, {"DoorPaintedTemperature"}},
 };
 
 // The walkthrough's lines, and the step each line belongs to (0 before the first marker).
