@@ -28,7 +28,6 @@ PAINT_BACK_ONLY_FACE(FaceSubRoomOrange, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomYellow, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceSubRoomBlue, Faces::Door);
-PAINT_BACK_ONLY_FACE(FaceTablet, Faces::SubRoomLightBlue);
 PAINT_BACK_ONLY_FACE(FaceBoxShelf, Faces::Shelf);
 PAINT_BACK_ONLY_FACE(FaceLightSwitch, Faces::Door);
 PAINT_BACK_ONLY_FACE(FaceWallPictogram, Faces::WallExit);
