@@ -27,7 +27,10 @@
 #include "rooms/paint/content/RoomFlags.h"
 #include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "rooms/paint/gadgets/TabletCanvas.h"
+#include "rooms/paint/inputs/HistoryInput.h"
+#include "rooms/paint/inputs/TabletPenInput.h"
 #include "rooms/paint/items/ItemZoomTabletPen.h"
+#include "karv/inputs/SerialInputChecker.h"
 #include "tests/karv/testing/PastTheTitle.h"
 #include "tests/rooms/paint/PaintRoom.h"
 
@@ -42,6 +45,8 @@ const std::string TABLET = STAGE + "RoomView/Tablet/";
 const std::string PEN = STAGE + "ItemView/TabletPen/";
 const std::string UNDO = TABLET + NMTablet::undoButton;
 const std::string REDO = TABLET + NMTablet::redoButton;
+const std::string HISTORY_LOCK = STAGE + "InputView/HistoryInput/";
+const std::string PEN_LOCK = STAGE + "InputView/TabletPenInput/";
 
 // Up to the temperature coat: the door leads to the light-blue room and its tablet.
 const std::vector<Flags> AT_THE_TABLET{Flags::First,
@@ -66,29 +71,43 @@ struct Tablet : ::testing::Test {
   PaintTest::GameAssets assets;
   Engine::TempDir dir{"karv-paint-tablet"};
   std::optional<Headless> stage;
+  int games = 0;
 
   void TearDown() override {
     stage.reset();
     Preferences::OpenInMemory();
   }
 
-  // A continued game with these flags and items, shown at the tablet.
-  void StartAtTheTablet(std::vector<Flags> flags, const std::vector<std::pair<Items, int>>& items = {}) {
+  // A continued game with these flags and items.
+  void Continue(const std::vector<Flags>& flags, const std::vector<std::pair<Items, int>>& items = {}) {
+    stage.reset();
+    // Each game its own file: a game played before in the same test leaves nothing behind.
     stage.emplace();
-    Preferences::Open((dir / "prefs.json").string());
+    Preferences::Open((dir / ("prefs" + std::to_string(++games) + ".json")).string());
     for (Flags flag : flags) Preferences::SetInt(Karv::NameOf(flag), 1);
     for (auto [item, count] : items) Preferences::SetInt(Karv::NameOf(item) + "_number", count);
-    Preferences::SetInt("DoorPaintState_custom", DoorPaintState::TEMPERATURE);
+    const bool coated = std::find(flags.begin(), flags.end(), Flags::DoorPaintedTemperature) != flags.end();
+    Preferences::SetInt("DoorPaintState_custom", coated ? DoorPaintState::TEMPERATURE : DoorPaintState::RED);
     Preferences::Save();
     KarvTest::PassTheTitle();
     ASSERT_TRUE(PaintTest::LoadRoomScene(*stage, true));
     Model().tutorialVisible.SetValue(false);
     stage->RunFor(0.5);
+    Engine::Audio::ClearPlayed();
+  }
+  // The same, shown at the tablet.
+  void StartAtTheTablet(const std::vector<Flags>& flags, const std::vector<std::pair<Items, int>>& items = {}) {
+    Continue(flags, items);
     // The way in is the light-blue room's; the tablet is what is tested here.
     Model().MoveFace(Faces::Tablet);
     stage->RunFor(0.3);
     ASSERT_EQ(Model().currentFace.GetValue(), "Tablet");
-    Engine::Audio::ClearPlayed();
+  }
+  // A lock as the box shelf opens it.
+  void OpenLock(InputViews lock) {
+    Model().ShowInputView(lock);
+    stage->RunFor(0.3);
+    ASSERT_EQ(Model().inputViewed.GetValue(), Karv::NameOf(lock));
   }
   void WithThePen() {
     StartAtTheTablet(
@@ -122,6 +141,11 @@ struct Tablet : ::testing::Test {
   }
   static bool Enabled(const std::string& button) {
     return Headless::Find(button)->GetComponent<Engine::Button>()->Interactable();
+  }
+  static int Played(const std::string& sound) {
+    int n = 0;
+    for (const auto& record : Engine::Audio::Played()) n += record.clip == sound;
+    return n;
   }
   static std::string Said() { return Model().currentMessage.GetValue(); }
   static std::string Message(const std::string& key) { return Karv::TextAssetManager::GetMessage(key); }
@@ -337,6 +361,87 @@ TEST_F(Tablet, ThePenButtonCyclesItsFourLampsAndItsModesFromTheLamp) {
   // The pen's body describes it.
   Tap(PEN + NMTabletPen::base);
   EXPECT_EQ(Said(), Message(MessageKey::zoom_item_tablet_pen));
+}
+
+struct HistoryAttempt {
+  const char* what;
+  bool temperatureCoat;
+  std::vector<int> presses;
+  bool opens;
+};
+
+TEST_F(Tablet, TheHistoryLockOpensOnTheOrderTheCirclesWereDrawnInOnceTheDoorHasItsTemperatureCoat) {
+  std::vector<Flags> beforeTheCoat = AT_THE_TABLET;
+  beforeTheCoat.pop_back();
+  for (const HistoryAttempt& attempt :
+       {HistoryAttempt{"the drawing order", true, HistoryHintCanvas::key, true},
+        HistoryAttempt{"the drawing order before the coat", false, HistoryHintCanvas::key, false},
+        HistoryAttempt{"the last two swapped", true, {4, 1, 5, 0, 2, 3}, false},
+        HistoryAttempt{"left to right", true, {0, 1, 2, 3, 4, 5}, false}}) {
+    SCOPED_TRACE(attempt.what);
+    Continue(attempt.temperatureCoat ? AT_THE_TABLET : beforeTheCoat);
+    ASSERT_EQ(Model().GetFlag(Flags::DoorPaintedTemperature), attempt.temperatureCoat);
+    ASSERT_FALSE(Model().GetFlag(Flags::HistoryInputUnlocked));
+    OpenLock(InputViews::HistoryInput);
+    for (int t : attempt.presses) Tap(HISTORY_LOCK + HistoryInput::BUTTON_PREFIX + std::to_string(t));
+    stage->RunFor(1.5);
+    EXPECT_EQ(Model().GetFlag(Flags::HistoryInputUnlocked), attempt.opens);
+    if (!attempt.opens) {
+      for (int t = 0; t < HistoryInput::BUTTON_COUNT; ++t) {
+        EXPECT_FALSE(Shown(HISTORY_LOCK + HistoryInput::BUTTON_PREFIX + std::to_string(t) + "/Circle"))
+            << "a failed attempt leaves circle " << t;
+      }
+    }
+  }
+}
+
+TEST_F(Tablet, AHistoryKeyCountsOncePerAttemptAndResetStartsAnewAttempt) {
+  Continue(AT_THE_TABLET);
+  OpenLock(InputViews::HistoryInput);
+  auto* checker = Headless::Find(HISTORY_LOCK)->GetComponent<Karv::SerialInputChecker>();
+  const std::string key4 = HISTORY_LOCK + HistoryInput::BUTTON_PREFIX + "4";
+  Tap(key4);
+  EXPECT_TRUE(Shown(key4 + "/Circle"));
+  Tap(key4);
+  EXPECT_EQ(checker->InputCount(), 1) << "the second press on a drawn key counted";
+  EXPECT_EQ(Played("Click"), 1);
+
+  // Five wrong-ordered presses, then reset: the circles go and a whole new attempt opens the lock.
+  for (int t : {0, 1, 2, 3}) Tap(HISTORY_LOCK + HistoryInput::BUTTON_PREFIX + std::to_string(t));
+  Tap(HISTORY_LOCK + HistoryInput::RESET_BUTTON);
+  EXPECT_EQ(checker->InputCount(), 0);
+  EXPECT_FALSE(Shown(key4 + "/Circle"));
+  EXPECT_EQ(Played("Click"), 6);
+  for (int t : HistoryHintCanvas::key) Tap(HISTORY_LOCK + HistoryInput::BUTTON_PREFIX + std::to_string(t));
+  EXPECT_TRUE(Model().GetFlag(Flags::HistoryInputUnlocked));
+}
+
+TEST_F(Tablet, TheTabletPenLockShowsTheTabletsLinesAndOpensOnThePensFourLampsOnceThePenIsFound) {
+  std::vector<Flags> withoutThePen = AT_THE_TABLET;
+  withoutThePen.insert(withoutThePen.end(), {Flags::HistoryInputUnlocked, Flags::GetItemBatteryBoxShelf});
+  for (bool penFound : {false, true}) {
+    SCOPED_TRACE(penFound ? "with the pen" : "before the pen");
+    std::vector<Flags> flags = withoutThePen;
+    if (penFound) flags.push_back(Flags::GetItemTabletPen);
+    Continue(flags);
+    OpenLock(InputViews::TabletPenInput);
+    auto* canvas = Headless::Find(TABLET + NMTablet::tabletPenHintCanvas)->GetComponent<TabletPenHintCanvas>();
+    const std::string slot0 = PEN_LOCK + TabletPenInput::BUTTON_PREFIX + "0/";
+    // State 0, as bound: the thin red line of the tablet.
+    EXPECT_TRUE(Shown(slot0 + "ThinLine"));
+    EXPECT_FALSE(Shown(slot0 + "ThickLine"));
+    EXPECT_EQ(Headless::Find(slot0 + "ThinLine")->GetComponent<Engine::Image>()->GetColor().r, canvas->colorRed.r);
+    for (int i = 0; i < TabletPenInput::BUTTON_COUNT; ++i)
+      Tap(PEN_LOCK + TabletPenInput::BUTTON_PREFIX + std::to_string(i), ItemZoomTabletPen::modes[i]);
+    // Slot 0 at state 5: the thick yellow line.
+    EXPECT_TRUE(Shown(slot0 + "ThickLine"));
+    EXPECT_FALSE(Shown(slot0 + "ThinLine"));
+    const Engine::Color thick = Headless::Find(slot0 + "ThickLine")->GetComponent<Engine::Image>()->GetColor();
+    EXPECT_EQ(thick.g, canvas->colorYellow.g);
+    EXPECT_EQ(thick.b, canvas->colorYellow.b);
+    stage->RunFor(1.5);
+    EXPECT_EQ(Model().GetFlag(Flags::TabletPenInputUnlocked), penFound);
+  }
 }
 
 }  // namespace
