@@ -258,7 +258,7 @@ TEST_F(Tablet, AFingerHoldingThePenDrawsAlongTheDragAndUndoAndRedoTakeTheLineAwa
   SelectThePen();
   const std::vector<std::uint8_t> selected = Frame();
   Drag();
-  EXPECT_GT(Line().PointCount(), 10);
+  EXPECT_EQ(Line().PointCount(), 21) << "the press and its twenty moves";
   const std::vector<std::uint8_t> drawn = Frame();
   const auto [along, elsewhere] = ChangedAlongTheStroke(selected, drawn);
   EXPECT_GT(along, 100) << "the stroke's row barely changed";
