@@ -32,6 +32,7 @@ const std::map<int, std::vector<std::string>> STEP_FLAGS = {
     {8, {"PaletteInputUnlocked", "GetItemTemperaturePaint"}},
     {9, {"PaintTubeHintShown", "PaintTubeInputUnlocked", "GetItemBatteryCloset"}},
     {10, {"DoorPaintedTemperature"}},
+    {11, {"HistoryInputUnlocked", "GetItemBatteryBoxShelf"}},
 };
 
 // The walkthrough's lines, and the step each line belongs to (0 before the first marker).
