@@ -1,10 +1,10 @@
 // A fresh folder of a test's own under the system's temporary folder ($TMPDIR, else /tmp), removed
 // with everything in it when this goes away, so that a test run leaves nothing behind. A person who
-// wants to look at what the tests drew sets KARV_KEEP_TEST_FILES: the folders then stay, and each
+// wants to look at what the tests drew sets KEEP_TEST_FILES: the folders then stay, and each
 // says where it is. Header only, so that tests which link none of the engine (the statistics
 // server's) use the same one.
 //
-//   Engine::TempDir dir("karv-scene");
+//   Engine::TempDir dir("scene-test");
 //   std::ofstream(dir / "scene.xml") << xml;
 #pragma once
 
@@ -23,7 +23,7 @@ class TempDir {
  public:
   // `label` begins the folder's name, so that a folder left by a crashed run names its maker. A
   // `base` other than the temporary folder is for a folder another user must reach.
-  explicit TempDir(const std::string& label = "karv-test", std::filesystem::path base = {}) {
+  explicit TempDir(const std::string& label = "test", std::filesystem::path base = {}) {
     std::error_code error;
     if (base.empty()) base = std::filesystem::temp_directory_path(error);
     if (error) base = "/tmp";
@@ -33,7 +33,7 @@ class TempDir {
     path = pattern;
   }
   ~TempDir() {
-    if (const char* keep = std::getenv("KARV_KEEP_TEST_FILES"); keep && *keep) {
+    if (const char* keep = std::getenv("KEEP_TEST_FILES"); keep && *keep) {
       std::fprintf(stderr, "kept %s\n", path.c_str());
       return;
     }

@@ -1,5 +1,5 @@
 // What the inventory and the item window look like: drawn, saved as PNG (kept for a person to look at
-// with KARV_KEEP_TEST_FILES set) and checked at a few telling pixels.
+// with KEEP_TEST_FILES set) and checked at a few telling pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -31,23 +31,7 @@ const std::string ROOM = STAGE + "RoomView/";
 const std::string BOXES = ROOM + "BoxShelf/";
 
 // Steps 1 to 10 done: the first battery held, the door painted with the temperature paint.
-const std::vector<Flags> BEFORE_THE_BOX_SHELF{Flags::First,
-                                              Flags::GetItemPalette,
-                                              Flags::BucketInputUnlocked,
-                                              Flags::GetItemRedPaint,
-                                              Flags::DoorPaintedRed,
-                                              Flags::GradationInputUnlocked,
-                                              Flags::GetItemColorSample,
-                                              Flags::ColorSampleInputUnlocked,
-                                              Flags::GetItemPaletteWashed,
-                                              Flags::ColorWaterInput1Unlocked,
-                                              Flags::GetItemPaintTube,
-                                              Flags::PaintTubeHintShown,
-                                              Flags::PaintTubeInputUnlocked,
-                                              Flags::GetItemBatteryCloset,
-                                              Flags::PaletteInputUnlocked,
-                                              Flags::GetItemTemperaturePaint,
-                                              Flags::DoorPaintedTemperature};
+const std::vector<Flags> BEFORE_THE_BOX_SHELF = PaintTest::FlagsOfSteps(10);
 
 struct BoxShelf : ::testing::Test {
   PaintTest::GameAssets assets;
@@ -63,11 +47,7 @@ struct BoxShelf : ::testing::Test {
     stage.emplace();
     std::filesystem::remove(dir / "prefs.json");
     Preferences::Open((dir / "prefs.json").string());
-    for (Flags flag : flags) Preferences::SetInt(Karv::NameOf(flag), 1);
-    for (auto [item, count] : items) Preferences::SetInt(Karv::NameOf(item) + "_number", count);
-    Preferences::SetInt("AirConditionerTemperature_custom", AirConditionerTemperature::MIDDLE);
-    Preferences::SetInt("DoorPaintState_custom", DoorPaintState::TEMPERATURE);
-    Preferences::Save();
+    PaintTest::WriteSavedGame(flags, items, DoorPaintState::TEMPERATURE);
   }
   void Continue() {
     if (!stage) {
@@ -91,11 +71,7 @@ struct BoxShelf : ::testing::Test {
     EXPECT_NE(object, nullptr) << path;
     return object && object->ActiveInHierarchy();
   }
-  static int Played(const std::string& sound) {
-    int n = 0;
-    for (const auto& record : Engine::Audio::Played()) n += record.clip == sound;
-    return n;
-  }
+  static int Played(const std::string& sound) { return PaintTest::TimesPlayed(sound); }
   // From the door, one step right to the shelf wall and into the box shelf.
   void WalkToTheBoxShelf() {
     Tap(STAGE + "RoomButtons/RightButton");

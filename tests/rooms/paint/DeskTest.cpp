@@ -250,7 +250,7 @@ TEST(PaintDeskContinue, TheDeskFacesLookAsBeforeAfterARestartWithContinue) {
   Engine::TempDir dir("karv-paint-desk");
   PaintTest::GameAssets assets;
   const std::vector<Faces> faces{Faces::Desk, Faces::DeskZoom};
-  // Each face as drawn; kept as PNGs with KARV_KEEP_TEST_FILES.
+  // Each face as drawn; kept as PNGs with KEEP_TEST_FILES.
   auto draw = [&](Karv::RoomModel& model, Headless& stage, const std::string& run) {
     std::vector<std::vector<std::uint8_t>> frames;
     for (Faces face : faces) {

@@ -441,7 +441,7 @@ TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) 
 }
 
 // The door as a continued game shows it, one picture per coat, saved as PNG (kept for a person to
-// look at with KARV_KEEP_TEST_FILES set); the pixel in the middle of the upper panel tells the coat.
+// look at with KEEP_TEST_FILES set); the pixel in the middle of the upper panel tells the coat.
 TEST_F(DoorScene, AContinuedGameShowsTheDoorInItsCoat) {
   struct Case {
     const char* name;

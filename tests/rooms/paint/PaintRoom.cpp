@@ -1,6 +1,8 @@
 #include "tests/rooms/paint/PaintRoom.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
+#include "engine/prefs/Preferences.h"
 #include "karv/state/LoadedRoomModel.h"
 #include "karv/state/RoomModel.h"
 #include "karv/settings/GameSettings.h"
@@ -17,6 +19,49 @@ bool LoadRoomScene(Engine::Headless& stage, bool load) {
   if (!stage.LoadScene("Main")) return false;
   stage.RunFrames(2);
   return true;
+}
+
+const std::map<int, std::vector<Paint::Flags>>& SolutionSteps() {
+  using Paint::Flags;
+  static const std::map<int, std::vector<Flags>> steps = {
+      {1, {Flags::First}},
+      {2, {Flags::GetItemPalette}},
+      {3, {Flags::BucketInputUnlocked, Flags::GetItemRedPaint}},
+      {4, {Flags::DoorPaintedRed, Flags::GradationInputUnlocked, Flags::GetItemColorSample}},
+      {5, {Flags::ColorSampleInputUnlocked}},
+      {6, {Flags::GetItemPaletteWashed}},
+      {7, {Flags::ColorWaterInput1Unlocked, Flags::GetItemPaintTube}},
+      {8, {Flags::PaletteInputUnlocked, Flags::GetItemTemperaturePaint}},
+      {9, {Flags::PaintTubeHintShown, Flags::PaintTubeInputUnlocked, Flags::GetItemBatteryCloset}},
+      {10, {Flags::DoorPaintedTemperature}},
+      {11, {Flags::HistoryInputUnlocked, Flags::GetItemBatteryBoxShelf}},
+  };
+  return steps;
+}
+
+std::vector<Paint::Flags> FlagsOfSteps(int last) {
+  std::vector<Paint::Flags> flags;
+  for (const auto& [step, set] : SolutionSteps())
+    if (step <= last) flags.insert(flags.end(), set.begin(), set.end());
+  return flags;
+}
+
+void WriteSavedGame(const std::vector<Paint::Flags>& flags, const std::vector<std::pair<Paint::Items, int>>& items,
+                    int doorPaintState, int temperature) {
+  for (Paint::Flags flag : flags) Engine::Preferences::SetInt(Karv::NameOf(flag), 1);
+  for (auto [item, count] : items)
+    Engine::Preferences::SetInt(Karv::NameOf(item) + Karv::RoomModel::NUMBER_SUFFIX, count);
+  Engine::Preferences::SetInt(
+      Karv::NameOf(Paint::CustomFlags::AirConditionerTemperature) + Karv::RoomModel::CUSTOM_SUFFIX, temperature);
+  Engine::Preferences::SetInt(Karv::NameOf(Paint::CustomFlags::DoorPaintState) + Karv::RoomModel::CUSTOM_SUFFIX,
+                              doorPaintState);
+  Engine::Preferences::Save();
+}
+
+int TimesPlayed(const std::string& clip) {
+  int n = 0;
+  for (const auto& record : Engine::Audio::Played()) n += record.clip == clip;
+  return n;
 }
 
 }  // namespace PaintTest

@@ -48,17 +48,7 @@ const std::string TUBES = STAGE + "ItemView/PaintTube/";
 const std::string JAR = STAGE + "ItemView/TemperaturePaint/";
 
 // Steps 1 to 7 done, the washed palette and the tubes held.
-const std::vector<Flags> BEFORE_THE_PALETTE_LOCK{Flags::First,
-                                                 Flags::GetItemPalette,
-                                                 Flags::BucketInputUnlocked,
-                                                 Flags::GetItemRedPaint,
-                                                 Flags::DoorPaintedRed,
-                                                 Flags::GradationInputUnlocked,
-                                                 Flags::GetItemColorSample,
-                                                 Flags::ColorSampleInputUnlocked,
-                                                 Flags::GetItemPaletteWashed,
-                                                 Flags::ColorWaterInput1Unlocked,
-                                                 Flags::GetItemPaintTube};
+const std::vector<Flags> BEFORE_THE_PALETTE_LOCK = PaintTest::FlagsOfSteps(7);
 
 struct PaletteAndTube : ::testing::Test {
   PaintTest::GameAssets assets;
@@ -75,11 +65,7 @@ struct PaletteAndTube : ::testing::Test {
     stage.emplace();
     std::filesystem::remove(dir / "prefs.json");
     Preferences::Open((dir / "prefs.json").string());
-    for (Flags flag : flags) Preferences::SetInt(Karv::NameOf(flag), 1);
-    for (auto [item, count] : items) Preferences::SetInt(Karv::NameOf(item) + "_number", count);
-    Preferences::SetInt("AirConditionerTemperature_custom", AirConditionerTemperature::MIDDLE);
-    Preferences::SetInt("DoorPaintState_custom", DoorPaintState::RED);
-    Preferences::Save();
+    PaintTest::WriteSavedGame(flags, items, DoorPaintState::RED);
   }
   // The game as a player who pressed Continue finds it.
   void Continue() {
@@ -167,11 +153,7 @@ struct PaletteAndTube : ::testing::Test {
     Engine::Input::PointerUp(at);
     stage->RunFrames(1);
   }
-  static int Played(const std::string& sound) {
-    int n = 0;
-    for (const auto& record : Engine::Audio::Played()) n += record.clip == sound;
-    return n;
-  }
+  static int Played(const std::string& sound) { return PaintTest::TimesPlayed(sound); }
   // The whole window as the player sees it.
   static std::vector<std::uint8_t> Frame() {
     Engine::Renderer renderer;

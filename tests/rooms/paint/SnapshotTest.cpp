@@ -1,5 +1,5 @@
 // A whole little scene as the game would compose it, saved as PNG so that a person can look at it
-// (with KARV_KEEP_TEST_FILES set); the assertions check that each part landed where it belongs.
+// (with KEEP_TEST_FILES set); the assertions check that each part landed where it belongs.
 #include "rooms/paint/gadgets/PaintFadeMaterial.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -305,7 +305,7 @@ TEST_F(SubRooms, TheCrayonBoxIsTakenFromTheYellowRoomEmpty) {
 
 // Each sub-room, left by its step and entered again, looks the same after the game is continued:
 // the room's looks come from the saved flags alone. The pictures are saved as PNG (kept for a person
-// to look at with KARV_KEEP_TEST_FILES set).
+// to look at with KEEP_TEST_FILES set).
 TEST_F(SubRooms, EachRoomLooksTheSameAfterContinue) {
   struct Case {
     const char* face;

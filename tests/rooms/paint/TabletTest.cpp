@@ -49,23 +49,7 @@ const std::string HISTORY_LOCK = STAGE + "InputView/HistoryInput/";
 const std::string PEN_LOCK = STAGE + "InputView/TabletPenInput/";
 
 // Up to the temperature coat: the door leads to the light-blue room and its tablet.
-const std::vector<Flags> AT_THE_TABLET{Flags::First,
-                                       Flags::GetItemPalette,
-                                       Flags::BucketInputUnlocked,
-                                       Flags::GetItemRedPaint,
-                                       Flags::DoorPaintedRed,
-                                       Flags::GradationInputUnlocked,
-                                       Flags::GetItemColorSample,
-                                       Flags::ColorSampleInputUnlocked,
-                                       Flags::GetItemPaletteWashed,
-                                       Flags::ColorWaterInput1Unlocked,
-                                       Flags::GetItemPaintTube,
-                                       Flags::PaletteInputUnlocked,
-                                       Flags::GetItemTemperaturePaint,
-                                       Flags::PaintTubeHintShown,
-                                       Flags::PaintTubeInputUnlocked,
-                                       Flags::GetItemBatteryCloset,
-                                       Flags::DoorPaintedTemperature};
+const std::vector<Flags> AT_THE_TABLET = PaintTest::FlagsOfSteps(10);
 
 struct Tablet : ::testing::Test {
   PaintTest::GameAssets assets;
@@ -84,11 +68,8 @@ struct Tablet : ::testing::Test {
     // Each game its own file: a game played before in the same test leaves nothing behind.
     stage.emplace();
     Preferences::Open((dir / ("prefs" + std::to_string(++games) + ".json")).string());
-    for (Flags flag : flags) Preferences::SetInt(Karv::NameOf(flag), 1);
-    for (auto [item, count] : items) Preferences::SetInt(Karv::NameOf(item) + "_number", count);
     const bool coated = std::find(flags.begin(), flags.end(), Flags::DoorPaintedTemperature) != flags.end();
-    Preferences::SetInt("DoorPaintState_custom", coated ? DoorPaintState::TEMPERATURE : DoorPaintState::RED);
-    Preferences::Save();
+    PaintTest::WriteSavedGame(flags, items, coated ? DoorPaintState::TEMPERATURE : DoorPaintState::RED);
     KarvTest::PassTheTitle();
     ASSERT_TRUE(PaintTest::LoadRoomScene(*stage, true));
     Model().tutorialVisible.SetValue(false);
@@ -142,11 +123,7 @@ struct Tablet : ::testing::Test {
   static bool Enabled(const std::string& button) {
     return Headless::Find(button)->GetComponent<Engine::Button>()->Interactable();
   }
-  static int Played(const std::string& sound) {
-    int n = 0;
-    for (const auto& record : Engine::Audio::Played()) n += record.clip == sound;
-    return n;
-  }
+  static int Played(const std::string& sound) { return PaintTest::TimesPlayed(sound); }
   static std::string Said() { return Model().currentMessage.GetValue(); }
   static std::string Message(const std::string& key) { return Karv::TextAssetManager::GetMessage(key); }
   void SelectThePen() {

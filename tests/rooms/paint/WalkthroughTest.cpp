@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/testing/TempDir.h"
+#include "tests/rooms/paint/PaintRoom.h"
 #include "tests/scenarios/Process.h"
 
 namespace {
@@ -20,20 +21,13 @@ namespace fs = std::filesystem;
 
 const std::string LSAN = std::string("LSAN_OPTIONS=suppressions=") + LSAN_SUPPRESSIONS + ":print_suppressions=0";
 
-// The flags each step of the solution path sets, by step.
-const std::map<int, std::vector<std::string>> STEP_FLAGS = {
-    {1, {"First"}},
-    {2, {"GetItemPalette"}},
-    {3, {"BucketInputUnlocked", "GetItemRedPaint"}},
-    {4, {"DoorPaintedRed", "GradationInputUnlocked", "GetItemColorSample"}},
-    {5, {"ColorSampleInputUnlocked"}},
-    {6, {"GetItemPaletteWashed"}},
-    {7, {"ColorWaterInput1Unlocked", "GetItemPaintTube"}},
-    {8, {"PaletteInputUnlocked", "GetItemTemperaturePaint"}},
-    {9, {"PaintTubeHintShown", "PaintTubeInputUnlocked", "GetItemBatteryCloset"}},
-    {10, {"DoorPaintedTemperature"}},
-    {11, {"HistoryInputUnlocked", "GetItemBatteryBoxShelf"}},
-};
+// The flags each step of the solution path sets, by step, by name.
+const std::map<int, std::vector<std::string>> STEP_FLAGS = [] {
+  std::map<int, std::vector<std::string>> names;
+  for (const auto& [step, flags] : PaintTest::SolutionSteps())
+    for (Paint::Flags flag : flags) names[step].push_back(Karv::NameOf(flag));
+  return names;
+}();
 
 // The walkthrough's lines, and the step each line belongs to (0 before the first marker).
 struct Walkthrough {
