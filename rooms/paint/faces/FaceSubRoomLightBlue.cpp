@@ -13,6 +13,9 @@ void FaceSubRoomLightBlue::Init(Karv::RoomModel& model) {
   back = Faces::Door;
   AddOnClick(NMSubRoomLightBlue::tabletRect, [&model] { model.MoveFace(Faces::Tablet); });
   Bind(NMSubRoomLightBlue::tabletRect, Karv::FlagNode::Not(Flags::TabletPenInputUnlocked), model);
+  // The screen seen from the room shows what the tablet's sheet shows: the circles until they have
+  // opened the history lock.
+  Bind(NMSubRoomLightBlue::tabletCircles, Karv::FlagNode::Not(Flags::HistoryInputUnlocked), model);
 }
 
 void FaceSubRoomLightBlue::OnShow() {
