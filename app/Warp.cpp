@@ -49,7 +49,7 @@ bool PlayWalkthroughThrough(int step, Store::Contents& store, std::string& probl
     problem = "--warp: " + problem;
     return false;
   }
-  if (step < 0 || step > walkthrough.LastStep()) {
+  if (step < 1 || step > walkthrough.LastStep()) {
     problem = "--warp " + std::to_string(step) + ": the walkthrough (" + path + ") plays steps 1 to " +
               std::to_string(walkthrough.LastStep());
     return false;
