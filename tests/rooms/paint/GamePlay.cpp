@@ -35,6 +35,22 @@ ProcessResult PlayGame(const std::filesystem::path& dataDir, const std::filesyst
   return RunProcess(argv, GameEnvironment());
 }
 
+std::vector<std::vector<std::string>> Answers(const std::string& output) {
+  std::vector<std::vector<std::string>> answers;
+  std::vector<std::string> data;
+  for (const std::string& line : Lines(output)) {
+    if (line.rfind(" ", 0) == 0) {
+      data.push_back(line.substr(1));
+    } else if (line.rfind("ok", 0) == 0 || line.rfind("error", 0) == 0) {
+      answers.push_back(data);
+      data.clear();
+    }
+  }
+  return answers;
+}
+
+int AnswerCount(const std::string& output) { return static_cast<int>(Answers(output).size()); }
+
 std::vector<std::vector<std::string>> StateAnswers(const std::string& output) {
   // Only `state` prints data here: every run of data lines is one answer's.
   std::vector<std::vector<std::string>> answers;

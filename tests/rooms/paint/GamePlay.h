@@ -21,6 +21,10 @@ std::vector<std::string> CommandsThrough(const Karv::Walkthrough& walkthrough, i
 ProcessResult PlayGame(const std::filesystem::path& dataDir, const std::filesystem::path& script,
                        const std::vector<std::string>& commands, const std::vector<std::string>& extra = {});
 
+// Every answer of a driver's output (one per command), as the data lines that came before its own.
+std::vector<std::vector<std::string>> Answers(const std::string& output);
+// How many commands a driver's output answers.
+int AnswerCount(const std::string& output);
 // The data lines of every `state` answer in a driver's output, one entry per answer.
 std::vector<std::vector<std::string>> StateAnswers(const std::string& output);
 // The room's part of a `state` answer: its flags, items and custom states (not the face or the
