@@ -102,6 +102,9 @@ TEST(Kills, EverySavedGameLoadsAndResumesWhereTheWalkthroughWas) {
     ASSERT_EQ(PaintTest::AnswerCount(r.output), static_cast<int>(commands.size()) + 1) << r.errors;
   }
 
+  RoomState fresh;
+  for (const RoomState& s : ref.states)
+    if (fresh.empty()) fresh = s;
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> instant(0, runSeconds);
   int resumedInRoom = 0, answeredTotal = 0;
@@ -128,8 +131,11 @@ TEST(Kills, EverySavedGameLoadsAndResumesWhereTheWalkthroughWas) {
       EXPECT_EQ(line.find("Preferences"), std::string::npos) << where << ": " << line;
     const auto answers = PaintTest::Answers(resumed.output);
     ASSERT_EQ(answers.size(), CONTINUE.size()) << where;
-    const RoomState state = PaintTest::RoomState(answers.back());
+    RoomState state = PaintTest::RoomState(answers.back());
     if (!state.empty()) ++resumedInRoom;
+    // A new game killed before anything of it was kept is no saved game: the title then offers none,
+    // and a new game is that same fresh room.
+    if (state.empty() && answered > 0) state = fresh;
 
     // Between the state once the last answered command was done and the one once the next is.
     const size_t from = answered == 0 ? 0 : ref.lastOf[static_cast<size_t>(answered - 1)];
