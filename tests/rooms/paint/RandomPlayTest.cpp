@@ -1,5 +1,5 @@
 // Seeded random play of the whole game by the real executable: taps anywhere, drags, the back key and
-// waits, from the title screen, from each step of the walkthrough (--warp) and on the end screen. No
+// waits, from the title screen and from each step of the walkthrough (--warp). No
 // run may crash, hang or log an error, and under the sanitizers none may report anything, leaks
 // included. A failing seed's script is kept in the test's folder (KEEP_TEST_FILES=1); copied to
 // data/random-play/ with its options on the first line (`# options: --warp 3`), it is replayed by
@@ -55,12 +55,11 @@ std::vector<std::string> RandomScript(unsigned seed, int actions) {
   return script;
 }
 
-// How a run starts: the title screen, a step of the walkthrough, or the end screen.
+// How a run starts: the title screen, or a step of the walkthrough. (The end screen is reached by
+// play: started on its own it lacks the managers the title screen makes.)
 std::vector<std::string> StartOf(unsigned seed, int lastStep) {
-  const unsigned kind = seed % 4;
-  if (kind == 0 || lastStep == 0) return {};
-  if (kind == 3) return {"--scene", "End"};
-  return {"--warp", std::to_string(1 + static_cast<int>(seed / 4 % static_cast<unsigned>(lastStep)))};
+  if (seed % 3 == 0 || lastStep == 0) return {};
+  return {"--warp", std::to_string(1 + static_cast<int>(seed / 3 % static_cast<unsigned>(lastStep)))};
 }
 
 class RandomPlay : public ::testing::Test {
