@@ -131,18 +131,18 @@ TEST(Kills, EverySavedGameLoadsAndResumesWhereTheWalkthroughWas) {
       EXPECT_EQ(line.find("Preferences"), std::string::npos) << where << ": " << line;
     const auto answers = PaintTest::Answers(resumed.output);
     ASSERT_EQ(answers.size(), CONTINUE.size()) << where;
-    RoomState state = PaintTest::RoomState(answers.back());
+    const RoomState state = PaintTest::RoomState(answers.back());
     if (!state.empty()) ++resumedInRoom;
-    // A new game killed before anything of it was kept is no saved game: the title then offers none,
-    // and a new game is that same fresh room.
-    if (state.empty() && answered > 0) state = fresh;
 
     // Between the state once the last answered command was done and the one once the next is.
     const size_t from = answered == 0 ? 0 : ref.lastOf[static_cast<size_t>(answered - 1)];
     const size_t to = answered >= static_cast<int>(commands.size()) ? ref.states.size() - 1
                                                                     : ref.lastOf[static_cast<size_t>(answered)];
     bool known = answered == 0 && state.empty();
-    for (size_t k = from; k <= to && !known; ++k) known = ref.states[k] == state;
+    // A new game killed before anything of it was kept is no saved game: the title then offers none,
+    // and a new game is that same fresh room.
+    for (size_t k = from; k <= to && !known; ++k)
+      known = ref.states[k] == state || (state.empty() && ref.states[k] == fresh);
     if (!known) {
       bool elsewhere = false;
       for (const RoomState& s : ref.states) elsewhere = elsewhere || s == state;
