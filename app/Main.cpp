@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Warp.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/InputRecorder.h"
 #include "engine/loop/QuitSignals.h"
 #include "engine/services/Services.h"
 #include "engine/scene/SceneManager.h"
@@ -136,6 +138,10 @@ int main(int argc, char** argv) {
   // On a world of its own (in-memory store, virtual clock): the player's saved game is not touched.
   if (options.checkContent) return Karv::ContentCheck::RunRegistered(std::cout, std::cerr);
 
+  // Before anything of the game is set up: the walkthrough is played on a fresh process's modules.
+  Store::Contents warped;
+  if (options.warpStep >= 0 && !PlayWalkthroughThrough(options.warpStep, warped, problem)) return Fail(problem);
+
   if (!options.statsHost.empty()) {
     Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();
     settings.host = options.statsHost;
@@ -159,6 +165,12 @@ int main(int argc, char** argv) {
   if (const std::string problems = identity->Problems(); !problems.empty())
     return Fail("the room's identity cannot be used:\n" + problems);
   Preferences::Open(Preferences::DefaultPath(identity->DataFolderFor(PROGRAM), options.dataDir));
+  if (options.warpStep >= 0) {
+    // The player's own saved game is replaced only where --data-dir says so.
+    if (options.dataDir.empty()) Preferences::OpenInMemory();
+    ContinueFrom(warped);
+    options.firstScene = "Loading";
+  }
   // A termination signal from here on ends the game as a closed window does: through the way out
   // at the end, which saves the store.
   QuitSignals::Install();
@@ -225,6 +237,11 @@ int main(int argc, char** argv) {
     return Fail("the first scene " + options.firstScene + " cannot be loaded");
   FrameLoop::Step();  // the first frame: Start runs, and the window shows the scene
 
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    recorder = std::make_unique<InputRecorder>(options.recordFile, PROGRAM);
+    if (!recorder->IsOpen()) return Fail("cannot write the recording " + options.recordFile);
+  }
   Driver driver(shot);
   int failures = 0;
   if (script.is_open()) {
@@ -245,6 +262,7 @@ int main(int argc, char** argv) {
   } else {
     FrameLoop::Run();
   }
+  if (recorder) recorder->Finish();
   renderer->KeepPictures();  // what is on screen now, for the next start
   World::Clear();            // components go while the services they may use are still there
   // Entries stored without a flush of their own (the consent) would go with the process.

@@ -56,7 +56,8 @@ bool IsHostAndPort(const std::string& text) {
 std::string Usage(const std::string& program) {
   const std::string indent(std::string("usage: ").size() + program.size() + 1, ' ');
   return "usage: " + program + " [--headless] [--script FILE | --drive] [--size WxH] [--data-dir DIR]\n" + indent +
-         "[--assets DIR] [--scene NAME] [--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
+         "[--assets DIR] [--scene NAME | --warp STEP] [--record FILE] [--stats-host HOST[:PORT]]\n" + indent +
+         "[--stats-ca FILE]\n"
          "       " +
          program +
          " --check-content [--assets DIR]\n"
@@ -67,12 +68,16 @@ std::string Usage(const std::string& program) {
          "  --data-dir DIR  where the saved game is kept\n"
          "  --assets DIR    the game's asset folder\n"
          "  --scene NAME    the first scene (default Title)\n"
+         "  --warp STEP     the room as it stands after step STEP of its walkthrough (kept in memory unless\n"
+         "                  --data-dir names a folder, whose saved game it replaces)\n"
+         "  --record FILE   writes what the player does (taps, drags, back key, waits) as a driver script\n"
          "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
          "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n"
          "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& problem) {
+  bool sceneGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -104,6 +109,21 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
       if (!value(options.assetsDir)) return false;
     } else if (arg == "--scene") {
       if (!value(options.firstScene)) return false;
+      sceneGiven = true;
+    } else if (arg == "--warp") {
+      std::string step;
+      if (!value(step)) return false;
+      if (step.empty() || step.size() > 4 || step.find_first_not_of("0123456789") != std::string::npos) {
+        problem = "--warp wants the number of a step of the walkthrough, not " + step;
+        return false;
+      }
+      options.warpStep = std::atoi(step.c_str());
+    } else if (arg == "--record") {
+      if (!value(options.recordFile)) return false;
+      if (options.recordFile.empty()) {
+        problem = "--record wants a file to write";
+        return false;
+      }
     } else if (arg == "--stats-host") {
       if (!value(options.statsHost)) return false;
       if (!IsHostAndPort(options.statsHost)) {
@@ -131,6 +151,14 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
   }
   if (options.checkContent && (options.drive || !options.scriptFile.empty())) {
     problem = "--check-content plays nothing: it takes no --script or --drive";
+    return false;
+  }
+  if (options.checkContent && (options.warpStep >= 0 || !options.recordFile.empty())) {
+    problem = "--check-content plays nothing: it takes no --warp or --record";
+    return false;
+  }
+  if (options.warpStep >= 0 && sceneGiven) {
+    problem = "--warp starts the room itself: it takes no --scene";
     return false;
   }
   if (options.drive && !options.scriptFile.empty()) {

@@ -14,6 +14,8 @@ struct AppOptions {
   std::string firstScene = "Title";
   std::string statsHost;    // HOST[:PORT] of the statistics server ("" = the settings record's)
   std::string statsCaFile;  // a certificate to trust for it, besides the system's
+  int warpStep = -1;        // >= 0: the room as it stands after this step of its walkthrough
+  std::string recordFile;   // where to write what the player does, as a driver script
 };
 
 // The usage text of the executable named `program`.

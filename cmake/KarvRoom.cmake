@@ -69,12 +69,19 @@ function(karv_room)
   set_property(GLOBAL APPEND PROPERTY KARV_ROOM_LIBRARIES ${ROOM_LIBRARY})
 
   # The assembled asset folder: the framework's assets with the room's over them.
+  # A walkthrough.txt beside the room's CMakeLists.txt goes with them: --warp plays it.
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${framework_assets}/* ${room_assets}/*)
+  set(walkthrough_copy "")
+  if(EXISTS ${room_dir}/walkthrough.txt)
+    list(APPEND asset_files ${room_dir}/walkthrough.txt)
+    set(walkthrough_copy COMMAND ${CMAKE_COMMAND} -E copy ${room_dir}/walkthrough.txt ${assets_dir}/walkthrough.txt)
+  endif()
   add_custom_command(
     OUTPUT ${assets_dir}.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${assets_dir}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${framework_assets} ${assets_dir}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${room_assets} ${assets_dir}
+    ${walkthrough_copy}
     COMMAND ${CMAKE_COMMAND} -E touch ${assets_dir}.stamp
     DEPENDS ${asset_files}
     COMMENT "Assembling the ${ROOM_NAME} room's assets")

@@ -48,6 +48,7 @@ struct InputState {
   bool inert = false;  // the press landed on a frozen object: it is swallowed, no handler hears of it
   Tracked dragged;     // the object whose drag handlers follow the moves
   bool backDown = false;
+  bool releasing = false;  // within a release: its move to the release point is not told apart
 };
 
 InputState& State() {
@@ -158,6 +159,7 @@ Graphic* Input::Raycast(Vector2 worldPoint) {
 SceneObject* Input::PressTarget(Vector2 worldPoint) { return PressTargetOf(HitObject(worldPoint)); }
 
 SceneObject* Input::PointerDown(Vector2 worldPoint) {
+  InputReceived().EmitGuarded("an input listener", Received::Press, worldPoint);
   InputState& s = State();
   if (s.down) {
     // A release we never heard of: the old press ends without a click.
@@ -184,6 +186,7 @@ SceneObject* Input::PointerDown(Vector2 worldPoint) {
 
 void Input::PointerMove(Vector2 worldPoint) {
   InputState& s = State();
+  if (s.down && !s.releasing) InputReceived().EmitGuarded("an input listener", Received::Move, worldPoint);
   Vector2 delta = worldPoint - s.position;
   s.position = worldPoint;
   if (!s.down || (delta.x == 0 && delta.y == 0)) return;
@@ -212,7 +215,11 @@ void Input::PointerMove(Vector2 worldPoint) {
 SceneObject* Input::PointerUp(Vector2 worldPoint) {
   InputState& s = State();
   if (!s.down) return nullptr;
+  InputReceived().EmitGuarded("an input listener", Received::Release, worldPoint);
+  // The release's own way there is part of the release, not a move of its own.
+  s.releasing = true;
   if (worldPoint.x != s.position.x || worldPoint.y != s.position.y) PointerMove(worldPoint);
+  s.releasing = false;
   s.down = false;
   s.dragging = false;
   s.position = worldPoint;
@@ -238,6 +245,7 @@ SceneObject* Input::PointerUp(Vector2 worldPoint) {
 }
 
 void Input::BackKey() {
+  InputReceived().EmitGuarded("an input listener", Received::Back, Vector2{0, 0});
   InputState& s = State();
   s.backDown = true;
   BackKeyPressed().EmitGuarded("a back-key listener");
@@ -254,6 +262,11 @@ Signal<>& Input::BackKeyPressed() {
   return backKey;
 }
 
+Signal<Input::Received, Vector2>& Input::InputReceived() {
+  static Signal<Received, Vector2> received;
+  return received;
+}
+
 Rect Input::VisibleRect(const SceneObject& object) {
   Layout::Settle();
   Rect r = object.Rect().WorldBounds();
@@ -267,6 +280,7 @@ void Input::EndFrame() { State().backDown = false; }
 void Input::Reset() {
   State() = InputState();
   BackKeyPressed().Clear();
+  InputReceived().Clear();
 }
 
 }  // namespace Engine

@@ -47,6 +47,11 @@ class Input {
   // Raised at every back key, before the frame's updates; a throwing listener is logged.
   static Signal<>& BackKeyPressed();
 
+  // What reaches the input path, told before it is handled (a recorder listens): a press, a move of
+  // the pressed pointer, a release (at their world points) and the back key.
+  enum class Received { Press, Move, Release, Back };
+  static Signal<Received, Vector2>& InputReceived();
+
   // The topmost graphic under the point that takes taps, or nullptr.
   static Graphic* Raycast(Vector2 worldPoint);
   // The object whose handlers a press at the point would reach, or nullptr.

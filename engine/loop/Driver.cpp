@@ -1,5 +1,7 @@
 #include "engine/loop/Driver.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +243,19 @@ bool Driver::Answer(std::ostream& out, bool ok, const std::string& text) {
 }
 
 bool Driver::Execute(const std::string& rawLine, std::ostream& out) {
+  // What a command changes (its input between frames too) is saved with its frames, and before its
+  // answer: an answered command is never lost.
+  std::ostringstream answer;
+  bool ok = false;
+  {
+    Preferences::SaveBatch batch;
+    ok = ExecuteLine(rawLine, answer);
+  }
+  out << answer.str() << std::flush;
+  return ok;
+}
+
+bool Driver::ExecuteLine(const std::string& rawLine, std::ostream& out) {
   std::string line = Trim(rawLine);
   if (line.empty() || line[0] == '#') return true;
   size_t space = line.find_first_of(" \t");

@@ -57,6 +57,7 @@ class Driver {
   static void ResetStateProviders();
 
  private:
+  bool ExecuteLine(const std::string& line, std::ostream& out);
   bool Answer(std::ostream& out, bool ok, const std::string& text);
   ShotFunction shot;
   bool quit = false;

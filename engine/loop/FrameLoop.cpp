@@ -1,4 +1,6 @@
 #include "engine/loop/FrameLoop.h"
+
+#include "engine/prefs/Preferences.h"
 #include "engine/core/Reset.h"
 
 #include <chrono>
@@ -86,6 +88,8 @@ void FrameLoop::SetRealTime(bool realTime) {
 bool FrameLoop::IsRealTime() { return State().realTime; }
 
 void FrameLoop::Step() {
+  // What the frame changes is saved at its end, all of it or (killed before) none.
+  Preferences::SaveBatch batch;
   AdvanceClock();
   RunHooks(Phase::Input);
   RunHooks(Phase::PreUpdate);

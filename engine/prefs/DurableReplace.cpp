@@ -43,6 +43,16 @@ std::string FolderOf(const std::string& path) {
 // Order: the new text is written to a temporary file and flushed; then the current file becomes the
 // backup; then the temporary file takes the name; then the folder is flushed. At every instant a
 // sound file or a sound backup exists.
+namespace {
+
+bool KeepBackup(const std::string& path, const std::string& backup) {
+  if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return false;
+  if (::link(path.c_str(), backup.c_str()) == 0 || errno == ENOENT) return true;
+  return ::rename(path.c_str(), backup.c_str()) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
 bool ReplaceDurably(const std::string& path, const std::string& text, const std::string& backup, std::string& error,
                     bool& replaced) {
   replaced = false;
@@ -65,7 +75,10 @@ bool ReplaceDurably(const std::string& path, const std::string& text, const std:
     return false;
   }
   ::close(fd);
-  if (!backup.empty() && ::rename(path.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
+  // The current file stays under its name until the new one takes it: the backup is a second link
+  // to it, so that a process killed at any instant leaves a whole store at `path`. A file system
+  // without links gets the backup by a rename, with a moment in which only the backup is there.
+  if (!backup.empty() && !KeepBackup(path, backup)) {
     error = "cannot keep the backup " + backup + ": " + ErrnoText(errno);
     ::unlink(tmp.c_str());
     return false;

@@ -41,6 +41,8 @@ struct State {
   bool heldBack = false;
   int saveCount = 0;
   int writeCount = 0;
+  int batches = 0;           // SaveBatch scopes open
+  bool savePending = false;  // Save() was asked for within them
 };
 
 State& S() {
@@ -213,6 +215,28 @@ std::vector<std::string> Preferences::Keys() {
 void Preferences::Save() {
   State& s = S();
   ++s.saveCount;
+  if (s.batches > 0) {
+    s.savePending = true;
+    return;
+  }
+  WriteIfDirty();
+}
+
+Preferences::SaveBatch::SaveBatch() { ++S().batches; }
+
+Preferences::SaveBatch::~SaveBatch() {
+  State& s = S();
+  // Each batch's end writes what is due, an inner one's too: the frames of a long driver command
+  // are each saved as they end.
+  if (s.batches > 0) --s.batches;
+  if (s.savePending) {
+    s.savePending = false;
+    WriteIfDirty();
+  }
+}
+
+void Preferences::WriteIfDirty() {
+  State& s = S();
   if (s.path.empty() || !s.dirty || s.heldBack) return;
   std::string error;
   bool ok = WriteStore(s, error);

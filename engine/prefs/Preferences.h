@@ -49,6 +49,20 @@ class Preferences {
   static int SaveCount();
   // How many times Save() has actually written the file since the store was opened.
   static int WriteCount();
+
+  // While one lives, Save() only notes that a write is due, and its end writes once. The frame loop
+  // holds one over each frame and the driver over each command (its input between frames), so that
+  // what a frame or a tap changes (a count and its flag) reaches the disk together or not at all.
+  class SaveBatch {
+   public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+  };
+
+ private:
+  static void WriteIfDirty();
 };
 
 }  // namespace Engine

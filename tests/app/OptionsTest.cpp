@@ -83,6 +83,33 @@ TEST(AppOptions, TheContentCheckTakesTheAssetsButPlaysNoScript) {
   }
 }
 
+TEST(AppOptions, WarpTakesAStepNumberAndStartsTheRoomItself) {
+  AppOptions options;
+  std::string problem;
+  ASSERT_TRUE(Parse({"--warp", "0", "--record", "play.txt"}, options, problem)) << problem;
+  EXPECT_EQ(options.warpStep, 0);
+  EXPECT_EQ(options.recordFile, "play.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const std::vector<Case> refused = {
+      {{"--warp", "-1"}, "--warp wants the number of a step of the walkthrough, not -1"},
+      {{"--warp", "2a"}, "--warp wants the number of a step of the walkthrough, not 2a"},
+      {{"--warp", "99999"}, "--warp wants the number of a step of the walkthrough, not 99999"},
+      {{"--warp"}, "--warp needs a value"},
+      {{"--record", ""}, "--record wants a file to write"},
+      {{"--warp", "3", "--scene", "Title"}, "--warp starts the room itself: it takes no --scene"},
+      {{"--check-content", "--warp", "3"}, "--check-content plays nothing: it takes no --warp or --record"},
+      {{"--record", "x.txt", "--check-content"}, "--check-content plays nothing: it takes no --warp or --record"},
+  };
+  for (const Case& c : refused) {
+    AppOptions out;
+    EXPECT_FALSE(Parse(c.args, out, problem)) << c.args[0];
+    EXPECT_EQ(problem, c.problem);
+  }
+}
+
 // Every room's game has the same command line under its own name.
 TEST(AppOptions, TheUsageNamesTheRoomsGame) {
   const std::string usage = Usage("lab_escape");

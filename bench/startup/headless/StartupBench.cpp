@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "karv/check/Walkthrough.h"
 #include "tests/scenarios/Process.h"
 
 namespace fs = std::filesystem;
@@ -33,5 +34,37 @@ static void BM_StartupToFirstFrame(benchmark::State& state) {
   fs::remove_all(dir);
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --warp to the walkthrough's last step (29 once the whole room is walked through), to the room's first
+// drawn frame: the walkthrough played headless, the store filled, the room scene loaded. The script
+// waits a second of the virtual clock for the room scene's load, then saves the screenshot. Target:
+// median wall time at most 300 ms. The counter "step" is the step warped to.
+static void BM_WarpToFirstFrame(benchmark::State& state) {
+  fs::path dir = fs::temp_directory_path() / ("karv_bench_warp_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Karv::Walkthrough walkthrough;
+  std::string error;
+  if (!walkthrough.Load(std::string(GAME_ASSETS_DIR) + "/" + Karv::Walkthrough::FILE_NAME, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::ofstream(dir / "script.txt") << "wait 1\nshot " << (dir / "first.png").string() << "\nquit\n";
+  const std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless",
+                                         "--warp",         std::to_string(walkthrough.LastStep()),
+                                         "--script",       (dir / "script.txt").string(),
+                                         "--data-dir",     (dir / "data").string(),
+                                         "--assets",       GAME_ASSETS_DIR};
+  for (auto _ : state) {
+    ProcessResult r = RunProcess(argv);
+    if (r.exitCode != 0) {
+      state.SkipWithError(("paint_escape --warp failed: " + r.errors).c_str());
+      break;
+    }
+    state.SetIterationTime(r.wallSeconds);
+  }
+  state.counters["step"] = walkthrough.LastStep();
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_WarpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/StoreContents.h"
 #include "engine/testing/InChild.h"
 
 using namespace Engine;
@@ -358,6 +359,8 @@ TEST_F(PrefsTest, KillDuringSaveLoopLeavesALoadableStore) {
     LogCapture log;
     Preferences::Open(path);
     EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Dump();
+    // Never only the backup: the store keeps its name while its next generation is put in place.
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.Dump();
     const int gen = Preferences::GetInt("gen", -1);
     ASSERT_GE(gen, finished) << "round " << round;
     ASSERT_GT(gen, lastSeen);
@@ -365,6 +368,40 @@ TEST_F(PrefsTest, KillDuringSaveLoopLeavesALoadableStore) {
     ASSERT_EQ(Preferences::GetString("text"), "generation " + std::to_string(gen));
     lastSeen = gen;
   }
+}
+
+// A count and its flag set in one frame reach the disk together, at the batch's end, in one write.
+TEST_F(PrefsTest, SavesWithinABatchAreOneWriteAtItsEnd) {
+  Preferences::Open(path);
+  {
+    Preferences::SaveBatch frame;
+    Preferences::SetInt("Tube_number", 1);
+    Preferences::Save();
+    {
+      Preferences::SaveBatch command;
+      Preferences::SetInt("GetItemTube", 1);
+      Preferences::Save();
+      EXPECT_EQ(Preferences::WriteCount(), 0);
+    }
+    EXPECT_EQ(Preferences::WriteCount(), 1) << "an inner batch's end writes what is due";
+    Preferences::SetInt("Other", 1);
+    Preferences::Save();
+    EXPECT_EQ(Preferences::WriteCount(), 1);
+    std::string problem;
+    Store::Unread why{};
+    const auto onDisk = Store::ReadStore(path, problem, why);
+    ASSERT_TRUE(onDisk) << problem;
+    EXPECT_EQ(onDisk->ints.count("Tube_number") + onDisk->ints.count("GetItemTube"), 2u);
+    EXPECT_EQ(onDisk->ints.count("Other"), 0u);
+  }
+  EXPECT_EQ(Preferences::WriteCount(), 2);
+  EXPECT_EQ(Preferences::SaveCount(), 3);
+  { Preferences::SaveBatch nothingDue; }
+  EXPECT_EQ(Preferences::WriteCount(), 2);
+  Preferences::Open(path);
+  EXPECT_EQ(Preferences::GetInt("Tube_number"), 1);
+  EXPECT_EQ(Preferences::GetInt("GetItemTube"), 1);
+  EXPECT_EQ(Preferences::GetInt("Other"), 1);
 }
 
 // As another user, the store is there but cannot be read: that is an error, not damage. The file is
