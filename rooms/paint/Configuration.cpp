@@ -62,7 +62,8 @@ Karv::RoomConfiguration MakeRoomConfiguration() {
   // No face is remembered: a continued game starts at the door.
   Karv::RoomConfiguration configuration(Karv::NamesOf<Flags>(), std::move(items), Faces::Door, 5, std::move(rules));
   configuration.AddCustom(CustomFlags::AirConditionerTemperature, AirConditionerTemperature::MIDDLE)
-      .AddCustom(CustomFlags::DoorPaintState, DoorPaintState::NONE);
+      .AddCustom(CustomFlags::DoorPaintState, DoorPaintState::NONE)
+      .AddCustom(CustomFlags::StencilSprayPainted, 0);
   return configuration;
 }
 

@@ -34,7 +34,9 @@ KARV_NAMED_ENUM(InputViews, BucketInput, GradationInput, ColorWaterInput1, Paint
                 TabletPenInput, FluorescenceInput, PictogramInput, BrushInput, ColorWaterInput2, StencilInput,
                 CrayonInput)
 
-KARV_NAMED_ENUM(CustomFlags, AirConditionerTemperature, DoorPaintState)
+// StencilSprayPainted: what has been sprayed on the stencil stand's paper, one bit per spray
+// arrangement (bit i for arrangement i), kept so that a continued game shows the same sheet.
+KARV_NAMED_ENUM(CustomFlags, AirConditionerTemperature, DoorPaintState, StencilSprayPainted)
 
 // Values of the custom state AirConditionerTemperature.
 struct AirConditionerTemperature {

@@ -4,8 +4,6 @@
 
 namespace Paint {
 
-ENGINE_REGISTER_COMPONENT(FaceDeskStencil);
-ENGINE_REGISTER_COMPONENT(FaceDeskSpray);
 ENGINE_REGISTER_COMPONENT(FaceSubRoomGreen);
 ENGINE_REGISTER_COMPONENT(FaceWallPictogram);
 

@@ -9,6 +9,7 @@
 #include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/content/Sounds.h"
+#include "rooms/paint/faces/FaceDeskStencil.h"
 #include "rooms/paint/faces/WallLinks.h"
 
 namespace Paint {
@@ -31,6 +32,8 @@ void FaceDesk::Init(Karv::RoomModel& roomModel) {
   brushHintFallingPivot = FindObject(NMDesk::brushHintFallingPivot);
   brushHintFalling = FindObject(NMDesk::brushHintFalling);
   brushHintFallingTarget = FindObject(NMDesk::brushHintFallingTarget);
+  stencilPaper = Find<StencilPaper>(NMDesk::stencilPaper);
+  if (stencilPaper) stencilPaper->Init();
 
   AddMoveOnClick(*this, NMDesk::deskRect, Faces::DeskZoom, roomModel);
   // The remote never enters the inventory: its close-up is shown straight from the wall.
@@ -47,8 +50,10 @@ void FaceDesk::Init(Karv::RoomModel& roomModel) {
 }
 
 void FaceDesk::OnShow() {
+  RoomFace::OnShow();
   // The card only falls while the remote's sequence plays; any other time it lies on the desk.
   if (brushHintFallingPivot) brushHintFallingPivot->SetActive(false);
+  if (stencilPaper) stencilPaper->UpdateVisible(FaceDeskStencil::SprayPaintedFor(*this));
 }
 
 Engine::SequencePtr FaceDesk::PlayAirConditionerOn() {

@@ -1,10 +1,12 @@
 // The desk wall: the desk with its drawers, the air conditioner above it with the remote in its
 // holder, the spray can screwed to the desk and the sheet of stencil paper. Switching the air
-// conditioner on blows the brush hint card off its top onto the desk.
+// conditioner on blows the brush hint card off its top onto the desk. The paper shows what the stencil
+// stand has sprayed on it.
 #pragma once
 
 #include "engine/tween/Sequence.h"
 #include "karv/room/RoomFace.h"
+#include "rooms/paint/gadgets/StencilPaper.h"
 
 namespace Paint {
 
@@ -29,6 +31,7 @@ class FaceDesk : public Karv::RoomFace {
   Engine::SceneObject* brushHintFallingPivot = nullptr;
   Engine::SceneObject* brushHintFalling = nullptr;
   Engine::SceneObject* brushHintFallingTarget = nullptr;
+  StencilPaper* stencilPaper = nullptr;
 };
 
 }  // namespace Paint

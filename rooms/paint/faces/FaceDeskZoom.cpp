@@ -9,6 +9,7 @@
 #include "rooms/paint/content/Enums.h"
 #include "rooms/paint/content/MessageKey.h"
 #include "rooms/paint/content/Sounds.h"
+#include "rooms/paint/faces/FaceDeskStencil.h"
 #include "rooms/paint/faces/WallLinks.h"
 
 namespace Paint {
@@ -24,6 +25,8 @@ constexpr float CARD_EXTENT = 50;
 void FaceDeskZoom::Init(Karv::RoomModel& roomModel) {
   model = &roomModel;
   back = Faces::Desk;
+  stencilPaper = Find<StencilPaper>(Paths::stencilPaper);
+  if (stencilPaper) stencilPaper->Init();
 
   leftDrawer.Wire(roomModel, InputViews::ColorWaterInput1, Flags::ColorWaterInput1Unlocked, {},
                   [this] { OpenDrawer(leftDrawer); });
@@ -46,6 +49,8 @@ void FaceDeskZoom::Init(Karv::RoomModel& roomModel) {
 void FaceDeskZoom::OnShow() {
   leftDrawer.Close();
   rightDrawer.Close();
+  if (stencilPaper) stencilPaper->UpdateVisible(FaceDeskStencil::SprayPaintedFor(*this));
+  RoomFace::OnShow();
 }
 
 void FaceDeskZoom::OpenDrawer(const LockBox& drawer) {

@@ -1,12 +1,14 @@
 // The desk seen close: the brush stand, the stencil paper and the spray corner, the brush hint card
 // once the air conditioner has blown it down, and two drawers. The left drawer is shut by the first
 // coloured-water lock and holds the paint tube; the right one opens with the washed drawer key and
-// holds the stencil. At most one drawer stands open, and both are shut whenever the face is shown.
+// holds the stencil. At most one drawer stands open, and both are shut whenever the face is shown. The
+// paper on the stencil stand shows what has been sprayed on it.
 #pragma once
 
 #include "karv/room/RoomFace.h"
 #include "rooms/paint/content/ObjectPaths.h"
 #include "rooms/paint/faces/LockBox.h"
+#include "rooms/paint/gadgets/StencilPaper.h"
 
 namespace Paint {
 
@@ -29,6 +31,7 @@ class FaceDeskZoom : public Karv::RoomFace {
   LockBox leftDrawer{*this, Paths::leftDrawerRect, Paths::leftDrawerOpened, Paths::colorWaterInput1Display};
   // Shut by a key, not by a code: it has no lock front of its own and is never wired to an input view.
   LockBox rightDrawer{*this, Paths::rightDrawerRect, Paths::rightDrawerOpened, nullptr};
+  StencilPaper* stencilPaper = nullptr;
 };
 
 }  // namespace Paint

@@ -23,9 +23,11 @@ TEST(PaintConfiguration, TablesAsTheFrameworkReadsThem) {
   EXPECT_EQ(c.initialFace, "Door");
   EXPECT_EQ(c.itemSlotCount, 5);
   EXPECT_FALSE(c.saveFaceNames.has_value());
-  EXPECT_EQ(c.CustomStateOrder(), (std::vector<std::string>{"AirConditionerTemperature", "DoorPaintState"}));
+  EXPECT_EQ(c.CustomStateOrder(),
+            (std::vector<std::string>{"AirConditionerTemperature", "DoorPaintState", "StencilSprayPainted"}));
   EXPECT_EQ(c.GetCustomStates().at("AirConditionerTemperature"), AirConditionerTemperature::MIDDLE);
   EXPECT_EQ(c.GetCustomStates().at("DoorPaintState"), DoorPaintState::NONE);
+  EXPECT_EQ(c.GetCustomStates().at("StencilSprayPainted"), 0) << "a new game's stencil paper is clean";
 
   struct Row {
     Items item;

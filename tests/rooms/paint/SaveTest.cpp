@@ -86,7 +86,8 @@ TEST_F(PaintSave, TheStoreHoldsExactlyTheProgressAndContinueRestoresIt) {
                                   "DoorPaintedRed"};
   const std::map<std::string, int> counts{{"Palette_number", 1}, {"RedPaint_number", 0}};
   const std::map<std::string, int> customs{{"DoorPaintState_custom", DoorPaintState::RED},
-                                           {"AirConditionerTemperature_custom", AirConditionerTemperature::MIDDLE}};
+                                           {"AirConditionerTemperature_custom", AirConditionerTemperature::MIDDLE},
+                                           {"StencilSprayPainted_custom", 0}};
   // The application's own keys, kept beside the room's (the tutorial seen, consent, a finished game).
   const std::set<std::string> application{"tutorial_shown", "policy_accepted", "completed_at_least_once"};
   for (const std::string& key : Preferences::Keys()) {
