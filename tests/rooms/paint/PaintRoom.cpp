@@ -35,6 +35,8 @@ const std::map<int, std::vector<Paint::Flags>>& SolutionSteps() {
       {9, {Flags::PaintTubeHintShown, Flags::PaintTubeInputUnlocked, Flags::GetItemBatteryCloset}},
       {10, {Flags::DoorPaintedTemperature}},
       {11, {Flags::HistoryInputUnlocked, Flags::GetItemBatteryBoxShelf}},
+      {12, {Flags::PutBatteries, Flags::AirConditionerPowerOn}},
+      {13, {Flags::GetItemBrushHint, Flags::BrushInputUnlocked, Flags::GetItemDrawerKeyStained}},
   };
   return steps;
 }
