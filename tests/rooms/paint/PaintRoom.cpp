@@ -35,6 +35,13 @@ const std::map<int, std::vector<Paint::Flags>>& SolutionSteps() {
       {9, {Flags::PaintTubeHintShown, Flags::PaintTubeInputUnlocked, Flags::GetItemBatteryCloset}},
       {10, {Flags::DoorPaintedTemperature}},
       {11, {Flags::HistoryInputUnlocked, Flags::GetItemBatteryBoxShelf}},
+      {12, {Flags::PutBatteries, Flags::AirConditionerPowerOn}},
+      {13, {Flags::GetItemBrushHint, Flags::BrushInputUnlocked, Flags::GetItemDrawerKeyStained}},
+      {14, {Flags::GetItemTabletPen, Flags::TabletPenInputUnlocked, Flags::GetItemLightSwitch}},
+      {15, {Flags::PutItemLightSwitch}},
+      {16, {Flags::FluorescenceInputUnlocked, Flags::GetItemBluePaint}},
+      {17, {Flags::DoorPaintedBlue, Flags::PictogramInputUnlocked, Flags::GetItemYellowPaint}},
+      {18, {Flags::DoorPaintedYellow, Flags::GetItemCrayonBox}},
   };
   return steps;
 }

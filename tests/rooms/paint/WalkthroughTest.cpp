@@ -143,6 +143,13 @@ using Stops = std::vector<std::pair<std::string, std::string>>;
 const std::string BACK = "tap Canvas/Stage/RoomButtons/BackButton";
 const std::string LEFT = "tap Canvas/Stage/RoomButtons/LeftButton";
 const std::string RIGHT = "tap Canvas/Stage/RoomButtons/RightButton";
+const std::string ROOM = "tap Canvas/Stage/RoomView/";
+const std::string CLOSE_ITEM = "tap Canvas/Stage/ItemView/CloseButton";
+
+// A tap on the item in inventory slot `slot`: the first selects it, the second opens its close-up.
+std::string Slot(int slot, const std::string& item) {
+  return "tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot" + std::to_string(slot) + "/" + item + "/Button";
+}
 
 // The faces and close-ups the walkthrough has reached by the end of a step, each shot once the last
 // caption has gone: after the red coat the door leads into the red sub-room, where a tour of step 4
@@ -188,6 +195,96 @@ const std::vector<Tour> TOURS = {
       {"tap Canvas/Stage/ItemView/CloseButton", "DeskZoomAgain"},
       {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot2/Battery/Button", "BatterySelected"},
       {"tap Canvas/Stage/InventoryBar/ItemBox/ItemSlot2/Battery/Button", "Battery"}}},
+    // The air conditioner on, the card on the desk, the middle temperature: from the desk to the
+    // door, into the light-blue sub-room and its tablet, then the box shelf and the desk again.
+    {12,
+     {RIGHT, "wait 0.3", RIGHT, "wait 0.3", RIGHT, "wait 0.3"},
+     {},
+     {{"", "Door"},
+      {ROOM + "Door/DoorRect", "SubRoomLightBlue"},
+      {ROOM + "SubRoomLightBlue/TabletRect", "Tablet"},
+      {BACK, "SubRoomLightBlueAgain"},
+      {BACK, "DoorAgain"},
+      {RIGHT, "Shelf"},
+      {ROOM + "Shelf/BoxShelfRect", "BoxShelf"},
+      {BACK, "ShelfAgain"},
+      {RIGHT, "Desk"},
+      {ROOM + "Desk/RemoteRect", "Remote"},
+      {CLOSE_ITEM, "DeskAgain"},
+      {ROOM + "Desk/DeskRect", "DeskZoom"},
+      {ROOM + "DeskZoom/BrushStandRect", "BrushStand"},
+      {Slot(0, "TemperaturePaint"), "TemperaturePaintSelected"},
+      {Slot(0, "TemperaturePaint"), "TemperaturePaint"}}},
+    // The brush box open on the wall shelf, the stained key held.
+    {13,
+     {BACK, "wait 0.3", ROOM + "Closet/WallShelfRect", "wait 0.3"},
+     {"tap Canvas/Stage/RoomButtons/LeftButton", "wait 0.3", "tap Canvas/Stage/RoomButtons/LeftButton", "wait 0.3",
+      ROOM + "Closet/WallShelfRect", "wait 0.3"},
+     {{"", "WallShelf"},
+      {ROOM + "WallShelf/BrushInputRect", "WallShelfBrushBox"},
+      {Slot(2, "DrawerKeyStained"), "DrawerKeyStainedSelected"},
+      {Slot(2, "DrawerKeyStained"), "DrawerKeyStained"}}},
+    // High: the orange coat and sub-room with the pen taken; the switch not yet fitted, the panels
+    // by the door; the shelf wall, whose box shelf has nothing more to give; the remote at 30.
+    {14,
+     {BACK, "wait 0.3", LEFT, "wait 0.3"},
+     {},
+     {{"", "Door"},
+      {ROOM + "Door/SwitchRect", "LightSwitch"},
+      {BACK, "DoorAgain"},
+      {ROOM + "Door/ColorPanelRect", "ColorPanel"},
+      {BACK, "DoorThird"},
+      {ROOM + "Door/DoorPanelRect", "DoorPanel"},
+      {BACK, "DoorFourth"},
+      {ROOM + "Door/DoorRect", "SubRoomOrange"},
+      {BACK, "DoorFifth"},
+      {RIGHT, "Shelf"},
+      {RIGHT, "Desk"},
+      {ROOM + "Desk/RemoteRect", "Remote"},
+      {CLOSE_ITEM, "DeskAgain"},
+      {Slot(0, "TemperaturePaint"), "TemperaturePaintSelected"},
+      {Slot(0, "TemperaturePaint"), "TemperaturePaint"},
+      {CLOSE_ITEM, "DeskThird"},
+      {Slot(1, "LightSwitch"), "LightSwitchSelected"},
+      {Slot(1, "LightSwitch"), "LightSwitchItem"}}},
+    // Low, the switch fitted, the fluorescence box open: a continued game has the light on, so the
+    // tour switches it on first; the white sub-room, the door panel, the desk, whose remote is put away.
+    {16,
+     {BACK, "wait 0.3", ROOM + "Door/SwitchRect", "wait 0.5"},
+     {},
+     {{"", "Door"},
+      {ROOM + "Door/DoorRect", "SubRoomWhite"},
+      {BACK, "DoorAgain"},
+      {ROOM + "Door/DoorPanelRect", "DoorPanel"},
+      {BACK, "DoorThird"},
+      {LEFT, "WallExit"},
+      {RIGHT, "DoorFourth"},
+      {RIGHT, "Shelf"},
+      {RIGHT, "Desk"},
+      {Slot(0, "BluePaint"), "BluePaintSelected"},
+      {Slot(0, "BluePaint"), "BluePaint"}}},
+    // The blue and yellow coats on the door: the yellow sub-room with the crayon box taken, the blue
+    // half pot and the yellow one, the crayon box; the walls and the desk as they stay.
+    {18,
+     {BACK, "wait 0.3"},
+     {},
+     {{"", "Door"},
+      {ROOM + "Door/DoorRect", "SubRoomYellow"},
+      {BACK, "DoorAgain"},
+      {LEFT, "WallExit"},
+      {RIGHT, "DoorThird"},
+      {RIGHT, "Shelf"},
+      {RIGHT, "Desk"},
+      {ROOM + "Desk/DeskRect", "DeskZoom"},
+      {BACK, "DeskAgain"},
+      {Slot(0, "BluePaintHalf"), "BluePaintHalfSelected"},
+      {Slot(0, "BluePaintHalf"), "BluePaintHalf"},
+      {CLOSE_ITEM, "DeskThird"},
+      {Slot(1, "YellowPaintHalf"), "YellowPaintHalfSelected"},
+      {Slot(1, "YellowPaintHalf"), "YellowPaintHalf"},
+      {CLOSE_ITEM, "DeskFourth"},
+      {Slot(4, "CrayonBox"), "CrayonBoxSelected"},
+      {Slot(4, "CrayonBox"), "CrayonBox"}}},
 };
 
 std::vector<std::string> TourCommands(const Stops& stops, const fs::path& dir, const std::string& run) {
@@ -211,6 +308,8 @@ TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
   const Walkthrough w = ReadWalkthrough();
   for (const Tour& tour : TOURS) {
     SCOPED_TRACE("after step " + std::to_string(tour.lastStep));
+    // Each tour's shots by name of their own, so that no tour compares another's.
+    const std::string step = std::to_string(tour.lastStep);
     std::error_code ignored;
     fs::remove_all(dir.Path() / "data", ignored);
     std::vector<std::string> before;
@@ -218,7 +317,7 @@ TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
       if (w.step[i] <= tour.lastStep && IsCommand(w.lines[i])) before.push_back(w.lines[i]);
     ASSERT_FALSE(before.empty());
     for (const std::string& c : tour.toStart) before.push_back(c);
-    for (const std::string& c : TourCommands(tour.stops, dir.Path(), "before")) before.push_back(c);
+    for (const std::string& c : TourCommands(tour.stops, dir.Path(), "before" + step)) before.push_back(c);
     ProcessResult first;
     for (const Answer& a : Play(before, &first)) EXPECT_EQ(a.line.rfind("ok", 0), 0u) << a.line;
     ASSERT_EQ(first.exitCode, 0) << first.errors;
@@ -227,12 +326,12 @@ TEST_F(WalkthroughPlay, AContinuedGameDrawsEveryFaceAsItWasBeforeQuitting) {
     std::vector<std::string> after = {"wait 1", "tap Canvas/Stage/Continue", "wait 3",
                                       "tap HouseInterstitial/Card/Close", "wait 1"};
     for (const std::string& c : tour.afterContinue) after.push_back(c);
-    for (const std::string& c : TourCommands(tour.stops, dir.Path(), "after")) after.push_back(c);
+    for (const std::string& c : TourCommands(tour.stops, dir.Path(), "after" + step)) after.push_back(c);
     Play(after);
 
     for (const auto& [tap, name] : tour.stops) {
-      const fs::path was = dir.Path() / ("before_" + name + ".png");
-      const fs::path now = dir.Path() / ("after_" + name + ".png");
+      const fs::path was = dir.Path() / ("before" + step + "_" + name + ".png");
+      const fs::path now = dir.Path() / ("after" + step + "_" + name + ".png");
       ASSERT_TRUE(fs::exists(was) && fs::exists(now)) << was << " " << now;
       EXPECT_TRUE(Bytes(was) == Bytes(now)) << name << " differs after Continue (see " << now << ")";
     }
