@@ -6,7 +6,5 @@ namespace Paint {
 
 ENGINE_REGISTER_COMPONENT(FaceDeskStencil);
 ENGINE_REGISTER_COMPONENT(FaceDeskSpray);
-ENGINE_REGISTER_COMPONENT(FaceSubRoomGreen);
-ENGINE_REGISTER_COMPONENT(FaceWallPictogram);
 
 }  // namespace Paint

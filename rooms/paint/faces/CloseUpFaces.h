@@ -23,8 +23,6 @@ class BackOnlyFace : public Karv::RoomFace {
 
 PAINT_BACK_ONLY_FACE(FaceDeskStencil, Faces::DeskZoom);
 PAINT_BACK_ONLY_FACE(FaceDeskSpray, Faces::DeskStencil);
-PAINT_BACK_ONLY_FACE(FaceSubRoomGreen, Faces::Door);
-PAINT_BACK_ONLY_FACE(FaceWallPictogram, Faces::WallExit);
 
 #undef PAINT_BACK_ONLY_FACE
 
