@@ -42,6 +42,17 @@ const std::map<int, std::vector<Paint::Flags>>& SolutionSteps() {
       {16, {Flags::FluorescenceInputUnlocked, Flags::GetItemBluePaint}},
       {17, {Flags::DoorPaintedBlue, Flags::PictogramInputUnlocked, Flags::GetItemYellowPaint}},
       {18, {Flags::DoorPaintedYellow, Flags::GetItemCrayonBox}},
+      {19, {Flags::GetItemGreenPaint}},
+      {20, {Flags::GetItemDrawerKey}},
+      {21, {Flags::DeskDrawerRightUnlocked, Flags::GetItemStencil}},
+      {22, {Flags::ColorWaterInput2Unlocked, Flags::GetItemStencilHint}},
+      {23, {Flags::StencilHintShown}},
+      {24, {Flags::StencilInputUnlocked, Flags::GetItemCrayons}},
+      {25, {Flags::PutItemCrayons}},
+      {26, {Flags::DoorPaintedGreen, Flags::CrayonInputUnlocked, Flags::GetItemScrewdriver}},
+      {27, {Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil}},
+      {28, {Flags::DoorPaintedPictogram}},
+      {29, {Flags::DoorOpened}},
   };
   return steps;
 }

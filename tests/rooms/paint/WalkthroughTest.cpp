@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/Preferences.h"
 #include "engine/testing/TempDir.h"
 #include "tests/rooms/paint/PaintRoom.h"
 #include "tests/scenarios/Process.h"
@@ -125,8 +126,14 @@ TEST_F(WalkthroughPlay, EachStepFindsTheFlagsOfTheStepsBeforeIt) {
   for (std::size_t i = 0; i < answers.size(); ++i)
     EXPECT_EQ(answers[i].line.rfind("ok", 0), 0u) << commands[i] << ": " << answers[i].line;
 
+  // A walkthrough that ends on the escape ends on the end screen, where no room is played.
+  const bool escapes = STEP_FLAGS.at(last).back() == Karv::NameOf(Paint::Flags::DoorOpened);
   for (const auto& [index, step] : stateBefore) {
     const std::set<std::string> flags = FlagsIn(answers[index]);
+    if (step == 0 && escapes) {
+      EXPECT_TRUE(answers[index].data.empty()) << "a room is still played after the escape";
+      continue;
+    }
     const int done = step == 0 ? last : step - 1;  // the steps already played
     for (const auto& [s, names] : STEP_FLAGS)
       for (const std::string& flag : names) {
@@ -135,6 +142,40 @@ TEST_F(WalkthroughPlay, EachStepFindsTheFlagsOfTheStepsBeforeIt) {
             << (step == 0 ? std::string("at the end") : "at step " + std::to_string(step)) << ": " << flag;
       }
   }
+}
+
+// Out of the door: the end screen thanks the player, the saved game is done with (the tutorial would
+// greet a new game again, and the title's Continue is disabled) and the room counts as escaped once.
+TEST_F(WalkthroughPlay, TheEscapeEndsTheGameOnTheEndScreen) {
+  const Walkthrough w = ReadWalkthrough();
+  if (w.step.empty() || !STEP_FLAGS.count(w.step.back()) ||
+      STEP_FLAGS.at(w.step.back()).back() != Karv::NameOf(Paint::Flags::DoorOpened))
+    GTEST_SKIP() << "the walkthrough does not reach the escape yet";
+  std::vector<std::string> commands;
+  for (const std::string& line : w.lines)
+    if (IsCommand(line)) commands.push_back(line);
+  commands.push_back("tree");
+  ProcessResult r;
+  const std::vector<Answer> played = Play(commands, &r);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_FALSE(played.empty());
+  bool thanked = false;
+  for (const std::string& line : played.back().data) thanked = thanked || line.find("Completed!") != std::string::npos;
+  EXPECT_TRUE(thanked) << "the end screen is not shown";
+
+  Engine::Preferences::Open((dir.Path() / "data" / "paint_escape" / "prefs.json").string());
+  EXPECT_EQ(Engine::Preferences::GetInt("First", -1), 0);
+  EXPECT_EQ(Engine::Preferences::GetInt("completed_at_least_once", -1), 1);
+
+  // Started again: the title's Continue cannot be pressed, and pressing it starts no room.
+  const std::vector<Answer> again =
+      Play({"wait 1", "fields Canvas/Stage/Continue", "tap Canvas/Stage/Continue", "wait 1", "state"});
+  ASSERT_EQ(again.size(), 5u);
+  bool disabled = false;
+  for (const std::string& line : again[1].data)
+    disabled = disabled || (line.rfind("Button ", 0) == 0 && line.find("interactable=\"false\"") != std::string::npos);
+  EXPECT_TRUE(disabled) << "Continue is still enabled after the escape";
+  EXPECT_TRUE(again[4].data.empty()) << "Continue started a room";
 }
 
 // A stop of a tour: the command that leads there ("" for where the tour starts) and the shot's name.
@@ -285,6 +326,56 @@ const std::vector<Tour> TOURS = {
       {CLOSE_ITEM, "DeskFourth"},
       {Slot(4, "CrayonBox"), "CrayonBoxSelected"},
       {Slot(4, "CrayonBox"), "CrayonBox"}}},
+    // The key washed, the right drawer and the small box in the brush box open (the closet has shut for
+    // good): the wall shelf with the inner box, the desk close-up, the stencil and its note.
+    {22,
+     {BACK, "wait 0.3", RIGHT, "wait 0.3", RIGHT, "wait 0.3"},
+     {},
+     {{"", "Door"},
+      {LEFT, "WallExit"},
+      {LEFT, "Closet"},
+      {ROOM + "Closet/WallShelfRect", "WallShelf"},
+      {ROOM + "WallShelf/BrushInputRect", "WallShelfBrushBox"},
+      {BACK, "ClosetThird"},
+      {LEFT, "Desk"},
+      {ROOM + "Desk/DeskRect", "DeskZoom"},
+      {Slot(2, "Stencil"), "StencilSelected"},
+      {Slot(2, "Stencil"), "Stencil"},
+      {CLOSE_ITEM, "DeskZoomAgain"},
+      {Slot(3, "StencilHint"), "StencilHintSelected"},
+      {Slot(3, "StencilHint"), "StencilHint"}}},
+    // The stencil sprayed and its lock open (the wall shelf has nothing more to give): the sheet on the
+    // stand, the desk and its close-up, the spray can; the crayons and the crayon box held.
+    {24,
+     {BACK, "wait 0.3", RIGHT, "wait 0.3", RIGHT, "wait 0.3"},
+     {},
+     {{"", "Door"},
+      {LEFT, "WallExit"},
+      {LEFT, "Closet"},
+      {LEFT, "Desk"},
+      {ROOM + "Desk/DeskRect", "DeskZoom"},
+      {ROOM + "DeskZoom/DeskStencilRect", "DeskStencil"},
+      {ROOM + "DeskStencil/SprayRect", "DeskSpray"},
+      {BACK, "DeskStencilAgain"},
+      {Slot(3, "Crayons"), "CrayonsSelected"},
+      {Slot(3, "Crayons"), "Crayons"},
+      {CLOSE_ITEM, "DeskStencilThird"},
+      {Slot(4, "CrayonBox"), "CrayonBoxSelected"},
+      {Slot(4, "CrayonBox"), "CrayonBox"}}},
+    // The green coat and the crayon lock open: the green sub-room, the screwdriver.
+    {26,
+     {},
+     {},
+     {{"", "Door"},
+      {ROOM + "Door/DoorRect", "SubRoomGreen"},
+      {BACK, "DoorAgain"},
+      {Slot(0, "Screwdriver"), "ScrewdriverSelected"},
+      {Slot(0, "Screwdriver"), "Screwdriver"}}},
+    // The pictogram sprayed on the door: the sign gone from the exit wall, the can gone from the desk.
+    {28,
+     {},
+     {},
+     {{"", "Door"}, {LEFT, "WallExit"}, {LEFT, "Closet"}, {LEFT, "Desk"}, {LEFT, "Shelf"}, {LEFT, "DoorAgain"}}},
 };
 
 std::vector<std::string> TourCommands(const Stops& stops, const fs::path& dir, const std::string& run) {
