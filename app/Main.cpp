@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   if (options.checkContent) return Karv::ContentCheck::RunRegistered(std::cout, std::cerr);
 
   // Before anything of the game is set up: the walkthrough is played on a fresh process's modules.
-  Store::Contents warped;
+  WarpedGame warped;
   if (options.warpStep >= 0 && !PlayWalkthroughThrough(options.warpStep, warped, problem)) return Fail(problem);
 
   if (!options.statsHost.empty()) {
@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
     // The player's own saved game is replaced only where --data-dir says so.
     if (options.dataDir.empty()) Preferences::OpenInMemory();
     ContinueFrom(warped);
-    options.firstScene = "Loading";
+    // Out of the door, the game is done: a start after it is the title's.
+    options.firstScene = warped.inRoom ? "Loading" : "Title";
   }
   // A termination signal from here on ends the game as a closed window does: through the way out
   // at the end, which saves the store.

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
 #include "karv/check/Walkthrough.h"
+#include "karv/scenes/MainController.h"
 #include "karv/settings/GameSettings.h"
 #include "karv/settings/KarvSettingManager.h"
 
@@ -41,7 +42,7 @@ std::string LastLine(const std::string& text) {
 
 }  // namespace
 
-bool PlayWalkthroughThrough(int step, Store::Contents& store, std::string& problem) {
+bool PlayWalkthroughThrough(int step, WarpedGame& warped, std::string& problem) {
   const std::string path = Assets::Resolve(Karv::Walkthrough::FILE_NAME);
   Karv::Walkthrough walkthrough;
   if (path.empty() || !walkthrough.Load(path, problem)) {
@@ -75,15 +76,18 @@ bool PlayWalkthroughThrough(int step, Store::Contents& store, std::string& probl
       played = false;
     }
   }
-  if (played) store = StoreNow();
+  if (played) {
+    warped.store = StoreNow();
+    warped.inRoom = SceneManager::ActiveSceneName() != Karv::MainController::END_SCENE;
+  }
   ResetAll();
   return played;
 }
 
-void ContinueFrom(const Store::Contents& store) {
+void ContinueFrom(const WarpedGame& warped) {
   Preferences::DeleteAll();
-  for (const auto& [key, value] : store.ints) Preferences::SetInt(key, value);
-  for (const auto& [key, value] : store.strings) Preferences::SetString(key, value);
+  for (const auto& [key, value] : warped.store.ints) Preferences::SetInt(key, value);
+  for (const auto& [key, value] : warped.store.strings) Preferences::SetString(key, value);
   Preferences::Save();
-  Karv::GameSettings::load = true;
+  Karv::GameSettings::load = warped.inRoom;
 }

@@ -7,10 +7,19 @@
 
 #include "engine/prefs/StoreContents.h"
 
-// Plays the assembled asset folder's walkthrough through `step` and answers what the store held
-// then. False with the reason (an unknown step, a command the game refused) otherwise. Leaves every
-// module as a fresh process has it (Engine::ResetAll).
-bool PlayWalkthroughThrough(int step, Engine::Store::Contents& store, std::string& problem);
+// What a warp starts from: the store as the walkthrough left it, and whether the room was still
+// being played then (a step that walks out of the door leaves a finished game, whose start is the
+// title with Continue disabled).
+struct WarpedGame {
+  Engine::Store::Contents store;
+  bool inRoom = false;
+};
 
-// Replaces what the open store holds with `store`, saves it, and has the next room scene continue it.
-void ContinueFrom(const Engine::Store::Contents& store);
+// Plays the assembled asset folder's walkthrough through `step` and answers what it left. False with
+// the reason (an unknown step, a command the game refused) otherwise. Leaves every module as a fresh
+// process has it (Engine::ResetAll).
+bool PlayWalkthroughThrough(int step, WarpedGame& warped, std::string& problem);
+
+// Replaces what the open store holds with the warped store and saves it; when the room was being
+// played, the next room scene continues it.
+void ContinueFrom(const WarpedGame& warped);

@@ -52,9 +52,11 @@ TEST_F(Tools, WarpContinuesTheRoomAsTheWalkthroughLeavesItAfterThatStep) {
   const ProcessResult whole = PlayGame(dir / "whole", dir / "whole.txt", played);
   ASSERT_EQ(whole.exitCode, 0) << whole.output << whole.errors;
   const auto states = PaintTest::StateAnswers(whole.output);
-  ASSERT_EQ(states.size(), static_cast<size_t>(last)) << whole.output;
+  // The last step may walk out of the door: no room is played after it.
+  const int inRoom = static_cast<int>(states.size());
+  ASSERT_TRUE(inRoom == last || inRoom == last - 1) << whole.output;
 
-  for (int step : {1, (last + 1) / 2, last}) {
+  for (int step : {1, (inRoom + 1) / 2, inRoom}) {
     const fs::path data = dir / ("warp" + std::to_string(step));
     const ProcessResult warp = PlayGame(data, dir / "warp.txt", {"wait 1", "state"}, {"--warp", std::to_string(step)});
     ASSERT_EQ(warp.exitCode, 0) << "--warp " << step << "\n" << warp.output << warp.errors;
@@ -65,6 +67,27 @@ TEST_F(Tools, WarpContinuesTheRoomAsTheWalkthroughLeavesItAfterThatStep) {
     // The warped game is the saved game of the folder named, and a later start continues it.
     EXPECT_EQ(StoreOf(data).ints.count("First"), 1u) << "--warp " << step;
   }
+}
+
+// A warp past the escape starts where any start after it does: the title, Continue disabled, the
+// store of a finished game.
+TEST_F(Tools, WarpPastTheEscapeStartsAtTheTitleOfAFinishedGame) {
+  const int last = walkthrough.LastStep();
+  std::vector<std::string> played = PaintTest::CommandsThrough(walkthrough, last);
+  played.push_back("state");
+  const ProcessResult whole = PlayGame(dir / "whole", dir / "whole.txt", played);
+  ASSERT_EQ(whole.exitCode, 0) << whole.errors;
+  if (!PaintTest::StateAnswers(whole.output).empty()) GTEST_SKIP() << "the walkthrough does not reach the escape yet";
+  const fs::path data = dir / "warp";
+  const ProcessResult warp = PlayGame(data, dir / "warp.txt", {"wait 1", "state", "fields Canvas/Stage/Continue"},
+                                      {"--warp", std::to_string(last)});
+  ASSERT_EQ(warp.exitCode, 0) << warp.errors;
+  const auto answers = PaintTest::Answers(warp.output);
+  ASSERT_EQ(answers.size(), 3u) << warp.output;
+  EXPECT_TRUE(answers[1].empty()) << "a room is played after the escape\n" << warp.output;
+  EXPECT_NE(warp.output.find("Button enabled=true interactable=\"false\""), std::string::npos) << warp.output;
+  EXPECT_EQ(StoreOf(data).ints.at("completed_at_least_once"), 1);
+  EXPECT_EQ(StoreOf(data).ints.at("First"), 0);
 }
 
 TEST_F(Tools, WarpOutsideTheStepsIsAClearErrorAndTouchesNoSavedGame) {
@@ -82,7 +105,8 @@ TEST_F(Tools, WarpOutsideTheStepsIsAClearErrorAndTouchesNoSavedGame) {
 // The walkthrough played through the input path with a recorder on, a back key (the quit dialog,
 // kept) and a wait at the end; the recording played on a fresh folder leaves the same saved game.
 TEST_F(Tools, ARecordedPlayReplaysToTheSameSavedGame) {
-  std::vector<std::string> commands = PaintTest::CommandsThrough(walkthrough, walkthrough.LastStep());
+  // Up to the door: the last step may walk out of it, and the end screen keeps no room's state.
+  std::vector<std::string> commands = PaintTest::CommandsThrough(walkthrough, std::max(1, walkthrough.LastStep() - 1));
   commands.insert(commands.end(), {"key back", "wait 0.5", "key back", "wait 1.5", "state"});
   const ProcessResult played =
       PlayGame(dir / "played", dir / "play.txt", commands, {"--record", (dir / "recorded.txt").string()});
