@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Reset.h"
 #include "engine/core/Screen.h"
+#include "engine/device/Device.h"
 #include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/Preferences.h"
@@ -57,6 +58,9 @@ bool PlayWalkthroughThrough(int step, WarpedGame& warped, std::string& problem) 
   }
 
   Preferences::OpenInMemory();
+  // The walkthrough is written for an English player (the consent box a Japanese one never sees), and
+  // opens nothing on the machine: a stand-in device speaks English to it.
+  Device::Set(std::make_unique<RecordingDevice>());
   Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();
   settings.host.clear();  // a warp is no play to count
   Karv::KarvSettingManager::SetSettings(settings);

@@ -2,6 +2,7 @@
 // leaves it after that step, and --record writes a play that replays to the same saved game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,6 +89,29 @@ TEST_F(Tools, WarpPastTheEscapeStartsAtTheTitleOfAFinishedGame) {
   EXPECT_NE(warp.output.find("Button enabled=true interactable=\"false\""), std::string::npos) << warp.output;
   EXPECT_EQ(StoreOf(data).ints.at("completed_at_least_once"), 1);
   EXPECT_EQ(StoreOf(data).ints.at("First"), 0);
+}
+
+// The walkthrough is an English player's (a Japanese one is shown no consent box to tap); a
+// Japanese player's warp still plays it, and the room then speaks Japanese.
+TEST_F(Tools, AJapanesePlayerWarpsToo) {
+  const std::vector<std::string> argv = {PAINT_ESCAPE_EXE, "--headless",
+                                         "--assets",       GAME_ASSETS_DIR,
+                                         "--data-dir",     (dir / "ja").string(),
+                                         "--script",       (dir / "ja.txt").string(),
+                                         "--warp",         "2"};
+  std::ofstream(dir / "ja.txt") << "wait 1\nstate\ntap Canvas/Stage/RoomView/Door/DoorRect\nwait 0.3\ntree\n";
+  std::vector<std::string> environment = PaintTest::GameEnvironment();
+  std::erase(environment, std::string("LANGUAGE=en"));
+  environment.insert(environment.end(), {"LANGUAGE=ja", "LANG=ja_JP.UTF-8"});
+  const ProcessResult r = RunProcess(argv, environment);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto answers = PaintTest::Answers(r.output);
+  ASSERT_EQ(answers.size(), 5u) << r.output;
+  const auto flags = PaintTest::RoomState(answers[1]);
+  EXPECT_NE(std::find(flags.begin(), flags.end(), "flag GetItemPalette"), flags.end()) << r.output;
+  bool japanese = false;
+  for (const std::string& line : answers[4]) japanese = japanese || line.find("\xe3") != std::string::npos;
+  EXPECT_TRUE(japanese) << "no Japanese text on the door's face\n" << r.output;
 }
 
 TEST_F(Tools, WarpOutsideTheStepsIsAClearErrorAndTouchesNoSavedGame) {
