@@ -304,6 +304,8 @@ const std::vector<Tour> TOURS = {
       {RIGHT, "Desk"},
       {Slot(0, "BluePaint"), "BluePaintSelected"},
       {Slot(0, "BluePaint"), "BluePaint"}}},
+    // The blue coat: the blue sub-room with its pictogram box open.
+    {17, {BACK, "wait 0.3"}, {}, {{"", "Door"}, {ROOM + "Door/DoorRect", "SubRoomBlue"}, {BACK, "DoorAgain"}}},
     // The blue and yellow coats on the door: the yellow sub-room with the crayon box taken, the blue
     // half pot and the yellow one, the crayon box; the walls and the desk as they stay.
     {18,
