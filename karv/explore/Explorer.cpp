@@ -64,7 +64,7 @@ constexpr double SETTLE_STEP = 0.1, MIN_SETTLE = 0.5, CALM = 0.6, MAX_SETTLE = 1
 constexpr float STROKE_FROM = 0.2F, STROKE_TO = 0.8F;
 constexpr int STROKE_MOVES = 6;
 // A finding of one kind is listed this often; the rest are counted.
-constexpr int LISTED_PER_KIND = 5;
+constexpr int LISTED_PER_KIND = 3;
 constexpr const char* ESCAPED_KEY = "<escaped>";
 // The name the hint window finds its button by: the hint button is the window's, not the room's.
 constexpr const char* HINT_BUTTON = "HintButton";
@@ -292,6 +292,8 @@ std::vector<std::string> Shown() {
         if (icon->SelectionMarker()) markers.insert(icon->SelectionMarker());
   for (const SceneObject* root : roots)
     if (root && root->ActiveInHierarchy()) Describe(*root, markers, lines);
+  // The order of siblings is no part of what is seen.
+  std::sort(lines.begin(), lines.end());
   return lines;
 }
 
@@ -667,10 +669,10 @@ bool Replay(const std::string& scene, const std::vector<Action>& path) {
   return true;
 }
 
-Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const std::vector<Action>& path) {
+Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const std::vector<Action>& path, bool replay) {
   Expansion e;
   Engine::LogCapture log;
-  e.replayed = state.Int(PrefsManager::FIRST_KEY) != 1;
+  e.replayed = replay || state.Int(PrefsManager::FIRST_KEY) != 1;
   if (e.replayed ? !Replay(options.scene, path) : !Restore(options.scene, state)) {
     e.problem =
         (e.replayed ? "a new game" : "Continue") + std::string(" does not load the room scene ") + options.scene;
@@ -710,6 +712,9 @@ struct Node {
   std::vector<std::string> escapeFlags;
   std::string hint;
   bool expanded = false;
+  // Continue brings it back otherwise: it is expanded once more as reached by play, for the player
+  // who does not restart.
+  bool replay = false;
 };
 
 class Graph {
@@ -729,7 +734,7 @@ class Graph {
   std::unordered_map<std::string, int> index;
   std::deque<int> queue;
   ExplorerResult result;
-  std::map<std::string, int> kinds;  // findings listed per kind
+  std::map<std::string, std::pair<int, std::string>> kinds;  // findings per kind, and the first one said
 
   // The actions that first reached the node from a new game.
   std::vector<Action> Path(int node) const {
@@ -758,7 +763,9 @@ class Graph {
   }
 
   void Find(const std::string& kind, const std::string& what, int node, const Action& then = {}) {
-    if (kinds[kind]++ >= LISTED_PER_KIND) return;
+    auto& [count, first] = kinds[kind];
+    if (count++ == 0) first = what;
+    if (count > LISTED_PER_KIND) return;
     ExplorerFinding finding{what, Script(node)};
     finding.script.insert(finding.script.end(), then.begin(), then.end());
     result.findings.push_back(std::move(finding));
@@ -793,16 +800,31 @@ class Graph {
       Find("restore", e.problem, id);
       return;
     }
+    const bool again = node.replay;
     const std::string how = e.replayed ? "the same play from a new game" : "Continue";
+    bool differs = true;
     if (e.restored.Key() != node.state.Key())
       Find("continue-state", how + " restores another state:" + StoreDifference(node.state, e.restored), id);
     else if (e.shown != node.shown)
       Find("continue-shown",
            how + " shows something else than the play that reached it: " + ShownDifference(node.shown, e.shown), id);
-    for (const auto& fault : e.faults) Find("continue-log", how + " logs: " + fault, id);
+    else differs = false;
+    if (differs && !e.replayed) {
+      node.replay = true;
+      queue.push_back(id);
+    }
     node.hint = e.hint;
+    if (again) {
+      TakeActions(id, e);
+      return;
+    }
+    for (const auto& fault : e.faults) Find("continue-log", how + " logs: " + fault, id);
     if (e.hintWindow && e.hint.empty()) Find("no-hint", "no hint entry applies", id);
     for (const auto& count : e.negative) Find("negative", "an item count below zero: " + count, id);
+    TakeActions(id, e);
+  }
+
+  void TakeActions(int id, const Expansion& e) {
     for (std::size_t i = 0; i < e.actions.size(); ++i) {
       const Action& action = e.actions[i];
       const Outcome& outcome = e.outcomes[i];
@@ -900,7 +922,8 @@ class Graph {
           close(fds[0]);
           for (const Running& other : running) close(other.fd);
           Writer w;
-          Expand(options, nodes[static_cast<std::size_t>(id)].state, Path(id)).Write(w);
+          const Node& node = nodes[static_cast<std::size_t>(id)];
+          Expand(options, node.state, Path(id), node.replay).Write(w);
           _exit(WriteAll(fds[1], w.Data()) ? 0 : 3);
         }
         close(fds[1]);
@@ -949,6 +972,10 @@ class Graph {
       }
     }
     Judge();
+    for (const auto& [kind, found] : kinds)
+      if (found.first > LISTED_PER_KIND)
+        result.findings.push_back(
+            {"(" + std::to_string(found.first - LISTED_PER_KIND) + " more states like: " + found.second + ")", {}});
     result.states = static_cast<int>(nodes.size());
     return result;
   }
