@@ -530,6 +530,13 @@ Outcome Play(const Action& action, const std::string& previousFace) {
   return outcome;
 }
 
+// How a child that did not end well ended: "hangs" (its alarm), "crashes (...)" or its status.
+std::string Ending(int status) {
+  if (!WIFSIGNALED(status)) return "ends with status " + std::to_string(WEXITSTATUS(status));
+  if (WTERMSIG(status) == SIGALRM) return "hangs";
+  return std::string("crashes (") + strsignal(WTERMSIG(status)) + ")";
+}
+
 // Runs `work` in a child process and answers what it wrote, or how it ended.
 bool InChild(const std::function<std::string()>& work, double seconds, std::string& data, std::string& ending) {
   int fds[2];
@@ -558,9 +565,7 @@ bool InChild(const std::function<std::string()>& work, double seconds, std::stri
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-  if (WIFSIGNALED(status))
-    ending = WTERMSIG(status) == SIGALRM ? "hangs" : std::string("crashes (") + strsignal(WTERMSIG(status)) + ")";
-  else ending = "ends with status " + std::to_string(WEXITSTATUS(status));
+  ending = Ending(status);
   return false;
 }
 
@@ -673,7 +678,11 @@ Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const st
   Expansion e;
   Engine::LogCapture log;
   e.replayed = replay || state.Int(PrefsManager::FIRST_KEY) != 1;
-  if (e.replayed ? !Replay(options.scene, path) : !Restore(options.scene, state)) {
+  // Reaching the state may hang as an action may; the actions' processes keep their own time.
+  alarm(static_cast<unsigned>(std::ceil(options.actionSeconds * static_cast<double>(path.size() + 1))));
+  const bool reached = e.replayed ? Replay(options.scene, path) : Restore(options.scene, state);
+  alarm(0);
+  if (!reached) {
     e.problem =
         (e.replayed ? "a new game" : "Continue") + std::string(" does not load the room scene ") + options.scene;
     return e;
@@ -962,10 +971,9 @@ class Graph {
         Expansion e = Expansion::Read(reader);
         if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) || !reader.Ok()) {
           nodes[static_cast<std::size_t>(id)].expanded = true;
-          Find("restore",
-               WIFSIGNALED(status) ? std::string("Continue crashes (") + strsignal(WTERMSIG(status)) + ")"
-                                   : "the state's process fails",
-               id);
+          const Node& node = nodes[static_cast<std::size_t>(id)];
+          const bool played = node.replay || node.state.Int(PrefsManager::FIRST_KEY) != 1;
+          Find("restore", std::string(played ? "a new game played to it " : "Continue ") + Ending(status), id);
           continue;
         }
         Take(id, e);
