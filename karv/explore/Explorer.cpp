@@ -234,11 +234,11 @@ std::string StoreDifference(const Snapshot& a, const Snapshot& b) {
 // ---- the game's objects
 
 template <class T>
-std::vector<T*> ComponentsInScenes() {
+std::vector<T*> ComponentsInScenes(bool includeInactive = false) {
   std::vector<T*> found;
   for (const auto& scene : Engine::World::Scenes())
     for (const auto& root : scene->Roots())
-      for (T* component : root->template GetComponentsInChildren<T>(false)) found.push_back(component);
+      for (T* component : root->template GetComponentsInChildren<T>(includeInactive)) found.push_back(component);
   return found;
 }
 
@@ -286,10 +286,8 @@ std::vector<std::string> Shown() {
   if (auto* v = FirstInScenes<ItemView>()) roots.push_back(v->Object());
   if (auto* v = FirstInScenes<ItemBox>()) roots.push_back(v->Object());
   std::set<const SceneObject*> markers;
-  for (const auto& scene : Engine::World::Scenes())
-    for (const auto& root : scene->Roots())
-      for (const ItemIcon* icon : root->GetComponentsInChildren<ItemIcon>(true))
-        if (icon->SelectionMarker()) markers.insert(icon->SelectionMarker());
+  for (const ItemIcon* icon : ComponentsInScenes<ItemIcon>(true))
+    if (icon->SelectionMarker()) markers.insert(icon->SelectionMarker());
   for (const SceneObject* root : roots)
     if (root && root->ActiveInHierarchy()) Describe(*root, markers, lines);
   // The order of siblings is no part of what is seen.
@@ -692,12 +690,11 @@ Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const st
   e.restored = Capture(model);
   e.restored.previous = state.previous;
   e.shown = Shown();
-  for (const auto& scene : Engine::World::Scenes())
-    for (const auto& root : scene->Roots())
-      if (Hint* hint = root->GetComponentInChildren<Hint>(true); hint && !e.hintWindow) {
-        e.hintWindow = true;
-        e.hint = hint->GetHint().name;
-      }
+  // The hint window keeps its object inactive while closed.
+  if (const auto hints = ComponentsInScenes<Hint>(true); !hints.empty()) {
+    e.hintWindow = true;
+    e.hint = hints.front()->GetHint().name;
+  }
   for (const ItemData& item : model.roomConfiguration.itemData)
     if (model.GetNumber(item.name) < 0)
       e.negative.push_back(item.name + " " + std::to_string(model.GetNumber(item.name)));

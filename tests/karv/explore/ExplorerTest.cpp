@@ -1,6 +1,7 @@
 // The explorer on whole rooms, through the games' own command line: the test room can be left from
 // every state it reaches; the trap room's cabinet, which uses the key up too early, is named as the
-// step that loses the way out, and the commands given with it replay to that state in the game.
+// step that loses the way out, and the commands given with it replay to that state in the game; its
+// mat's tap, which shows a message the room lacks, is named too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -72,6 +73,9 @@ TEST(Explorer, NamesTheStepThatTrapsThePlayerWithCommandsThatReplayToIt) {
       "tap Canvas/Stage/RoomView/Hall/Cabinet/RoomRect";
   ASSERT_NE(run.output.find(trap), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("the hint for DoorOpened names nothing the player can still do"), std::string::npos);
+  EXPECT_NE(run.output.find("tap Canvas/Stage/RoomView/Hall/Mat/RoomRect: logs \"unknown message key: mat.dusty\""),
+            std::string::npos)
+      << run.output;
   const std::vector<std::string> script = ScriptOf(run.output, trap);
   ASSERT_FALSE(script.empty()) << run.output;
 

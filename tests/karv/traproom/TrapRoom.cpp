@@ -31,6 +31,8 @@ void FaceHall::Init(Karv::RoomModel& roomModel) {
       },
       true);
   RegisterAsItem(NMHall::key, Items::Key, Flags::GetItemKey, roomModel);
+  // The second fault, on purpose: a message key the room's texts lack.
+  AddOnClick(NMHall::mat, [model] { model->ShowMessage(UNKNOWN_MESSAGE_KEY); });
   Bind(NMHall::cabinet, Karv::FlagNode::Not(Flags::CabinetOpened), roomModel);
   Bind(NMHall::cabinetOpened, Flags::CabinetOpened, roomModel);
   RegisterAsItem(NMHall::coin, Items::Coin, Flags::GetItemCoin, roomModel);

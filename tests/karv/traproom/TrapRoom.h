@@ -3,7 +3,8 @@
 //
 // Its fault, on purpose: the cabinet uses the key up one step too early (the key's last use is the
 // door's), so a player who opens the cabinet, as the hints advise, can no longer get out; one who
-// goes to the door first escapes. The explorer is to name the tap on the cabinet.
+// goes to the door first escapes. The explorer is to name the tap on the cabinet. A second one: a
+// tap on the mat shows a message whose key the room's texts lack.
 #pragma once
 
 #include "engine/container/LifetimeScope.h"
@@ -15,6 +16,8 @@ namespace TrapRoom {
 KARV_NAMED_ENUM(Flags, First, GetItemKey, CabinetOpened, GetItemCoin, DoorOpened)
 KARV_NAMED_ENUM(Faces, Hall)
 KARV_NAMED_ENUM(Items, Key, Coin)
+
+constexpr const char* UNKNOWN_MESSAGE_KEY = "mat.dusty";
 
 // The room scene's container scope. Scene files name it <TrapRoomConfiguration/>.
 class Configuration : public Engine::LifetimeScope {
