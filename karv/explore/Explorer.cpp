@@ -903,10 +903,19 @@ class Graph {
       pid_t pid;
       int fd;
       int node;
+      int order;  // the how-manieth expansion
+      std::string data;
+    };
+    struct Finished {
+      int node;
+      int status;
       std::string data;
     };
     std::vector<Running> running;
-    int expandedCount = 0;
+    // Expansions are taken in the order they were started, whichever process ends first, so that
+    // states are numbered, first reached and reported alike on every run and for any number of jobs.
+    std::map<int, Finished> finished;
+    int expandedCount = 0, taken = 0;
     while (!queue.empty() || !running.empty()) {
       while (static_cast<int>(running.size()) < jobs && !queue.empty()) {
         if (options.maxStates > 0 && expandedCount >= options.maxStates) {
@@ -938,7 +947,7 @@ class Graph {
           result.problem = "cannot fork";
           return result;
         }
-        running.push_back({pid, fds[0], id, {}});
+        running.push_back({pid, fds[0], id, expandedCount - 1, {}});
       }
       if (running.empty()) break;
       std::vector<pollfd> polls;
@@ -961,19 +970,24 @@ class Graph {
         int status = 0;
         while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        const int id = r.node;
-        const std::string data = std::move(r.data);
+        finished.emplace(r.order, Finished{r.node, status, std::move(r.data)});
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-        Reader reader(data);
-        Expansion e = Expansion::Read(reader);
-        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) || !reader.Ok()) {
-          nodes[static_cast<std::size_t>(id)].expanded = true;
-          const Node& node = nodes[static_cast<std::size_t>(id)];
+      }
+      for (auto next = finished.find(taken); next != finished.end(); next = finished.find(taken)) {
+        const Finished done = std::move(next->second);
+        finished.erase(next);
+        ++taken;
+        Reader reader(done.data);
+        const Expansion e = Expansion::Read(reader);
+        if (!(WIFEXITED(done.status) && WEXITSTATUS(done.status) == 0) || !reader.Ok()) {
+          Node& node = nodes[static_cast<std::size_t>(done.node)];
+          node.expanded = true;
           const bool played = node.replay || node.state.Int(PrefsManager::FIRST_KEY) != 1;
-          Find("restore", std::string(played ? "a new game played to it " : "Continue ") + Ending(status), id);
+          Find("restore", std::string(played ? "a new game played to it " : "Continue ") + Ending(done.status),
+               done.node);
           continue;
         }
-        Take(id, e);
+        Take(done.node, e);
       }
     }
     Judge();

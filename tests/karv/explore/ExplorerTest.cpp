@@ -57,9 +57,10 @@ TEST(Explorer, EveryStateOfTheTestRoomCanStillEscape) {
   EXPECT_GE(f.waysOut, 1);
   EXPECT_EQ(f.trapped, 0);
   EXPECT_NE(run.output.find("every state can still escape"), std::string::npos) << run.output;
-  // The same figures whatever the number of processes.
+  // The same exploration whatever the number of processes.
   const ProcessResult alone = RunProcess({TESTROOM_ESCAPE, "--explore", "--jobs", "1"}, ENVIRONMENT);
   EXPECT_EQ(FiguresOf(alone.output).states, f.states) << alone.output;
+  EXPECT_EQ(FiguresOf(alone.output).actions, f.actions) << alone.output;
 }
 
 TEST(Explorer, NamesTheStepThatTrapsThePlayerWithCommandsThatReplayToIt) {
