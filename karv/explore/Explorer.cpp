@@ -698,6 +698,8 @@ Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const st
   for (const ItemData& item : model.roomConfiguration.itemData)
     if (model.GetNumber(item.name) < 0)
       e.negative.push_back(item.name + " " + std::to_string(model.GetNumber(item.name)));
+  // Below zero a count can go on falling without end: the fault is said, and play stops there.
+  if (!e.negative.empty()) return e;
   e.actions = Actions();
 
   for (const Action& action : e.actions)
@@ -718,6 +720,7 @@ struct Node {
   std::vector<std::string> escapeFlags;
   std::string hint;
   bool expanded = false;
+  bool stopped = false;  // a count below zero: not played on, and not judged
   // Continue brings it back otherwise: it is expanded once more as reached by play, for the player
   // who does not restart.
   bool replay = false;
@@ -827,6 +830,7 @@ class Graph {
     for (const auto& fault : e.faults) Find("continue-log", how + " logs: " + fault, id);
     if (e.hintWindow && e.hint.empty()) Find("no-hint", "no hint entry applies", id);
     for (const auto& count : e.negative) Find("negative", "an item count below zero: " + count, id);
+    node.stopped = !e.negative.empty();
     TakeActions(id, e);
   }
 
@@ -1028,7 +1032,7 @@ class Graph {
     for (std::size_t i = 0; i < count; ++i) goals[i] = nodes[i].escapes;
     const std::vector<bool> escapes = Reaching(goals, back);
     for (std::size_t i = 0; i < count; ++i) {
-      if (escapes[i]) continue;
+      if (escapes[i] || nodes[i].stopped) continue;
       ++result.trapped;
       const int parent = nodes[i].parent;
       // The first trapped state of its line: the step that lost the way out.
@@ -1053,7 +1057,7 @@ class Graph {
     }
     for (std::size_t i = 0; i < count; ++i) {
       const std::string& flag = nodes[i].hint;
-      if (!flag.empty() && !settable[flag][i])
+      if (!flag.empty() && !nodes[i].stopped && !settable[flag][i])
         Find("hint:" + flag, "the hint for " + flag + " names nothing the player can still do", static_cast<int>(i));
     }
   }

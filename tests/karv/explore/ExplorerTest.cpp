@@ -1,7 +1,8 @@
 // The explorer on whole rooms, through the games' own command line: the test room can be left from
 // every state it reaches; the trap room's cabinet, which uses the key up too early, is named as the
 // step that loses the way out, and the commands given with it replay to that state in the game; its
-// mat's tap, which shows a message the room lacks, is named too.
+// mat's tap, which shows a message the room lacks, is named too, and the count its slot takes below
+// zero.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -77,6 +78,7 @@ TEST(Explorer, NamesTheStepThatTrapsThePlayerWithCommandsThatReplayToIt) {
   EXPECT_NE(run.output.find("tap Canvas/Stage/RoomView/Hall/Mat/RoomRect: logs \"unknown message key: mat.dusty\""),
             std::string::npos)
       << run.output;
+  EXPECT_NE(run.output.find("an item count below zero: Coin -1"), std::string::npos) << run.output;
   const std::vector<std::string> script = ScriptOf(run.output, trap);
   ASSERT_FALSE(script.empty()) << run.output;
 

@@ -33,6 +33,10 @@ void FaceHall::Init(Karv::RoomModel& roomModel) {
   RegisterAsItem(NMHall::key, Items::Key, Flags::GetItemKey, roomModel);
   // The second fault, on purpose: a message key the room's texts lack.
   AddOnClick(NMHall::mat, [model] { model->ShowMessage(UNKNOWN_MESSAGE_KEY); });
+  // The third: the slot takes a coin whenever one was found, held or not.
+  AddOnClick(NMHall::slot, [model] {
+    if (model->GetFlag(Flags::GetItemCoin)) model->UseItem(Items::Coin);
+  });
   Bind(NMHall::cabinet, Karv::FlagNode::Not(Flags::CabinetOpened), roomModel);
   Bind(NMHall::cabinetOpened, Flags::CabinetOpened, roomModel);
   RegisterAsItem(NMHall::coin, Items::Coin, Flags::GetItemCoin, roomModel);

@@ -3,8 +3,9 @@
 //
 // Its fault, on purpose: the cabinet uses the key up one step too early (the key's last use is the
 // door's), so a player who opens the cabinet, as the hints advise, can no longer get out; one who
-// goes to the door first escapes. The explorer is to name the tap on the cabinet. A second one: a
-// tap on the mat shows a message whose key the room's texts lack.
+// goes to the door first escapes. The explorer is to name the tap on the cabinet. Two more: a tap on
+// the mat shows a message whose key the room's texts lack, and the slot on the wall takes a coin
+// whenever one was found, so that a second tap leaves the count below zero.
 #pragma once
 
 #include "engine/container/LifetimeScope.h"
