@@ -36,7 +36,11 @@ void SequenceInputChecker::AddSoundedClick(const std::string& targetName, float 
 void SequenceInputChecker::AddButton(const std::string& targetName, int symbol, float extent,
                                      const std::string& sound) {
   AddSoundedClick(targetName, extent, sound, [this, symbol] { Input(symbol); });
-  if (Engine::SceneObject* at = FindObject(targetName)) symbolButtons.emplace(symbol, at);
+  NameButton(symbol, FindObject(targetName));
+}
+
+void SequenceInputChecker::NameButton(int symbol, Engine::SceneObject* button) {
+  if (button) symbolButtons.emplace(symbol, button);
 }
 
 std::vector<Engine::SceneObject*> SequenceInputChecker::TapsToEnter(const std::vector<int>& code) const {

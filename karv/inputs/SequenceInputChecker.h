@@ -27,6 +27,10 @@ class SequenceInputChecker : public InputChecker {
   // the check is skipped.
   bool isCheckBeforeInput = true;
 
+  // Names the button of `symbol` for TapsToEnter when the lock's content wires its buttons itself (its
+  // tap calls Input(symbol)); AddButton names its own. The first button named for a symbol counts.
+  void NameButton(int symbol, Engine::SceneObject* button);
+
   // The button of each symbol of the code, in order.
   std::vector<Engine::SceneObject*> TapsToEnter(const std::vector<int>& code) const override;
   // The key with its first symbol replaced by another symbol that has a button.

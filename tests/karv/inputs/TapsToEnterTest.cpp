@@ -61,6 +61,17 @@ TEST_F(TapsToEnter, TheKeyOpensEachKindOfLockAndTheRefusedCodeDoesNot) {
   }
 }
 
+// A content that wires a button itself names it; the first name of a symbol stays.
+TEST_F(TapsToEnter, AButtonTheContentWiresItselfIsNamed) {
+  Engine::SceneObject* key0 = Engine::Headless::Find(std::string(PANEL) + "Keypad/Key0");
+  Engine::SceneObject* undo = Engine::Headless::Find(std::string(PANEL) + "Keypad/Undo");
+  ASSERT_TRUE(key0 && undo);
+  EXPECT_TRUE(panel->keypad->TapsToEnter({7}).empty());
+  panel->keypad->NameButton(7, undo);
+  panel->keypad->NameButton(0, undo);
+  EXPECT_EQ(panel->keypad->TapsToEnter({7, 0}), (std::vector<Engine::SceneObject*>{undo, key0}));
+}
+
 TEST_F(TapsToEnter, ACodeTheControlsCannotShowHasNoTaps) {
   // A tile of three states cannot show a fourth; a keypad has no key for symbol 7.
   EXPECT_TRUE(panel->tiles->TapsToEnter({1, 2, 9}).empty());
