@@ -665,6 +665,8 @@ bool Replay(const std::string& scene, const std::vector<Action>& path) {
   Settle(never);
   std::string previous;
   for (const Action& action : path) {
+    // Every action was first played on a restored state, where nothing is selected.
+    if (RoomModel* model = LoadedRoomModel()) model->itemSelected.SetValue("");
     Play(action, previous);
     if (RoomModel* model = LoadedRoomModel()) previous = model->currentFace.GetValue();
     else return false;
