@@ -35,6 +35,7 @@
 #include "engine/window/Window.h"
 #include "engine/http/HttpClient.h"
 #include "karv/check/ContentCheck.h"
+#include "karv/explore/Explorer.h"
 #include "karv/settings/KarvSettingManager.h"
 #include "karv/settings/RoomIdentity.h"
 
@@ -164,7 +165,9 @@ int main(int argc, char** argv) {
     return Fail("this build carries no room: the room's library declares none (Karv::RoomIdentityRegistration)");
   if (const std::string problems = identity->Problems(); !problems.empty())
     return Fail("the room's identity cannot be used:\n" + problems);
-  Preferences::Open(Preferences::DefaultPath(identity->DataFolderFor(PROGRAM), options.dataDir));
+  // The explorer plays on a store of its own in memory: the player's saved game is not touched.
+  if (options.explore) Preferences::OpenInMemory();
+  else Preferences::Open(Preferences::DefaultPath(identity->DataFolderFor(PROGRAM), options.dataDir));
   if (options.warpStep >= 0) {
     // The player's own saved game is replaced only where --data-dir says so.
     if (options.dataDir.empty()) Preferences::OpenInMemory();
@@ -174,7 +177,7 @@ int main(int argc, char** argv) {
   }
   // A termination signal from here on ends the game as a closed window does: through the way out
   // at the end, which saves the store.
-  QuitSignals::Install();
+  if (!options.explore) QuitSignals::Install();
   identity->HandToPlatform();
 
   // A window sets the screen to its own size when it opens.
@@ -189,6 +192,13 @@ int main(int argc, char** argv) {
     error = "cannot write " + file;
     return false;
   };
+
+  if (options.explore) {
+    Karv::ExplorerOptions explore;
+    explore.jobs = options.jobs;
+    explore.maxStates = options.maxStates;
+    ExitNow(Karv::Explorer::Report(explore, std::cout));
+  }
 
   std::unique_ptr<Window> window;
   if (!options.headless) {

@@ -61,6 +61,9 @@ std::string Usage(const std::string& program) {
          "       " +
          program +
          " --check-content [--assets DIR]\n"
+         "       " +
+         program +
+         " --explore [--jobs N] [--max-states N] [--assets DIR]\n"
          "  --headless      no window and no sound device; the stage is 720x1280 unless --size says otherwise\n"
          "  --script FILE   play the driver commands in FILE, then exit (non-zero if one failed)\n"
          "  --drive         read driver commands from standard input\n"
@@ -73,7 +76,11 @@ std::string Usage(const std::string& program) {
          "  --record FILE   writes what the player does (taps, drags, back key, waits) as a driver script\n"
          "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
          "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n"
-         "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n";
+         "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n"
+         "  --explore       plays every state the room can reach from a new game (headless): its figures, then\n"
+         "                  each state that can no longer escape and every other fault, with status 1\n"
+         "  --jobs N        the explorer's processes at once (default: one per core)\n"
+         "  --max-states N  the explorer stops after N states (and then judges nothing)\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& problem) {
@@ -94,6 +101,16 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
       options.drive = true;
     } else if (arg == "--check-content") {
       options.checkContent = true;
+    } else if (arg == "--explore") {
+      options.explore = true;
+    } else if (arg == "--jobs" || arg == "--max-states") {
+      std::string number;
+      if (!value(number)) return false;
+      if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos) {
+        problem = arg + " wants a whole number, not " + number;
+        return false;
+      }
+      (arg == "--jobs" ? options.jobs : options.maxStates) = std::atoi(number.c_str());
     } else if (arg == "--script") {
       if (!value(options.scriptFile)) return false;
     } else if (arg == "--size") {
@@ -161,6 +178,15 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
     problem = "--warp starts the room itself: it takes no --scene";
     return false;
   }
+  if (options.explore && (options.warpStep >= 0 || !options.recordFile.empty())) {
+    problem = "--explore plays the room itself: it takes no --warp or --record";
+    return false;
+  }
+  if (options.explore && (options.checkContent || options.drive || !options.scriptFile.empty())) {
+    problem = "--explore plays the room itself: it takes no --check-content, --script or --drive";
+    return false;
+  }
+  if (options.explore) options.headless = true;
   if (options.drive && !options.scriptFile.empty()) {
     problem = "--script and --drive exclude each other";
     return false;

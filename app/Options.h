@@ -7,6 +7,9 @@ struct AppOptions {
   bool headless = false;
   bool drive = false;         // driver commands from standard input
   bool checkContent = false;  // run the room's content check instead of the game
+  bool explore = false;       // run the explorer over every reachable state instead of the game
+  int jobs = 0;               // the explorer's processes at once (0: one per core)
+  int maxStates = 0;          // the explorer stops after this many states (0: none)
   std::string scriptFile;     // driver commands from a file
   int width = 0, height = 0;  // 0: 720x1280 headless, fitted to the display in a window
   std::string dataDir;        // folder of the preferences ("" = the user's data folder)

@@ -19,7 +19,9 @@
 #   - NAME_assets: the assembled asset folder;
 #   - NAME_escape: the game, app/'s main with the room's library; the room's identity (see
 #     karv/settings/RoomIdentity.h) names what the player sees of it;
-#   - with tests, the ctest content_check_NAME: the game's --check-content on its assembled folder.
+#   - with tests, the ctest content_check_NAME: the game's --check-content on its assembled folder;
+#     and the ctest explore_NAME: the game's --explore (every reachable state can still escape), run
+#     for the rooms listed in KARV_EXPLORE_ROOMS and disabled for the others.
 # The room named by KARV_ROOM is the build's game: its executable goes to app/ and its assets to
 # assets/ in the build folder. Any other room keeps both in its own build folder, side by side, so
 # that each executable finds its own assets beside it.
@@ -153,6 +155,14 @@ function(karv_room)
     # The content check, as a game maker runs it: nothing may be reported.
     add_test(NAME content_check_${ROOM_NAME} COMMAND ${exe} --check-content --assets ${assets_dir})
     set_tests_properties(content_check_${ROOM_NAME} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    # The explorer, on every core: a room that can be left from every state it reaches.
+    add_test(NAME explore_${ROOM_NAME} COMMAND ${exe} --explore --assets ${assets_dir})
+    set(unexplored TRUE)
+    if(ROOM_NAME IN_LIST KARV_EXPLORE_ROOMS)
+      set(unexplored FALSE)
+    endif()
+    set_tests_properties(explore_${ROOM_NAME} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" DISABLED ${unexplored}
+                                                         TIMEOUT 600)
   endif()
 endfunction()
 

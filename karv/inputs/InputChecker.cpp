@@ -50,4 +50,22 @@ std::vector<int> InputChecker::Values() const {
 
 ENGINE_REGISTER_COMPONENT(InputChecker);
 
+std::vector<Engine::SceneObject*> InputChecker::TapsToEnter(const std::vector<int>&) const { return {}; }
+
+std::vector<int> InputChecker::RefusedCode() const { return KeyTurnedOn(0); }
+
+int InputChecker::StepsTo(int from, int to, int stateCount) {
+  if (stateCount <= 0) return to >= from ? to - from : -1;
+  if (to < 0 || to >= stateCount) return -1;
+  return ((to - from) % stateCount + stateCount) % stateCount;
+}
+
+std::vector<int> InputChecker::KeyTurnedOn(int stateCount) const {
+  std::vector<int> code = key;
+  if (code.empty()) return code;
+  code[0] = stateCount > 0 ? (code[0] + 1) % stateCount : code[0] + 1;
+  if (code == key) return {};  // a wheel of one state
+  return code;
+}
+
 }  // namespace Karv

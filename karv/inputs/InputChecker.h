@@ -45,6 +45,14 @@ class InputChecker : public RoomClip {
   // The values of the units, in order.
   std::vector<int> Values() const;
 
+  // For tools that play every lock (the explorer): the objects to tap, in order, to enter `code`
+  // from what the lock holds now, the enter button last when the lock has one; empty when this lock
+  // cannot say (its controls are its own) or cannot show the code.
+  virtual std::vector<Engine::SceneObject*> TapsToEnter(const std::vector<int>& code) const;
+  // A code of the key's length that the lock refuses, or empty when every code it can be given opens
+  // it. The base turns the first position on by one.
+  virtual std::vector<int> RefusedCode() const;
+
  protected:
   // Units live behind pointers: an observable can neither move nor be copied.
   std::vector<std::unique_ptr<Observable<int>>> units;
@@ -55,6 +63,11 @@ class InputChecker : public RoomClip {
   bool checkOnStateChanged = false;
 
   bool ConditionHolds() const { return !condition || condition(); }
+  // How many single steps forward take a unit of `stateCount` states (0: no wrapping) from `from` to
+  // `to`; -1 when none do.
+  static int StepsTo(int from, int to, int stateCount);
+  // The key with its first position one state on (wrapping at `stateCount` when it is above 0).
+  std::vector<int> KeyTurnedOn(int stateCount) const;
 };
 
 }  // namespace Karv

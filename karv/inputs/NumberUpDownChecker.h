@@ -15,6 +15,14 @@ class NumberUpDownChecker : public InputChecker {
   void Init(std::vector<int> key, int stateCount, F flag, RoomModel& roomModel, Condition condition = nullptr) {
     Init(std::move(key), stateCount, std::string(NameOf(flag)), roomModel, std::move(condition));
   }
+
+  // Each wheel's up button, as often as its digit needs.
+  std::vector<Engine::SceneObject*> TapsToEnter(const std::vector<int>& code) const override;
+  std::vector<int> RefusedCode() const override;
+
+ private:
+  int stateCount = 0;
+  std::vector<Engine::SceneObject*> upButtons;  // by unit; nullptr where a wheel is missing
 };
 
 }  // namespace Karv

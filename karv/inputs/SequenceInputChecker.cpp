@@ -36,6 +36,32 @@ void SequenceInputChecker::AddSoundedClick(const std::string& targetName, float 
 void SequenceInputChecker::AddButton(const std::string& targetName, int symbol, float extent,
                                      const std::string& sound) {
   AddSoundedClick(targetName, extent, sound, [this, symbol] { Input(symbol); });
+  NameButton(symbol, FindObject(targetName));
+}
+
+void SequenceInputChecker::NameButton(int symbol, Engine::SceneObject* button) {
+  if (button) symbolButtons.emplace(symbol, button);
+}
+
+std::vector<Engine::SceneObject*> SequenceInputChecker::TapsToEnter(const std::vector<int>& code) const {
+  std::vector<Engine::SceneObject*> taps;
+  for (int symbol : code) {
+    auto it = symbolButtons.find(symbol);
+    if (it == symbolButtons.end()) return {};
+    taps.push_back(it->second);
+  }
+  return taps;
+}
+
+std::vector<int> SequenceInputChecker::RefusedCode() const {
+  std::vector<int> code = key;
+  if (code.empty()) return code;
+  for (const auto& [symbol, button] : symbolButtons)
+    if (symbol != key.front()) {
+      code.front() = symbol;
+      return code;
+    }
+  return {};
 }
 
 ENGINE_REGISTER_COMPONENT(SequenceInputChecker);

@@ -2,6 +2,8 @@
 // after every press. No counting and no failure: a wrong press simply slides out of the window.
 #pragma once
 
+#include <map>
+
 #include "karv/inputs/InputChecker.h"
 
 namespace Karv {
@@ -25,10 +27,22 @@ class SequenceInputChecker : public InputChecker {
   // the check is skipped.
   bool isCheckBeforeInput = true;
 
+  // Names the button of `symbol` for TapsToEnter when the lock's content wires its buttons itself (its
+  // tap calls Input(symbol)); AddButton names its own. The first button named for a symbol counts.
+  void NameButton(int symbol, Engine::SceneObject* button);
+
+  // The button of each symbol of the code, in order.
+  std::vector<Engine::SceneObject*> TapsToEnter(const std::vector<int>& code) const override;
+  // The key with its first symbol replaced by another symbol that has a button.
+  std::vector<int> RefusedCode() const override;
+
  protected:
   // Taps that play `sound` (unless "") before running `action`.
   void AddSoundedClick(const std::string& targetName, float extent, const std::string& sound,
                        std::function<void()> action);
+
+ private:
+  std::map<int, Engine::SceneObject*> symbolButtons;  // the first button of each symbol
 };
 
 }  // namespace Karv

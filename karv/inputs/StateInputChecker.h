@@ -25,8 +25,15 @@ class StateInputChecker : public InputChecker {
 
   int AddButtonCount() const { return addButtonCount; }
 
+  // Each bound button tapped as often as its unit needs to reach the code's state, then the enter
+  // button (when there is one).
+  std::vector<Engine::SceneObject*> TapsToEnter(const std::vector<int>& code) const override;
+  std::vector<int> RefusedCode() const override;
+
  private:
   int addButtonCount = 0;
+  std::vector<StateInputButton*> buttons;  // by unit
+  Engine::SceneObject* enterButton = nullptr;
 };
 
 }  // namespace Karv

@@ -110,6 +110,33 @@ TEST(AppOptions, WarpTakesAStepNumberAndStartsTheRoomItself) {
   }
 }
 
+TEST(AppOptions, TheExplorerRunsHeadlessWithItsJobsAndPlaysNoScript) {
+  AppOptions options;
+  std::string problem;
+  ASSERT_TRUE(Parse({"--explore", "--jobs", "3", "--max-states", "200"}, options, problem)) << problem;
+  EXPECT_TRUE(options.explore);
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.jobs, 3);
+  EXPECT_EQ(options.maxStates, 200);
+  const struct {
+    std::vector<std::string> args;
+    const char* problem;
+  } refused[] = {
+      {{"--explore", "--jobs", "-1"}, "--jobs wants a whole number, not -1"},
+      {{"--explore", "--max-states", "many"}, "--max-states wants a whole number, not many"},
+      {{"--explore", "--jobs"}, "--jobs needs a value"},
+      {{"--explore", "--drive"}, "--explore plays the room itself: it takes no --check-content, --script or --drive"},
+      {{"--check-content", "--explore"},
+       "--explore plays the room itself: it takes no --check-content, --script or --drive"},
+      {{"--explore", "--warp", "3"}, "--explore plays the room itself: it takes no --warp or --record"},
+  };
+  for (const auto& c : refused) {
+    AppOptions other;
+    EXPECT_FALSE(Parse(c.args, other, problem)) << c.problem;
+    EXPECT_EQ(problem, c.problem);
+  }
+}
+
 // Every room's game has the same command line under its own name.
 TEST(AppOptions, TheUsageNamesTheRoomsGame) {
   const std::string usage = Usage("lab_escape");

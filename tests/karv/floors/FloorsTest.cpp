@@ -34,6 +34,7 @@ const std::vector<std::string> FLOORS = {
     "screens",   // the title and end screens
     "scenes",    // the scene flow: the manager set, the room scene's container and controller
     "check",     // the content check, which loads every face of a room
+    "explore",   // the explorer, which plays the whole room from a fresh start
 };
 
 struct Include {

@@ -1,6 +1,9 @@
 #include "tests/karv/testroom/TestRoomViews.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "karv/inputs/StateInputChecker.h"
+#include "karv/room/RoomView.h"
 #include "karv/scenes/ContainerConfiguration.h"
 #include "karv/state/RoomModel.h"
 #include "tests/karv/testroom/TestRoom.h"
@@ -16,7 +19,13 @@ void FrontFace::Init(Karv::RoomModel& roomModel) {
   Bind("BoxOpened", Flags::BoxOpened, roomModel);
   AddOnClick("Box", [model] { model->SetFlag(Flags::BoxOpened); });
   RegisterAsItem("BoxOpened/Key", Items::Key, Flags::GetItemKey, roomModel, nullptr, "", KEY_EXTENT);
-  AddOnClick("Door", [model] { model->ShowInputView(InputViews::DoorLock); });
+  // Locked, the door opens its lock; unlocked, the player walks out.
+  AddOnClick("Door", [this, model] {
+    if (!model->GetFlag(Flags::DoorUnlocked)) return model->ShowInputView(InputViews::DoorLock);
+    model->SetFlag(Flags::DoorOpened);
+    Engine::SceneObject* parent = Object()->Parent();
+    if (auto* view = parent ? parent->GetComponent<Karv::RoomView>() : nullptr) view->Escape(*model);
+  });
 }
 
 void BackFace::Init(Karv::RoomModel& roomModel) {
@@ -29,6 +38,14 @@ void BackFace::Init(Karv::RoomModel& roomModel) {
 void DoorLockContent::Init(Karv::RoomModel& roomModel) {
   highFPS = true;
   model = &roomModel;
+  Karv::RoomModel* m = model;
+  if (auto* tiles = Find<Karv::StateInputChecker>("Tiles")) {
+    tiles->Init(DOOR_CODE, Flags::DoorUnlocked, roomModel, [m] { return m->GetFlag(Flags::LampMade); });
+    tiles->AddButton("Tile0", DOOR_TILE_STATES);
+    tiles->AddButton("Tile1", DOOR_TILE_STATES);
+    tiles->AddEnterButton();
+  }
+  roomModel.SubscribeFlag(this, Flags::DoorUnlocked, [this] { PlayInputViewAccepted(nullptr, *model); });
 }
 
 void RoomScope::Configure(Engine::Container& builder) {

@@ -4,15 +4,19 @@
 // headless stage.
 //
 //   Front: Box (its lid drawn over it) opens into BoxOpened, whose Key is picked up (within 24 units
-//          around it); Door opens the lock DoorLock. Left and right lead to Back, up to the close-up BoxZoom.
+//          around it); Door opens the lock DoorLock, and once it is unlocked lets the player out
+//          (DoorOpened, the room view's escape). Left and right lead to Back, up to the close-up BoxZoom.
 //   Back:  Coin (picked up within 20 units around it); left and right lead to Front, up to BoxZoom.
 //   BoxZoom: a close-up reachable from both; back returns to where the player came from, a tap on
 //          its background shows "box.locked".
 //   InputView: the window of DoorLock (high frame rate) and of Spare, a plain panel (low rate).
+//          DoorLock's two letter tiles read DOOR_CODE ("B", "C") at its enter button once the lamp is
+//          made (LampMade): the door is unlocked and the window closes.
 //   Overlays/Dark: an overlay over every face, hidden at first.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "karv/views/RoomClip.h"
 #include "karv/room/RoomFace.h"
@@ -21,6 +25,8 @@
 namespace TestRoom {
 
 constexpr const char* BOX_ZOOM = "BoxZoom";
+inline const std::vector<int> DOOR_CODE = {1, 2};
+constexpr int DOOR_TILE_STATES = 3;
 constexpr float COIN_EXTENT = 20;
 // The key's picture is 80 x 40: its region reaches the smallest tap target a finger hits (88).
 constexpr float KEY_EXTENT = 24;
