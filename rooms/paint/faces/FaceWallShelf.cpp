@@ -16,15 +16,13 @@ void FaceWallShelf::Init(Karv::RoomModel& roomModel) {
   model = &roomModel;
   back = Faces::Closet;
 
-  bucket.Wire(roomModel, InputViews::BucketInput, Flags::BucketInputUnlocked, {}, [this] { Open(bucket); });
-  palette.Wire(roomModel, InputViews::PaletteInput, Flags::PaletteInputUnlocked, {Items::PaletteWashed},
-               [this] { Open(palette); });
+  bucket.Wire(roomModel, InputViews::BucketInput, Flags::BucketInputUnlocked);
+  palette.Wire(roomModel, InputViews::PaletteInput, Flags::PaletteInputUnlocked, {Items::PaletteWashed});
   brush.Wire(roomModel, InputViews::BrushInput, Flags::BrushInputUnlocked, {Items::BrushHint},
              [this] { OpenBrushBox(); });
   // The inner box sits inside the open brush box, which stays open around it.
   inner.Wire(roomModel, InputViews::ColorWaterInput2, Flags::ColorWaterInput2Unlocked);
-  stencil.Wire(roomModel, InputViews::StencilInput, Flags::StencilInputUnlocked, {Items::Stencil, Items::StencilHint},
-               [this] { Open(stencil); });
+  stencil.Wire(roomModel, InputViews::StencilInput, Flags::StencilInputUnlocked, {Items::Stencil, Items::StencilHint});
 
   RegisterAsItem(Paths::redPaint, Items::RedPaint, Flags::GetItemRedPaint, roomModel, nullptr, "", NEAR_EXTENT);
   RegisterAsItem(Paths::temperaturePaint, Items::TemperaturePaint, Flags::GetItemTemperaturePaint, roomModel, nullptr,
@@ -37,26 +35,25 @@ void FaceWallShelf::Init(Karv::RoomModel& roomModel) {
   RegisterAsItem(Paths::crayons, Items::Crayons, Flags::GetItemCrayons, roomModel, nullptr, "", NEAR_EXTENT);
 }
 
-void FaceWallShelf::OnShow() { CloseShelf(); }
-
-void FaceWallShelf::Open(const LockBox& box) {
-  CloseShelf();
-  box.Open();
+void FaceWallShelf::OnShow() {
+  // Every box whose lock is open stands open, as it was left, so that the shelf looks the same after
+  // Continue as before it; the boxes sit side by side and do not hide each other.
+  bucket.Restore();
+  palette.Restore();
+  brush.Restore();
+  RestoreInnerBox();
+  stencil.Restore();
 }
 
-void FaceWallShelf::CloseShelf() {
-  bucket.Close();
-  palette.Close();
-  brush.Close();
-  CloseInnerBox();
-  stencil.Close();
+void FaceWallShelf::RestoreInnerBox() {
+  if (model->GetFlag(Flags::ColorWaterInput2Unlocked)) inner.Restore();
+  else CloseInnerBox();
 }
 
 void FaceWallShelf::CloseInnerBox() { inner.Close(model->GetFlag(Flags::GetItemDrawerKeyStained)); }
 
 void FaceWallShelf::OpenBrushBox() {
-  CloseShelf();
-  CloseInnerBox();
+  RestoreInnerBox();
   brush.Open();
 }
 

@@ -1,6 +1,6 @@
 // The wall shelf above the closet wall's plank: four lock boxes (bucket, palette, brush, stencil) and,
-// inside the brush box, a smaller box with a lock of its own. One box stands open at a time, and every
-// box is shut again whenever the shelf is shown.
+// inside the brush box, a smaller box with a lock of its own. A box stands open once its lock is open,
+// whenever the shelf is shown.
 #pragma once
 
 #include "karv/room/RoomFace.h"
@@ -18,9 +18,8 @@ class FaceWallShelf : public Karv::RoomFace {
  private:
   using Paths = NMWallShelf;
 
-  // Closes every other box first.
-  void Open(const LockBox& box);
-  void CloseShelf();
+  void RestoreInnerBox();
+  // The inner box shut; its front takes taps only once the key lying before it is gone.
   void CloseInnerBox();
   void OpenBrushBox();
 

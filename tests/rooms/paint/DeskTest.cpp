@@ -190,9 +190,8 @@ TEST_F(PaintDesk, EachColouredWaterLockOpensOnlyOnceItsWaterIsColoured) {
     if (c.lock == InputViews::ColorWaterInput1) {
       EnterDeskZoom();
     } else {
+      // The brush box stands open: its lock was opened before.
       model->MoveFace(Faces::WallShelf);
-      stage.RunFor(0.3);
-      Tap(SHELF + NMWallShelf::brushInputRect);
       stage.RunFor(0.3);
     }
     Tap(c.box);

@@ -262,7 +262,6 @@ const std::vector<Tour> TOURS = {
      {"tap Canvas/Stage/RoomButtons/LeftButton", "wait 0.3", "tap Canvas/Stage/RoomButtons/LeftButton", "wait 0.3",
       ROOM + "Closet/WallShelfRect", "wait 0.3"},
      {{"", "WallShelf"},
-      {ROOM + "WallShelf/BrushInputRect", "WallShelfBrushBox"},
       {Slot(2, "DrawerKeyStained"), "DrawerKeyStainedSelected"},
       {Slot(2, "DrawerKeyStained"), "DrawerKeyStained"}}},
     // High: the orange coat and sub-room with the pen taken; the switch not yet fitted, the panels
@@ -337,7 +336,6 @@ const std::vector<Tour> TOURS = {
       {LEFT, "WallExit"},
       {LEFT, "Closet"},
       {ROOM + "Closet/WallShelfRect", "WallShelf"},
-      {ROOM + "WallShelf/BrushInputRect", "WallShelfBrushBox"},
       {BACK, "ClosetThird"},
       {LEFT, "Desk"},
       {ROOM + "Desk/DeskRect", "DeskZoom"},

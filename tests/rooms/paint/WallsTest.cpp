@@ -213,14 +213,11 @@ TEST_F(Walls, TheBucketBoxOpensWithItsLockAndGivesTheRedPaint) {
   EXPECT_FALSE(stage.Tap(ROOM + "WallShelf/" + NMWallShelf::redPaint));
   EXPECT_EQ(model->GetItemCount(Items::RedPaint), 1);
 
-  // Shown again, the shelf is shut; the open lock's box now opens at a tap, without its view.
+  // Shown again, the shelf still has the box open, as a continued game shows it.
   TapButton("BackButton");
   TapOn(Faces::Closet, NMCloset::wallShelfRect);
-  EXPECT_FALSE(Active(Faces::WallShelf, NMWallShelf::bucketInputOpened));
-  EXPECT_TRUE(Active(Faces::WallShelf, NMWallShelf::bucketInputRect));
-  TapOn(Faces::WallShelf, NMWallShelf::bucketInputRect);
-  EXPECT_EQ(model->inputViewed.GetValue(), "");
   EXPECT_TRUE(Active(Faces::WallShelf, NMWallShelf::bucketInputOpened));
+  EXPECT_FALSE(Active(Faces::WallShelf, NMWallShelf::bucketInputRect));
 }
 
 TEST_F(Walls, LockedBoxesOfTheShelfOpenTheirOwnLocks) {
@@ -239,7 +236,7 @@ TEST_F(Walls, LockedBoxesOfTheShelfOpenTheirOwnLocks) {
   }
 }
 
-TEST_F(Walls, EachLockUsesUpItsCluesAndOnlyItsBoxStandsOpen) {
+TEST_F(Walls, EachLockUsesUpItsCluesAndItsBoxStandsOpenBesideTheOthers) {
   struct Lock {
     const char* rect;
     const char* opened;
@@ -265,7 +262,7 @@ TEST_F(Walls, EachLockUsesUpItsCluesAndOnlyItsBoxStandsOpen) {
        {{Items::BrushHint, Flags::GetItemBrushHint}}},
   };
   Show(Faces::WallShelf);
-  const char* openBefore = nullptr;
+  std::vector<const char*> openBefore;
   for (const Lock& lock : locks) {
     SCOPED_TRACE(lock.view);
     for (const auto& [item, flag] : lock.clues) model->GetItem(item, flag, "", true);
@@ -276,18 +273,16 @@ TEST_F(Walls, EachLockUsesUpItsCluesAndOnlyItsBoxStandsOpen) {
     stage.RunFor(1.05);
     EXPECT_EQ(model->inputViewed.GetValue(), "");
     EXPECT_TRUE(Active(Faces::WallShelf, lock.opened));
-    if (openBefore) {
-      EXPECT_FALSE(Active(Faces::WallShelf, openBefore));
-    }
-    openBefore = lock.opened;
+    for (const char* opened : openBefore) EXPECT_TRUE(Active(Faces::WallShelf, opened)) << opened;
+    openBefore.push_back(lock.opened);
   }
-  Shot("wall_shelf_brush_open");
-  TapOn(Faces::WallShelf, NMWallShelf::stencilInputRect);
-  Shot("wall_shelf_stencil_open");
+  Shot("wall_shelf_three_open");
+  // Shown again, every open lock's box stands open.
+  TapButton("BackButton");
+  TapOn(Faces::Closet, NMCloset::wallShelfRect);
+  for (const char* opened : openBefore) EXPECT_TRUE(Active(Faces::WallShelf, opened)) << opened;
   TapOn(Faces::WallShelf, NMWallShelf::crayons);
   EXPECT_EQ(model->GetItemCount(Items::Crayons), 1);
-  TapOn(Faces::WallShelf, NMWallShelf::paletteInputRect);
-  Shot("wall_shelf_palette_open");
   TapOn(Faces::WallShelf, NMWallShelf::temperaturePaint);
   EXPECT_EQ(model->GetItemCount(Items::TemperaturePaint), 1);
 }
@@ -306,8 +301,8 @@ TEST_F(Walls, AClueNeverPickedUpIsNotTakenAway) {
 
 TEST_F(Walls, TheInnerBoxOfTheBrushBoxWaitsForTheStainedKey) {
   model->SetFlag(Flags::BrushInputUnlocked, true, false);
+  // Its lock open, the brush box stands open whenever the shelf is shown.
   Show(Faces::WallShelf);
-  TapOn(Faces::WallShelf, NMWallShelf::brushInputRect);
   ASSERT_TRUE(Active(Faces::WallShelf, NMWallShelf::brushInputOpened));
   EXPECT_FALSE(Active(Faces::WallShelf, NMWallShelf::colorWaterInput2Rect));
 
@@ -328,12 +323,12 @@ TEST_F(Walls, TheInnerBoxOfTheBrushBoxWaitsForTheStainedKey) {
   TapOn(Faces::WallShelf, NMWallShelf::stencilHint);
   EXPECT_EQ(model->GetItemCount(Items::StencilHint), 1);
 
-  // Opening the brush box again shuts the inner one.
+  // Shown again, both boxes stand open as they were left.
   TapButton("BackButton");
   TapOn(Faces::Closet, NMCloset::wallShelfRect);
-  TapOn(Faces::WallShelf, NMWallShelf::brushInputRect);
-  EXPECT_FALSE(Active(Faces::WallShelf, NMWallShelf::colorWaterInput2Opened));
-  EXPECT_TRUE(Active(Faces::WallShelf, NMWallShelf::colorWaterInput2Rect));
+  EXPECT_TRUE(Active(Faces::WallShelf, NMWallShelf::brushInputOpened));
+  EXPECT_TRUE(Active(Faces::WallShelf, NMWallShelf::colorWaterInput2Opened));
+  EXPECT_FALSE(Active(Faces::WallShelf, NMWallShelf::colorWaterInput2Rect));
 }
 
 TEST_F(Walls, ObjectsFollowTheirFlags) {
