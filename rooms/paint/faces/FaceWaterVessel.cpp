@@ -98,8 +98,12 @@ Engine::SequencePtr FaceWaterVessel::Wash(const std::string& dipped, Engine::Ima
                         }
                       });
   if (washed) sequence->Append(Engine::Tweens::Fade(washed, 1, WASH_FADE_SECONDS));
-  return sequence->AppendInterval(SETTLE_SECONDS)->AppendCallback([self, washedFlag] {
+  return sequence->AppendInterval(SETTLE_SECONDS)->AppendCallback([self, dipped, washedImage, washedFlag] {
     if (self) {
+      // The washed thing is in the player's hands now: the vessel shows only its water, as it does
+      // whenever it is shown again (and after Continue).
+      BehaviourExtension::SetVisible(*self.Get(), dipped, false);
+      if (Engine::Image* image = washedImage.Get()) image->Object()->SetActive(false);
       self->roomModel->UpdateVisible(washedFlag);
       self->roomModel->ShowMessage(MessageKey::water_vessel_washed);
     }

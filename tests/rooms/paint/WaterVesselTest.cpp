@@ -166,6 +166,7 @@ TEST_F(WaterVessel, ThePaletteWashTurnsTheWaterRedAndUncoversTheRedWaterNote) {
   EXPECT_FALSE(Shown(VESSEL + NMWaterVessel::waterRed));
   stage.RunFor(1.1);
   EXPECT_TRUE(Shown(VESSEL + NMWaterVessel::waterRed));
+  EXPECT_FALSE(Shown(VESSEL + NMWaterVessel::paletteWashed)) << "washed, it is in the inventory";
   EXPECT_TRUE(Said(MessageKey::water_vessel_washed));
   EXPECT_FALSE(Karv::SceneController::IsFreezing());
 
@@ -232,7 +233,9 @@ TEST_F(WaterVessel, TheStainedKeyTurnsTheVesselAndTurnsTheWaterBlue) {
   EXPECT_FALSE(Shown(VESSEL + NMWaterVessel::waterBlue));
   stage.RunFor(2.0);
   EXPECT_TRUE(Shown(VESSEL + NMWaterVessel::waterBlue));
-  EXPECT_TRUE(Shown(VESSEL + NMWaterVessel::drawerKeyWashed));
+  // The clean key is in the inventory: the vessel holds only its water, as a continued game shows it.
+  EXPECT_FALSE(Shown(VESSEL + NMWaterVessel::drawerKeyWashed));
+  EXPECT_FALSE(Shown(VESSEL + NMWaterVessel::drawerKey));
   EXPECT_TRUE(Said(MessageKey::water_vessel_washed));
   EXPECT_FALSE(Karv::SceneController::IsFreezing());
 
