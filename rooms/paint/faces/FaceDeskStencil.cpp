@@ -65,10 +65,10 @@ void FaceDeskStencil::Init(Karv::RoomModel& model) {
   Bind(Paths::sprayRect, FlagNode::Not(Flags::GetItemWhiteSpray), model);
   Bind(Paths::stencilRect, FlagNode::Not(Flags::GetItemWhiteSpray), model);
 
-  // A sheet sprayed before the stencil was found was wiped as the player left the stand; one sprayed
-  // after is the clue and stays.
-  const int kept = model.GetCustom(CustomFlags::StencilSprayPainted);
-  SetPainted(model.GetFlag(Flags::StencilHintShown) ? PaintedOf(kept) : Painted{});
+  // The sheet as it was left: a sheet sprayed before the stencil was found is wiped as the player
+  // leaves the stand, one sprayed after is the clue and stays; a game ended on the stand in between
+  // continues with the sheet it had.
+  SetPainted(PaintedOf(model.GetCustom(CustomFlags::StencilSprayPainted)));
 }
 
 void FaceDeskStencil::OnShow() {
