@@ -26,6 +26,7 @@ void HistoryInput::Init(Karv::RoomModel& roomModel) {
     buttons[static_cast<std::size_t>(t)] = button;
     if (!button) continue;
     button->Init();
+    checker->NameButton(t, FindObject(path));
     AddOnClick(
         path,
         [this, button, t] {

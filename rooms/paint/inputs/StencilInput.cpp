@@ -25,6 +25,7 @@ void StencilInput::Init(Karv::RoomModel& roomModel) {
     stencilInputButtons[static_cast<std::size_t>(t)] = button;
     if (!button) continue;
     button->Init();
+    checker->NameButton(t, FindObject(path));
     AddOnClick(path, [this, button, t] {
       // A key counts once per attempt.
       if (button->isPushed()) return;
