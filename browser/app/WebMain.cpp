@@ -1,0 +1,109 @@
+// The game in a browser page: the page's canvas is the window, the browser's animation frames drive
+// the frame loop on real time, and the page's pointer, touch and back events reach the engine's
+// input (browser/page/game.js sends them here). The room the build carries names what the player sees.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/loop/FrameLoop.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
+#include "karv/settings/RoomIdentity.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* PROGRAM = KARV_GAME_EXECUTABLE;
+constexpr const char* FIRST_SCENE = "Title";
+
+std::unique_ptr<Renderer> renderer;
+double lastStepMillis = -1;
+
+// clang-format off
+EM_JS(void, karv_page_started, (), { if (Module['onGameStarted']) Module['onGameStarted'](); });
+EM_JS(void, karv_page_drawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
+EM_JS(void, karv_page_failed, (const char* message), {
+  if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(message));
+});
+// clang-format on
+
+// One browser frame: a frame of the game once its turn has come at the target rate (the loop's own
+// wait would block the page), and the canvas drawn when anything changed.
+void Frame() {
+  const double now = emscripten_get_now();
+  const double step = Time::FrameStepNanos() / 1e6;
+  // A frame of the browser may come a little early for the rate: within 2 ms counts as its turn.
+  if (lastStepMillis >= 0 && now - lastStepMillis < step - 2 && !Input::IsPointerDown()) return;
+  lastStepMillis = now;
+  FrameLoop::Step();
+}
+
+}  // namespace
+
+// The page's events, in canvas pixels from the top-left. kind: 0 down, 1 move, 2 up.
+extern "C" EMSCRIPTEN_KEEPALIVE void karv_pointer(int kind, float x, float y) {
+  const Vector2 p = Input::WindowToWorld({x, y});
+  switch (kind) {
+    case 0: Input::PointerDown(p); break;
+    case 1: Input::PointerMove(p); break;
+    default: Input::PointerUp(p); break;
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void karv_back() { Input::BackKey(); }
+
+// The canvas's size in device pixels changed (the page was resized or turned).
+extern "C" EMSCRIPTEN_KEEPALIVE void karv_resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  Screen::SetSize(width, height);
+  FrameLoop::RequestDraw();
+}
+
+int main() {
+  Assets::SetRoot("/assets");
+  const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
+  if (!identity) {
+    karv_page_failed("this build carries no room");
+    return 1;
+  }
+  if (const std::string problems = identity->Problems(); !problems.empty()) {
+    karv_page_failed(("the room's identity cannot be used:\n" + problems).c_str());
+    return 1;
+  }
+  // The saved game lives in the page's storage (engine/prefs/web/BrowserStorage.h).
+  Preferences::Open("/saves/" + identity->DataFolderFor(PROGRAM) + "/prefs.json");
+  identity->HandToPlatform();
+
+  int width = 0, height = 0;
+  emscripten_get_canvas_element_size("#canvas", &width, &height);
+  Screen::SetSize(width > 0 ? width : 720, height > 0 ? height : 1280);
+  FrameLoop::SetRealTime(true);
+  FrameLoop::SetWaitHook([](std::int64_t) {});  // the browser's frames are the waiting
+  InstallServiceHooks();
+  Audio::Init(AudioBackend::Mixer);
+
+  renderer = std::make_unique<Renderer>();
+  if (identity->registerMaterials) identity->registerMaterials(renderer->Materials());
+  FrameLoop::Hooks(FrameLoop::Phase::Draw).Connect([] {
+    if (renderer->RenderIfChanged()) karv_page_drawn(static_cast<int>(renderer->DrawCount()));
+  });
+
+  if (!SceneManager::LoadScene(FIRST_SCENE)) {
+    karv_page_failed("the first scene cannot be loaded");
+    return 1;
+  }
+  karv_page_started();
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
