@@ -4,7 +4,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Driver.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Renderer.h"
@@ -29,10 +32,13 @@ constexpr const char* FIRST_SCENE = "Title";
 
 std::unique_ptr<Renderer> renderer;
 double lastStepMillis = -1;
+// The page changed the canvas (which clears it): the next frame is drawn whatever changed.
+bool canvasCleared = false;
 
 // clang-format off
 EM_JS(void, karv_page_started, (), { if (Module['onGameStarted']) Module['onGameStarted'](); });
 EM_JS(void, karv_page_drawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
+EM_JS(void, karv_page_quit, (), { if (Module["onGameQuit"]) Module["onGameQuit"](); });
 EM_JS(void, karv_page_failed, (const char* message), {
   if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(message));
 });
@@ -41,6 +47,14 @@ EM_JS(void, karv_page_failed, (const char* message), {
 // One browser frame: a frame of the game once its turn has come at the target rate (the loop's own
 // wait would block the page), and the canvas drawn when anything changed.
 void Frame() {
+  // The player said "Yes" to quitting: what is worth keeping is kept, and the page says the tab may
+  // be closed (a page cannot close a tab the player opened).
+  if (FrameLoop::QuitRequested()) {
+    emscripten_cancel_main_loop();
+    Preferences::Save();
+    karv_page_quit();
+    return;
+  }
   const double now = emscripten_get_now();
   const double step = Time::FrameStepNanos() / 1e6;
   // A frame of the browser may come a little early for the rate: within 2 ms counts as its turn.
@@ -63,10 +77,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void karv_pointer(int kind, float x, float y) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void karv_back() { Input::BackKey(); }
 
-// The canvas's size in device pixels changed (the page was resized or turned).
+// The driver's answers to what the page may ask (the browser tests find objects and read the
+// game's state): only the commands that read. Input comes through the page's own events alone.
+extern "C" EMSCRIPTEN_KEEPALIVE char* karv_query(const char* line) {
+  static Driver driver;
+  std::string command(line ? line : "");
+  const std::string verb = command.substr(0, command.find(' '));
+  std::ostringstream out;
+  if (verb == "tree" || verb == "state" || verb == "fields" || verb == "log") driver.Execute(command, out);
+  else out << "error only tree, state, fields and log are answered here\n";
+  return strdup(out.str().c_str());
+}
+
+// The canvas's size in device pixels changed (the page was resized or turned), or the page set it
+// again, which clears it.
 extern "C" EMSCRIPTEN_KEEPALIVE void karv_resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   Screen::SetSize(width, height);
+  canvasCleared = true;
   FrameLoop::RequestDraw();
 }
 
@@ -96,7 +124,11 @@ int main() {
   renderer = std::make_unique<Renderer>();
   if (identity->registerMaterials) identity->registerMaterials(renderer->Materials());
   FrameLoop::Hooks(FrameLoop::Phase::Draw).Connect([] {
-    if (renderer->RenderIfChanged()) karv_page_drawn(static_cast<int>(renderer->DrawCount()));
+    bool drew = true;
+    if (canvasCleared) renderer->Render();
+    else drew = renderer->RenderIfChanged();
+    canvasCleared = false;
+    if (drew) karv_page_drawn(static_cast<int>(renderer->DrawCount()));
   });
 
   if (!SceneManager::LoadScene(FIRST_SCENE)) {

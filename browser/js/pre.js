@@ -301,7 +301,8 @@ var KarvWeb = {
     for (var l = 0; l < lines.length; l++) {
       var from = lines[l].from, to = lines[l].to, end = to;
       while (end > from && space(chars[end - 1].ch)) end--;
-      var ascent = baseMetrics.ascent, descent = baseMetrics.descent, w = 0, runs = [];
+      // A line is as tall as its own characters; an empty one as the text's font.
+      var ascent = from < to ? 0 : baseMetrics.ascent, descent = from < to ? 0 : baseMetrics.descent, w = 0, runs = [];
       for (var j = from; j < to; j++) {
         var m = KarvWeb.Metrics(chars[j].font);
         ascent = Math.max(ascent, m.ascent);

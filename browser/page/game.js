@@ -15,9 +15,11 @@
     var ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
-    canvas.width = Math.round(cssW * ratio);
-    canvas.height = Math.round(cssH * ratio);
-    if (game.started) Module._karv_resize(canvas.width, canvas.height);
+    var pw = Math.round(cssW * ratio), ph = Math.round(cssH * ratio);
+    if (canvas.width === pw && canvas.height === ph) return;  // setting them clears the canvas
+    canvas.width = pw;
+    canvas.height = ph;
+    if (game.started) Module._karv_resize(pw, ph);
   }
 
   function point(e) {
@@ -64,6 +66,13 @@
     history.pushState({karv: true}, '');
   });
   window.addEventListener('resize', fit);
+  // The driver's reading commands (tree, state, fields, log): what the browser tests look at.
+  game.query = function(line) {
+    var p = Module.ccall('karv_query', 'number', ['string'], [line]);
+    var text = Module.UTF8ToString(p);
+    Module._free(p);
+    return text;
+  };
 
   fit();
   window.Module = {
@@ -80,6 +89,11 @@
     onFrameDrawn: function(count) {
       game.drawCount = count;
       if (game.firstDrawMs < 0) game.firstDrawMs = performance.now() - game.loadStart;
+    },
+    onGameQuit: function() {
+      game.quit = true;
+      window.close();
+      status.textContent = 'The game is saved. You may close this tab.';
     },
     onGameFailed: function(message) {
       game.failure = message;
