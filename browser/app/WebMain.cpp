@@ -89,6 +89,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* karv_query(const char* line) {
   return strdup(out.str().c_str());
 }
 
+// Draws the frame now, whatever changed (the benchmarks time a redraw of what is on screen).
+extern "C" EMSCRIPTEN_KEEPALIVE void karv_render_now() {
+  if (renderer) renderer->Render();
+}
+
 // The canvas's size in device pixels changed (the page was resized or turned), or the page set it
 // again, which clears it.
 extern "C" EMSCRIPTEN_KEEPALIVE void karv_resize(int width, int height) {

@@ -5,7 +5,9 @@
 (function() {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
-  var game = window.karvGame = {started: false, drawCount: 0, firstDrawMs: -1, failure: '', loadStart: performance.now()};
+  // Times in ms since the page's navigation began: the first frame drawn, and the first drawn whole
+  // (every picture of it decoded).
+  var game = window.karvGame = {started: false, drawCount: 0, firstDrawMs: -1, firstWholeMs: -1, failure: ''};
   // The stage is designed upright (9 x 16); the canvas takes the largest such box the window holds.
   var ASPECT = 9 / 16;
 
@@ -88,7 +90,8 @@
     },
     onFrameDrawn: function(count) {
       game.drawCount = count;
-      if (game.firstDrawMs < 0) game.firstDrawMs = performance.now() - game.loadStart;
+      if (game.firstDrawMs < 0) game.firstDrawMs = performance.now();
+      if (game.firstWholeMs < 0 && KarvWeb.pending === 0) game.firstWholeMs = performance.now();
     },
     onGameQuit: function() {
       game.quit = true;
