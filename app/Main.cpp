@@ -33,6 +33,7 @@
 #include "engine/window/Window.h"
 #include "engine/http/HttpClient.h"
 #include "karv/check/ContentCheck.h"
+#include "karv/services/DisplayManager.h"
 #include "karv/settings/KarvSettingManager.h"
 #include "karv/settings/RoomIdentity.h"
 
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
   QuitSignals::Install();
   identity->HandToPlatform();
 
+  if (options.webLayout) Karv::DisplayManager::SetPlatform(Karv::DisplayPlatform::Web);
   // A window sets the screen to its own size when it opens.
   if (options.headless) Screen::SetSize(options.width, options.height);
   FrameLoop::SetRealTime(!options.headless);

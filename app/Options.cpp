@@ -56,7 +56,7 @@ bool IsHostAndPort(const std::string& text) {
 std::string Usage(const std::string& program) {
   const std::string indent(std::string("usage: ").size() + program.size() + 1, ' ');
   return "usage: " + program + " [--headless] [--script FILE | --drive] [--size WxH] [--data-dir DIR]\n" + indent +
-         "[--assets DIR] [--scene NAME] [--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
+         "[--assets DIR] [--scene NAME] [--layout phone|web] [--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
          "       " +
          program +
          " --check-content [--assets DIR]\n"
@@ -67,6 +67,7 @@ std::string Usage(const std::string& program) {
          "  --data-dir DIR  where the saved game is kept\n"
          "  --assets DIR    the game's asset folder\n"
          "  --scene NAME    the first scene (default Title)\n"
+         "  --layout web    the screens as the browser build lays them out (default phone)\n"
          "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
          "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n"
          "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n";
@@ -104,6 +105,14 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
       if (!value(options.assetsDir)) return false;
     } else if (arg == "--scene") {
       if (!value(options.firstScene)) return false;
+    } else if (arg == "--layout") {
+      std::string layout;
+      if (!value(layout)) return false;
+      if (layout != "web" && layout != "phone") {
+        problem = "--layout wants phone or web, not " + layout;
+        return false;
+      }
+      options.webLayout = layout == "web";
     } else if (arg == "--stats-host") {
       if (!value(options.statsHost)) return false;
       if (!IsHostAndPort(options.statsHost)) {
