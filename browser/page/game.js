@@ -8,12 +8,13 @@
   // Times in ms since the page's navigation began: the first frame drawn, and the first drawn whole
   // (every picture of it decoded).
   var game = window.karvGame = {started: false, drawCount: 0, firstDrawMs: -1, firstWholeMs: -1, failure: ''};
-  // The stage is designed upright (9 x 16); the canvas takes the largest such box the window holds.
+  // The game fits its upright stage (9 x 16) to the page's height; a page narrower than that (a phone
+  // held upright) gets a canvas of the stage's shape, as wide as the page, so nothing is cut off.
   var ASPECT = 9 / 16;
 
   function fit() {
     var w = window.innerWidth, h = window.innerHeight;
-    var cssW = Math.min(w, h * ASPECT), cssH = cssW / ASPECT;
+    var cssW = w, cssH = Math.min(h, w / ASPECT);
     var ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';

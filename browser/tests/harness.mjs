@@ -13,8 +13,8 @@ export const SOURCE = resolve(here, '../..');
 export const SITE = process.env.KARV_WEB_SITE || join(SOURCE, 'build-web/site');
 export const DESKTOP_GAME = process.env.KARV_DESKTOP_GAME || join(SOURCE, 'build/app/paint_escape');
 export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-// The page as a phone shows it, in CSS pixels at one device pixel each.
-export const WIDTH = 450, HEIGHT = 800;
+// A landscape page, in CSS pixels at one device pixel each: the web layout as a computer shows it.
+export const WIDTH = 1280, HEIGHT = 720;
 
 // Why these tests cannot run here ('' when they can).
 export function Missing() {
@@ -126,15 +126,16 @@ export class Game {
   async Close() { await this.context.close(); }
 }
 
-// The desktop renderer's screenshots of the same moments: the real game headless at the page's
-// size, played by the driver's script; `language` through the environment, as a desktop reads it.
+// The desktop renderer's screenshots of the same moments: the real game headless in the web layout
+// at the page's size, played by the driver's script; `language` through the environment, as a
+// desktop reads it.
 export function DesktopShots(script, dataDir, language) {
   const file = join(dataDir, 'script.txt');
   writeFileSync(file, script);
   const env = {...process.env, LANG: language === 'ja' ? 'ja_JP.UTF-8' : 'en_US.UTF-8', LC_ALL: '', LANGUAGE: '',
                SDL_AUDIODRIVER: 'dummy'};
-  const run = spawnSync(DESKTOP_GAME, ['--headless', '--size', `${WIDTH}x${HEIGHT}`, '--data-dir', join(dataDir, 'data'),
-                                       '--script', file], {env, encoding: 'utf8', timeout: 120000});
+  const run = spawnSync(DESKTOP_GAME, ['--headless', '--layout', 'web', '--size', `${WIDTH}x${HEIGHT}`, '--data-dir',
+                                       join(dataDir, 'data'), '--script', file], {env, encoding: 'utf8', timeout: 120000});
   if (run.status !== 0) throw new Error(`the desktop game failed (${run.status}):\n${run.stdout}\n${run.stderr}`);
   return run.stdout;
 }

@@ -1,6 +1,7 @@
-// The page's pictures beside the desktop renderer's, in both languages: the title, the quit dialog,
-// the door face and the hint window, reached the same way in both (the desktop by the driver's
-// script, the page by the browser's pointer and keys), at the same size. Antialiasing and the text
+// The page's pictures beside the desktop renderer's, in both languages and in the web layout on a
+// landscape page: the title, the app-version box, the quit dialog, the door face and the hint window,
+// reached the same way in both (the desktop by the driver's script in --layout web, the page by the
+// browser's pointer and keys), at the same size. Antialiasing and the text
 // rasteriser differ (Chromium's against Pango and Cairo), so they are compared within a tolerance:
 // the mean difference per channel and the share of pixels that differ much. A picture left out, a
 // misplaced text or a wrong layout breaks either by far.
@@ -13,11 +14,13 @@ import {Compare, DESKTOP_GAME, DesktopShots, Launch, Missing, OpenGame, Serve, T
 
 const missing = Missing() || (existsSync(DESKTOP_GAME) ? '' : `no desktop game at ${DESKTOP_GAME}`);
 const STAGE = 'Canvas/Stage/';
-// Mean difference per channel (of 255), and the share of pixels some channel of which is off by
-// more than 64: what text drawn by two rasterisers and two antialiasers leaves, with room.
-const MEAN_TOLERANCE = 6;
-const FAR_TOLERANCE = 0.04;
-const SHOTS = ['title', 'dialog', 'door', 'hint'];
+// Over the whole 1280 x 720 frame (the stage takes its middle 405 x 720, the sides are black in
+// both): the mean difference per channel (of 255), and the share of pixels some channel of which is
+// off by more than 64. What text drawn by two rasterisers and two antialiasers leaves is about half
+// of these.
+const MEAN_TOLERANCE = 2.5;
+const FAR_TOLERANCE = 0.015;
+const SHOTS = ['title', 'app', 'dialog', 'door', 'hint'];
 
 // The desktop's way through the same moments.
 function Script(language, dir) {
@@ -26,13 +29,14 @@ function Script(language, dir) {
     'wait 1',
     ...(language === 'en' ? ['tap Canvas/Stage/PolicyBox/Window/AcceptButton', 'wait 0.6'] : []),
     'wait 1', shot('title'),
+    'tap Canvas/Stage/WebUI/AppButton', 'wait 0.8', shot('app'),
+    'tap Canvas/Stage/AppAlertBox/Window/CloseButton', 'wait 0.8',
     'key back', 'wait 0.8', shot('dialog'),
     'key back', 'wait 0.8',
     'tap Canvas/Stage/New', 'wait 3',
     'tap Canvas/Stage/Tutorial/Close', 'wait 1.5', shot('door'),
     'tap Canvas/Stage/TopBar/HintButtonPlace/HintButton', 'wait 0.6',
-    'tap Canvas/Stage/DialogBox/Window/Mob/Choice1', 'wait 5.5',
-    'tap HouseRewarded/Card/Close', 'wait 1.5', shot('hint'),
+    'tap Canvas/Stage/DialogBox/Window/Web/Choice1', 'wait 1.5', shot('hint'),
     'quit', '',
   ].join('\n');
 }
@@ -63,6 +67,13 @@ describe('the page looks as the desktop draws it', {skip: missing || false}, () 
         }
         await game.Wait(1);
         await shot('title');
+        await game.Tap(STAGE + 'WebUI/AppButton');
+        await game.Until(() => game.Shown(STAGE + 'AppAlertBox/Window/CloseButton'), 5, 'the app-version box');
+        await game.Wait(0.8);
+        await shot('app');
+        await game.Tap(STAGE + 'AppAlertBox/Window/CloseButton');
+        await game.Until(async () => !(await game.Shown(STAGE + 'AppAlertBox')), 5, 'the app-version box to close');
+        await game.Wait(0.3);
         await game.page.keyboard.press('Escape');
         await game.Until(() => game.Shown(STAGE + 'DialogBox/Window'), 5, 'the quit dialog');
         await game.Wait(0.8);
@@ -76,12 +87,11 @@ describe('the page looks as the desktop draws it', {skip: missing || false}, () 
         await game.Wait(1.5);
         await shot('door');
         await game.Tap(STAGE + 'TopBar/HintButtonPlace/HintButton');
-        await game.Until(() => game.Shown(STAGE + 'DialogBox/Window/Mob/Choice1'), 5, 'the hint question');
+        await game.Until(() => game.Shown(STAGE + 'DialogBox/Window/Web/Choice1'), 5, 'the hint question');
         await game.Wait(0.6);
-        await game.Tap(STAGE + 'DialogBox/Window/Mob/Choice1');
-        await game.Until(() => game.Shown('HouseRewarded/Card/Close'), 10, 'the rewarded card\'s end');
-        await game.Tap('HouseRewarded/Card/Close');
-        await game.Until(() => game.Shown(STAGE + 'Hint/Window'), 5, 'the hint window');
+        // On the web "Yes" grants the hint at once and starts the cool-down.
+        await game.Tap(STAGE + 'DialogBox/Window/Web/Choice1');
+        await game.Until(() => game.Shown(STAGE + 'WebHint/Window'), 5, 'the hint window');
         await game.Wait(1.5);
         await shot('hint');
         assert.deepEqual(game.errors, []);
