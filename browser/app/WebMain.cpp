@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "karv/settings/KarvSettingManager.h"
 #include "karv/settings/RoomIdentity.h"
 
 using namespace Engine;
@@ -38,6 +41,11 @@ bool canvasCleared = false;
 // clang-format off
 EM_JS(void, karv_page_started, (), { if (Module['onGameStarted']) Module['onGameStarted'](); });
 EM_JS(void, karv_page_drawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
+// The page address's "stats-host" (HOST or HOST:PORT), in memory the caller frees; "" when none.
+EM_JS(char*, karv_page_stats_host, (), {
+  var host = new URLSearchParams(window.location.search).get("stats-host") || "";
+  return allocateUTF8(host);
+});
 EM_JS(void, karv_page_quit, (), { if (Module["onGameQuit"]) Module["onGameQuit"](); });
 EM_JS(void, karv_page_failed, (const char* message), {
   if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(message));
@@ -61,6 +69,37 @@ void Frame() {
   if (lastStepMillis >= 0 && now - lastStepMillis < step - 2 && !Input::IsPointerDown()) return;
   lastStepMillis = now;
   FrameLoop::Step();
+}
+
+// A statistics host as the page's address may give it: a name or an IPv4 address, and a port.
+bool IsHostAndPort(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  const std::string host = text.substr(0, colon);
+  if (host.empty() || host.size() > 253) return false;
+  for (char c : host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+  if (colon == std::string::npos) return true;
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (char c : port)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return std::stoi(port) > 0 && std::stoi(port) < 65536;
+}
+
+// "?stats-host=HOST[:PORT]" in the page's address replaces the settings record's host (a game
+// hosted beside its own server, a test's); anything else there is refused and said.
+void UseStatsHostOfThePage() {
+  char* raw = karv_page_stats_host();
+  const std::string host = raw ? raw : "";
+  std::free(raw);
+  if (host.empty()) return;
+  if (!IsHostAndPort(host)) {
+    Log::Error("The page's stats-host \"" + host + "\" is not HOST or HOST:PORT; the settings' host is kept");
+    return;
+  }
+  Karv::KarvSettings settings = Karv::KarvSettingManager::GetSettings();
+  settings.host = host;
+  Karv::KarvSettingManager::SetSettings(settings);
 }
 
 }  // namespace
@@ -105,6 +144,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void karv_resize(int width, int height) {
 
 int main() {
   Assets::SetRoot("/assets");
+  UseStatsHostOfThePage();
   const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
   if (!identity) {
     karv_page_failed("this build carries no room");

@@ -47,8 +47,9 @@ export async function Launch() {
   });
 }
 
-// A page of a fresh profile (its own storage) showing the game in `language` ("en" or "ja").
-export async function OpenGame(browser, url, language = 'en') {
+// A page of a fresh profile (its own storage) showing the game in `language` ("en" or "ja");
+// `prepare(page)` runs before the page loads.
+export async function OpenGame(browser, url, language = 'en', prepare = null) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
@@ -60,6 +61,7 @@ export async function OpenGame(browser, url, language = 'en') {
     Object.defineProperty(navigator, 'language', {get: () => lang});
     Object.defineProperty(navigator, 'languages', {get: () => [lang]});
   }, language === 'ja' ? 'ja-JP' : 'en-US');
+  if (prepare) await prepare(page);
   const game = new Game(page, context, errors);
   await game.Load(url);
   return game;
