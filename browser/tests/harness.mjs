@@ -106,7 +106,27 @@ export class Game {
       const b = c.getBoundingClientRect();
       return {left: b.left, top: b.top, kx: b.width / c.width, ky: b.height / c.height};
     });
-    await this.page.mouse.click(box.left + (r.x + r.width / 2) * box.kx, box.top + (r.y + r.height / 2) * box.ky);
+    await this.page.mouse.click(box.left + (r.x + r.width / 2) * box.kx, box.top + (r.y + r.height / 2) * box.ky,
+                                {delay: 20});
+    await this.Wait(0.05);  // the frame after the release, as the driver's tap has
+  }
+  // The pointer at canvas pixels: 'down', 'move' or 'up'.
+  async Pointer(kind, x, y) {
+    const box = await this.page.$eval('#canvas', c => {
+      const b = c.getBoundingClientRect();
+      return {left: b.left, top: b.top, kx: b.width / c.width, ky: b.height / c.height};
+    });
+    const px = box.left + x * box.kx, py = box.top + y * box.ky;
+    if (kind === 'down') {
+      await this.page.mouse.move(px, py);
+      await this.page.mouse.down();
+    } else if (kind === 'move') {
+      await this.page.mouse.move(px, py);
+    } else {
+      await this.page.mouse.move(px, py);
+      await this.page.mouse.up();
+    }
+    await this.Wait(0.02);
   }
   async Wait(seconds) { await new Promise(r => setTimeout(r, seconds * 1000)); }
   // Waits (at most `seconds`) until `condition` holds.
