@@ -46,6 +46,7 @@ EM_JS(char*, karv_page_stats_host, (), {
   var host = new URLSearchParams(window.location.search).get("stats-host") || "";
   return allocateUTF8(host);
 });
+EM_JS(void, karv_page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, karv_page_quit, (), { if (Module["onGameQuit"]) Module["onGameQuit"](); });
 EM_JS(void, karv_page_failed, (const char* message), {
   if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(message));
@@ -145,6 +146,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void karv_resize(int width, int height) {
 int main() {
   Assets::SetRoot("/assets");
   UseStatsHostOfThePage();
+  if (const Karv::RoomIdentity* room = Karv::RoomIdentity::Registered(); room && !room->windowTitle.empty())
+    karv_page_title(room->windowTitle.c_str());
   const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
   if (!identity) {
     karv_page_failed("this build carries no room");
