@@ -249,9 +249,11 @@ var KarvWeb = {
     }
     return w;
   },
-  // Japanese line-breaking rules (kinsoku): no line starts with a closing mark, a small kana or a
-  // prolonged sound mark, and none ends with an opening bracket.
-  NO_START: '、。，．,.・：；:;？！?!ー−～）)］]｝}〕〉》」』】〙〗〟’”ゝゞヽヾぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ…‥々〻',
+  // The Japanese line-breaking rules the desktop's layout follows (Unicode line breaking, normal
+  // strictness): no line starts with a closing mark, a comma or full stop, a question or
+  // exclamation mark, a middle dot, an iteration mark or an ellipsis, and none ends with an opening
+  // bracket. Small kana and the prolonged sound mark may start a line, as in the desktop's layout.
+  NO_START: '、。，．,.・：；:;？！?!）)］]｝}〕〉》」』】〙〗〟’”ゝゞヽヾ…‥々〻',
   NO_END: '（(［[｛{〔〈《「『【〘〖〝‘“',
   Ideographic: function(ch) {
     var c = ch.codePointAt(0);
@@ -263,6 +265,12 @@ var KarvWeb = {
     if (KarvWeb.NO_START.indexOf(b) >= 0 || KarvWeb.NO_END.indexOf(a) >= 0) return false;
     if (a === ' ' || a === '\t') return b !== ' ';
     return KarvWeb.Ideographic(a) || KarvWeb.Ideographic(b);
+  },
+  // Where a line too narrow for its word breaks: before `i`, or earlier where that keeps the rules.
+  ForcedBreak: function(chars, start, i) {
+    for (var p = i; p > start + 1; p--)
+      if (KarvWeb.NO_START.indexOf(chars[p].ch) < 0 && KarvWeb.NO_END.indexOf(chars[p - 1].ch) < 0) return p;
+    return i;
   },
   // Lays out a text: lines of styled runs, each line aligned in the layout's width.
   Layout: function(markup, fontPx, widthPx, column, bold, spacing) {
@@ -281,7 +289,7 @@ var KarvWeb = {
         if (ch === '\n') break;
         if (i > start && KarvWeb.MayBreak(chars[i - 1].ch, ch)) lastBreak = i;
         if (wrap && !space(ch) && x + chars[i].w > widthPx + 0.01 && i > start) {
-          var at = lastBreak > start ? lastBreak : i;
+          var at = lastBreak > start ? lastBreak : KarvWeb.ForcedBreak(chars, start, i);
           pushLine(start, at);
           start = at;
           while (start < chars.length && space(chars[start].ch)) start++;
