@@ -89,7 +89,9 @@ mergeInto(LibraryManager.library, {
       var lc = layer.getContext('2d');
       lc.drawImage(picture, 0, 0);
       lc.globalCompositeOperation = 'destination-in';
-      lc.setTransform(ma, mb, mc, md, me, mf);
+      // The mask is given over pw x ph picture pixels; the raster may have been decoded larger.
+      lc.setTransform(layer.width / pw, 0, 0, layer.height / ph, 0, 0);
+      lc.transform(ma, mb, mc, md, me, mf);
       lc.fillStyle = KarvWeb.Gradient(lc, m, null);
       lc.fillRect(cx, cy, cw, ch);
       picture = layer;

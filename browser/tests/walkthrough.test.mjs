@@ -1,7 +1,8 @@
-// The room's own solution (rooms/paint/walkthrough.txt) played in the browser up to its fourth step,
-// by the browser's pointer, in the web layout: the bucket lock, the red paint put on the door, the
-// red sub-room's lock. While the paint goes on the door, the canvas is read frame after frame: the
-// material's moving front shows the coat partly on, then whole.
+// The room's own solution (rooms/paint/walkthrough.txt) played in the browser up to its tenth step,
+// by the browser's pointer, in the web layout: locks, close-ups opened from the web bar's zoom
+// button, combinations, and the paints put on the door. While a paint goes on the door, the canvas is
+// read frame after frame: the material (a moving front for the red paint, a patch growing from the
+// touch point for the temperature paint) shows the coat partly on, then whole.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -10,7 +11,7 @@ import {join} from 'node:path';
 import {Launch, Missing, OpenGame, SOURCE, Serve} from './harness.mjs';
 
 const missing = Missing();
-const LAST_STEP = 4;
+const LAST_STEP = 10;
 
 // The driver's lines of the solution up to the end of LAST_STEP, in the web layout: the inventory is
 // the web bar, whose icon opens its close-up through the zoom button (the phone's second tap).
@@ -30,15 +31,22 @@ function Steps() {
   return out;
 }
 
-// The share of the door's picture that is red paint, read from the canvas.
-function RedShare(game, rect) {
+// The door's pixels, as the canvas shows them now.
+function DoorPixels(game, rect) {
   return game.page.evaluate(r => {
     const c = document.getElementById('canvas');
-    const data = c.getContext('2d').getImageData(Math.round(r.x), Math.round(r.y), Math.round(r.width), Math.round(r.height)).data;
-    let red = 0;
-    for (let i = 0; i < data.length; i += 4) if (data[i] > 150 && data[i + 1] < 110 && data[i + 2] < 110) red++;
-    return red / (data.length / 4);
+    return Array.from(c.getContext('2d').getImageData(Math.round(r.x), Math.round(r.y), Math.round(r.width),
+                                                      Math.round(r.height)).data);
   }, rect);
+}
+// The share of the door's pixels that differ much from `before`.
+async function ChangedShare(game, rect, before) {
+  const now = await DoorPixels(game, rect);
+  let changed = 0;
+  for (let i = 0; i < now.length; i += 4)
+    if (Math.abs(now[i] - before[i]) + Math.abs(now[i + 1] - before[i + 1]) + Math.abs(now[i + 2] - before[i + 2]) > 90)
+      changed++;
+  return changed / (now.length / 4);
 }
 
 describe('the room\'s solution in the browser', {skip: missing || false}, () => {
@@ -52,43 +60,51 @@ describe('the room\'s solution in the browser', {skip: missing || false}, () => 
     server?.stop();
   });
 
-  test(`steps 1 to ${LAST_STEP}, with the paint's coat drawn by the material on the canvas`, async () => {
+  test(`steps 1 to ${LAST_STEP}, with the paints' coats drawn by the material on the canvas`, async () => {
     const game = await OpenGame(browser, server.url);
     const door = 'Canvas/Stage/RoomView/Door/DoorRect';
-    let selectedPaint = false, shares = [];
+    // Driver points are in the phone's 720 x 1280 frame of the stage: the same points of the page's.
+    const stage = await game.Rect('Canvas/Stage');
+    const at = (x, y) => [stage.x + Number(x) * stage.width / 720, stage.y + Number(y) * stage.height / 1280];
+    let selected = '';
+    const coats = {};  // the item put on the door -> its changed share, frame by frame
     for (const command of Steps()) {
       const [verb, ...args] = command.split(' ');
       if (verb === 'wait') {
         await game.Wait(Number(args[0]));
       } else if (verb === 'tap') {
         await game.Until(() => game.Shown(args[0]), 5, `${args[0]} to be shown`);
-        const paintNow = selectedPaint && args[0] === door;
-        const rect = paintNow ? await game.Rect(door) : null;
+        const painting = selected && args[0] === door;
+        const rect = painting ? await game.Rect(door) : null;
+        const before = painting ? await DoorPixels(game, rect) : null;
         await game.Tap(args[0]);
-        if (paintNow) {
-          // Frame after frame until the coat is whole (or 3 s pass).
+        if (painting) {
+          const shares = coats[selected] = [];
           for (const end = Date.now() + 3000; Date.now() < end;) {
-            const share = await RedShare(game, rect);
+            const share = await ChangedShare(game, rect, before);
             shares.push(share);
-            if (share > 0.6) break;
+            if (shares.length > 3 && share > 0.3 && Math.abs(share - shares[shares.length - 2]) < 0.002) break;
             await game.page.evaluate(() => new Promise(r => requestAnimationFrame(() => r())));
           }
-          selectedPaint = false;
         }
-        if (/RedPaint\/Button$/.test(args[0])) selectedPaint = true;
+        const icon = args[0].match(/WebInventoryBar\/ItemBox\/ItemSlot\d+\/(\w+)\/Button$/);
+        selected = icon ? icon[1] : '';
       } else if (['press', 'move', 'release'].includes(verb)) {
-        await game.Pointer({press: 'down', move: 'move', release: 'up'}[verb], Number(args[0]), Number(args[1]));
+        await game.Pointer({press: 'down', move: 'move', release: 'up'}[verb], ...at(args[0], args[1]));
       } else {
         throw new Error(`the walkthrough says "${command}", which this test does not play`);
       }
     }
-    console.log('red share of the door, frame by frame: ' + shares.map(s => s.toFixed(2)).join(' '));
-    assert.ok(shares.length > 0, 'the red paint was put on the door');
-    assert.ok(shares.some(s => s > 0.02 && s < 0.5), `the coat was seen partly on: ${shares.map(s => s.toFixed(2))}`);
-    assert.ok(shares[shares.length - 1] > 0.6, `the coat ends whole: ${shares.map(s => s.toFixed(2))}`);
+    for (const paint of ['RedPaint', 'TemperaturePaint']) {
+      const shares = coats[paint] || [];
+      console.log(`${paint} on the door, the share changed frame by frame: ${shares.map(s => s.toFixed(2)).join(' ')}`);
+      assert.ok(shares.length > 0, `${paint} was put on the door`);
+      const whole = shares[shares.length - 1];
+      assert.ok(whole > 0.3, `${paint}'s coat ends whole`);
+      assert.ok(shares.some(s => s > 0.02 && s < 0.6 * whole), `${paint}'s coat was seen partly on`);
+    }
     const state = await game.State();
-    assert.ok(state.includes('face SubRoomRed'), state.join('\n'));
-    assert.ok(state.some(l => /^item ColorSample/.test(l)), state.join('\n'));
+    assert.ok(state.includes('face SubRoomLightBlue'), state.join('\n'));
     assert.deepEqual(game.errors, []);
     await game.Close();
   });
