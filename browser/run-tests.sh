@@ -9,7 +9,11 @@ if [ ! -x "$chromium" ]; then
   echo "browser tests skipped: no Chromium at $chromium (apt-get install chromium, or CHROMIUM=PATH)"
   exit 0
 fi
-"$here/browser/build.sh" >/dev/null
+if ! built="$("$here/browser/build.sh" 2>&1)"; then
+  printf '%s\n' "$built" | tail -40
+  echo "browser tests: the browser build failed"
+  exit 1
+fi
 tests="$here/browser/tests"
 # puppeteer-core alone: it drives the system's Chromium and downloads no browser.
 if [ ! -d "$tests/node_modules/puppeteer-core" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
