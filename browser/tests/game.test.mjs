@@ -70,7 +70,7 @@ describe('the game in a browser', {skip: missing || false}, () => {
     await game.Close();
   });
 
-  test('Escape and the browser\'s back open and close the quit dialog; the page stays', async () => {
+  test('Escape and the browser\'s back open and close the quit dialog, the page stays, and "Yes" keeps the game', async () => {
     const game = await OpenGame(browser, server.url);
     await game.Until(() => game.Shown(STAGE + 'PolicyBox/Window/AcceptButton'), 10, 'the consent box');
     await game.Tap(STAGE + 'PolicyBox/Window/AcceptButton');
@@ -91,6 +91,15 @@ describe('the game in a browser', {skip: missing || false}, () => {
     await game.page.goBack();
     await game.Until(async () => !(await game.Shown(dialog)), 5, 'the quit dialog to close by the browser\'s back');
     assert.equal(await game.page.evaluate(() => window.karvGame.started), true);
+
+    // "Yes": the game is kept, and the page says the tab may be closed (a page cannot close it).
+    await game.page.keyboard.press('Escape');
+    await game.Until(() => game.Shown(dialog + '/Web/Choice1'), 5, 'the quit dialog\'s web row');
+    await game.Wait(0.5);
+    await game.Tap(dialog + '/Web/Choice1');
+    await game.page.waitForFunction(() => window.karvGame.quit === true, {timeout: 5000});
+    assert.equal(await game.page.$eval('#status', e => e.textContent), 'The game is saved. You may close this tab.');
+    assert.ok(await game.page.evaluate(() => localStorage.getItem('karv:/saves/paint_escape') !== null), 'the store is kept');
     await game.Close();
   });
 });
