@@ -90,6 +90,7 @@ var KarvWeb = {
     var doc = KarvWeb.Document(file);
     if (!doc) {
       s.failed = true;
+      console.error('The picture ' + s.name + ': ' + file + ' is not a readable SVG document');
       return;
     }
     var root = doc.documentElement.cloneNode(true);
@@ -125,6 +126,7 @@ var KarvWeb = {
         s.tinted = new Map();
       } else if (!s.raster) {
         s.failed = true;
+        console.error('The picture ' + s.name + ' cannot be decoded by the browser');
       }
       KarvWeb.RequestDraw();
     };

@@ -463,9 +463,10 @@ void Renderer::Impl::DrawLine(SceneObject& object, const LineRenderer& line) {
       karv_canvas_polyline(device.data(), count, w0, c0.r, c0.g, c0.b, c0.a * groupAlpha);
     return;
   }
-  // A changing width or colour: each segment takes the values at its middle, by distance.
+  // A changing width or colour: each segment takes the values at its middle, by distance on screen.
   std::vector<float> along(count, 0);
-  for (int i = 1; i < count; ++i) along[i] = along[i - 1] + (points[i] - points[i - 1]).Length();
+  for (int i = 1; i < count; ++i)
+    along[i] = along[i - 1] + std::hypot(device[2 * i] - device[2 * i - 2], device[2 * i + 1] - device[2 * i - 1]);
   for (int i = 1; i < count; ++i) {
     float t = along.back() > 0 ? (along[i - 1] + along[i]) / 2 / along.back() : 0;
     Color c = Color::Lerp(c0, c1, t);
