@@ -148,15 +148,15 @@ export class Game {
   async Close() { await this.context.close(); }
 }
 
-// The desktop renderer's screenshots of the same moments: the real game headless in the web layout
-// at the page's size, played by the driver's script; `language` through the environment, as a
-// desktop reads it.
-export function DesktopShots(script, dataDir, language) {
+// The real desktop game headless at the page's size, in `layout` ("web" or "phone"), playing the
+// driver's script (the desktop renderer's screenshots of the same moments, the state after the same
+// taps); `language` through the environment, as a desktop reads it. Answers the driver's output.
+export function DesktopRun(script, dataDir, language, layout = 'web') {
   const file = join(dataDir, 'script.txt');
   writeFileSync(file, script);
   const env = {...process.env, LANG: language === 'ja' ? 'ja_JP.UTF-8' : 'en_US.UTF-8', LC_ALL: '', LANGUAGE: '',
                SDL_AUDIODRIVER: 'dummy'};
-  const run = spawnSync(DESKTOP_GAME, ['--headless', '--layout', 'web', '--size', `${WIDTH}x${HEIGHT}`, '--data-dir',
+  const run = spawnSync(DESKTOP_GAME, ['--headless', '--layout', layout, '--size', `${WIDTH}x${HEIGHT}`, '--data-dir',
                                        join(dataDir, 'data'), '--script', file], {env, encoding: 'utf8', timeout: 120000});
   if (run.status !== 0) throw new Error(`the desktop game failed (${run.status}):\n${run.stdout}\n${run.stderr}`);
   return run.stdout;

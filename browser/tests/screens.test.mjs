@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import {copyFileSync, existsSync, mkdirSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {Compare, DESKTOP_GAME, DesktopShots, Launch, Missing, OpenGame, Serve, TempDir} from './harness.mjs';
+import {Compare, DESKTOP_GAME, DesktopRun, Launch, Missing, OpenGame, Serve, TempDir} from './harness.mjs';
 
 const missing = Missing() || (existsSync(DESKTOP_GAME) ? '' : `no desktop game at ${DESKTOP_GAME}`);
 const STAGE = 'Canvas/Stage/';
@@ -56,7 +56,7 @@ describe('the page looks as the desktop draws it', {skip: missing || false}, () 
     test(`title, dialog, door and hint in ${language === 'en' ? 'English' : 'Japanese'}`, async () => {
       const dir = TempDir();
       try {
-        DesktopShots(Script(language, dir.path), dir.path, language);
+        DesktopRun(Script(language, dir.path), dir.path, language);
         const game = await OpenGame(browser, server.url, language);
         const shot = name => game.Shot(join(dir.path, `web-${name}.png`));
         if (language === 'en') {

@@ -1,6 +1,7 @@
-// The room's own solution (rooms/paint/walkthrough.txt) played in the browser up to its tenth step,
-// by the browser's pointer, in the web layout: locks, close-ups opened from the web bar's zoom
-// button, combinations, and the paints put on the door. While a paint goes on the door, the canvas is
+// The room's own solution (rooms/paint/walkthrough.txt) played in the browser as far as it goes, by
+// the browser's pointer, in the web layout: locks, close-ups opened from the web bar's zoom button,
+// combinations, and the paints put on the door; at its end the room's state is the desktop's after
+// the same solution. While a paint goes on the door, the canvas is
 // read frame after frame: the material (a moving front for the red paint, a patch growing from the
 // touch point for the temperature paint) shows the coat partly on, then whole.
 import {after, before, describe, test} from 'node:test';
@@ -8,20 +9,21 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {Launch, Missing, OpenGame, SOURCE, Serve} from './harness.mjs';
+import {existsSync} from 'node:fs';
 
-const missing = Missing();
-const LAST_STEP = 10;
+import {DESKTOP_GAME, DesktopRun, Launch, Missing, OpenGame, SOURCE, Serve, TempDir} from './harness.mjs';
 
-// The driver's lines of the solution up to the end of LAST_STEP, in the web layout: the inventory is
-// the web bar, whose icon opens its close-up through the zoom button (the phone's second tap).
+const missing = Missing() || (existsSync(DESKTOP_GAME) ? '' : `no desktop game at ${DESKTOP_GAME}`);
+const WALKTHROUGH = join(SOURCE, 'rooms/paint/walkthrough.txt');
+
+// The driver's lines of the solution in the web layout: the inventory is the web bar, whose icon
+// opens its close-up through the zoom button (the phone's second tap).
 function Steps() {
-  const lines = readFileSync(join(SOURCE, 'rooms/paint/walkthrough.txt'), 'utf8').split('\n');
+  const lines = readFileSync(WALKTHROUGH, 'utf8').split('\n');
   const out = [];
   let previous = '';
   for (const raw of lines) {
     const line = raw.trim();
-    if (line === `# step ${LAST_STEP + 1}`) break;
     if (!line || line.startsWith('#')) continue;
     let command = line.replace('Canvas/Stage/InventoryBar/', 'Canvas/Stage/WebInventoryBar/');
     if (command === previous && /WebInventoryBar\/.*\/Button$/.test(command)) command = command.replace(/Button$/, 'ZoomButton');
@@ -60,7 +62,7 @@ describe('the room\'s solution in the browser', {skip: missing || false}, () => 
     server?.stop();
   });
 
-  test(`steps 1 to ${LAST_STEP}, with the paints' coats drawn by the material on the canvas`, async () => {
+  test('the solution, with the paints\' coats drawn by the material on the canvas', async () => {
     const game = await OpenGame(browser, server.url);
     const door = 'Canvas/Stage/RoomView/Door/DoorRect';
     // Driver points are in the phone's 720 x 1280 frame of the stage: the same points of the page's.
@@ -103,8 +105,17 @@ describe('the room\'s solution in the browser', {skip: missing || false}, () => 
       assert.ok(whole > 0.3, `${paint}'s coat ends whole`);
       assert.ok(shares.some(s => s > 0.02 && s < 0.6 * whole), `${paint}'s coat was seen partly on`);
     }
-    const state = await game.State();
-    assert.ok(state.includes('face SubRoomLightBlue'), state.join('\n'));
+    // The same solution on the desktop (its own layout, its virtual clock) ends in the same state.
+    const dir = TempDir();
+    try {
+      const out = DesktopRun(readFileSync(WALKTHROUGH, 'utf8') + '\nstate\nquit\n', dir.path, 'en', 'phone');
+      const desktop = out.split('\n').filter(l => l.startsWith(' ') && /^ (flag|item|custom|face|input) /.test(l))
+                         .map(l => l.trim());
+      assert.ok(desktop.length > 5, out);
+      assert.deepEqual(await game.State(), desktop);
+    } finally {
+      dir.remove();
+    }
     assert.deepEqual(game.errors, []);
     await game.Close();
   });
