@@ -4,7 +4,7 @@
 # build itself. Cache-aware: each step is skipped when its result is up to date.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" web
 desktop="${KARV_DESKTOP_BUILD:-$here/build}"
 out="${KARV_WEB_BUILD:-$here/build-web}"
 deps="$out/deps"
