@@ -36,6 +36,7 @@
 #include "engine/http/HttpClient.h"
 #include "karv/check/ContentCheck.h"
 #include "karv/explore/Explorer.h"
+#include "karv/services/DisplayManager.h"
 #include "karv/settings/KarvSettingManager.h"
 #include "karv/settings/RoomIdentity.h"
 
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
   if (!options.explore) QuitSignals::Install();
   identity->HandToPlatform();
 
+  if (options.webLayout) Karv::DisplayManager::SetPlatform(Karv::DisplayPlatform::Web);
   // A window sets the screen to its own size when it opens.
   if (options.headless) Screen::SetSize(options.width, options.height);
   FrameLoop::SetRealTime(!options.headless);

@@ -56,8 +56,8 @@ bool IsHostAndPort(const std::string& text) {
 std::string Usage(const std::string& program) {
   const std::string indent(std::string("usage: ").size() + program.size() + 1, ' ');
   return "usage: " + program + " [--headless] [--script FILE | --drive] [--size WxH] [--data-dir DIR]\n" + indent +
-         "[--assets DIR] [--scene NAME | --warp STEP] [--record FILE] [--stats-host HOST[:PORT]]\n" + indent +
-         "[--stats-ca FILE]\n"
+         "[--assets DIR] [--scene NAME | --warp STEP] [--record FILE] [--layout phone|web]\n" + indent +
+         "[--stats-host HOST[:PORT]] [--stats-ca FILE]\n"
          "       " +
          program +
          " --check-content [--assets DIR]\n"
@@ -74,6 +74,7 @@ std::string Usage(const std::string& program) {
          "  --warp STEP     the room as it stands after step STEP of its walkthrough (kept in memory unless\n"
          "                  --data-dir names a folder, whose saved game it replaces)\n"
          "  --record FILE   writes what the player does (taps, drags, back key, waits) as a driver script\n"
+         "  --layout web    the screens as the browser build lays them out (default phone)\n"
          "  --stats-host HOST[:PORT]  the statistics server (instead of the one the game names)\n"
          "  --stats-ca FILE           a certificate to trust for it; its TLS is still verified\n"
          "  --check-content the room's content check: one line per finding and status 1, or a summary and 0\n"
@@ -141,6 +142,14 @@ bool ParseOptions(int argc, char** argv, AppOptions& options, std::string& probl
         problem = "--record wants a file to write";
         return false;
       }
+    } else if (arg == "--layout") {
+      std::string layout;
+      if (!value(layout)) return false;
+      if (layout != "web" && layout != "phone") {
+        problem = "--layout wants phone or web, not " + layout;
+        return false;
+      }
+      options.webLayout = layout == "web";
     } else if (arg == "--stats-host") {
       if (!value(options.statsHost)) return false;
       if (!IsHostAndPort(options.statsHost)) {

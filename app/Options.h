@@ -15,6 +15,7 @@ struct AppOptions {
   std::string dataDir;        // folder of the preferences ("" = the user's data folder)
   std::string assetsDir;      // "" = found next to the executable
   std::string firstScene = "Title";
+  bool webLayout = false;   // --layout web: the browser's layout of every screen, as a page shows it
   std::string statsHost;    // HOST[:PORT] of the statistics server ("" = the settings record's)
   std::string statsCaFile;  // a certificate to trust for it, besides the system's
   int warpStep = -1;        // >= 0: the room as it stands after this step of its walkthrough

@@ -150,6 +150,9 @@ function(karv_room)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${exe_dir} KARV_ASSETS_DIR ${assets_dir})
   module_executable(${exe})
   add_dependencies(${exe} ${ROOM_NAME}_assets)
+  if(EMSCRIPTEN)
+    karv_web_game(${exe} ${assets_dir})  # browser/cmake/WebBuild.cmake: the page's files
+  endif()
 
   if(KARV_BUILD_TESTS)
     # The content check, as a game maker runs it: nothing may be reported.

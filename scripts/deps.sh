@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing; `deps.sh server-bench` adds
-# those only the statistics server's load benchmark uses.
+# those only the statistics server's load benchmark uses, `deps.sh web` those of the browser build.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -14,6 +14,14 @@ packages=(
 # nginx serving a small file is the yardstick the server's reads are measured against; python3 holds
 # connections open.
 if [ "${1:-}" = "server-bench" ]; then packages+=(nginx python3); fi
+# `deps.sh web` adds the browser build's (./web, and ./test's browser tests): Debian's emscripten,
+# whose optimizer needs acorn, node for the page's server and the tests, and Chromium for them
+# (driven headless; nothing downloads a browser). A node and npm already on the machine serve.
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten node-acorn chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -530,7 +530,9 @@ class Loop {
     out += Reason(reply.status);
     out += "\r\nContent-Type: ";
     out += reply.type;
-    out += "\r\nCache-Control: no-store\r\nContent-Length: ";
+    // The counts are public and no answer depends on a cookie: a game page on any origin (the
+    // browser build, served from wherever) may read every answer, errors included.
+    out += "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nContent-Length: ";
     out += std::to_string(reply.body.size());
     out += "\r\n";
     if (reply.extraField != nullptr) {

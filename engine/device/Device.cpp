@@ -1,4 +1,7 @@
 #include "engine/device/Device.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/device/web/BrowserDevice.h"
+#endif
 #include "engine/core/Reset.h"
 
 #include <cctype>
@@ -36,7 +39,11 @@ std::string Lower(std::string s) {
 
 IDevice& Device::Get() {
   DeviceState& s = State();
+#ifdef __EMSCRIPTEN__
+  if (!s.device) s.device = std::make_unique<BrowserDevice>();
+#else
   if (!s.device) s.device = std::make_unique<SystemDevice>();
+#endif
   return *s.device;
 }
 
@@ -60,7 +67,9 @@ void Device::SetQuitHandler(std::function<void()> handler) { State().quitHandler
 void Device::ClearQuitRequest() { State().quitRequested = false; }
 
 void Device::Poll() {
+#ifndef __EMSCRIPTEN__
   if (auto* system = dynamic_cast<SystemDevice*>(State().device.get())) system->ReapChildren();
+#endif
 }
 
 std::string Device::LanguageOfLocale(const std::string& locale) {
@@ -122,6 +131,9 @@ bool Device::IsOpenableUrl(const std::string& url) {
 
 // ---------------------------------------------------------------------------------------------
 
+// A browser page has a device of its own (web/BrowserDevice.cpp): no programs to start, no
+// interfaces to list.
+#ifndef __EMSCRIPTEN__
 SystemDevice::SystemDevice(std::string applicationIdentifier, std::string opener)
     : applicationIdentifier(std::move(applicationIdentifier)), opener(std::move(opener)) {}
 
@@ -216,6 +228,7 @@ bool SystemDevice::IsNetworkReachable() const {
   freeifaddrs(list);
   return up;
 }
+#endif
 
 // ---------------------------------------------------------------------------------------------
 

@@ -1,4 +1,7 @@
 #include "engine/prefs/Preferences.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/prefs/web/BrowserStorage.h"
+#endif
 #include "engine/core/Reset.h"
 
 #include <fcntl.h>
@@ -81,12 +84,22 @@ std::string UtcStamp() {
 
 // Renames `from` to `to` unless `to` exists (atomically where the file system can tell).
 bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+  // A browser page is one thread and its file system is its own: nothing can take the name between
+  // the look and the rename.
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: a hard link fails as well when the name is taken.
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 // Moves a damaged file out of the way under a name of its own, so that nothing of it is lost and
@@ -114,6 +127,9 @@ void Damaged(const std::string& path, const std::string& problem) {
                " (it could not be set aside: " + ErrnoText(errno) + ")");
   } else {
     Log::Error("Preferences file " + path + " is damaged: " + problem + "; it was kept as " + aside);
+#ifdef __EMSCRIPTEN__
+    BrowserStorage::Persist(FolderOf(path));
+#endif
   }
 }
 
@@ -124,6 +140,12 @@ bool WriteStore(State& s, std::string& error) {
   const bool ok =
       Store::ReplaceDurably(s.path, Store::Serialise(s.values), s.storeSound ? s.path + ".bak" : "", error, replaced);
   if (replaced) s.storeSound = true;
+#ifdef __EMSCRIPTEN__
+  if (ok && !BrowserStorage::Persist(FolderOf(s.path))) {
+    error = "the browser refused to store it";
+    return false;
+  }
+#endif
   return ok;
 }
 
@@ -275,6 +297,9 @@ void Preferences::Open(const std::string& path) {
   ::signal(SIGXFSZ, SIG_IGN);
 
   const std::string dir = FolderOf(path);
+#ifdef __EMSCRIPTEN__
+  BrowserStorage::Restore(dir);
+#endif
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir, ec)) {

@@ -69,6 +69,8 @@ void AdsManager::StartLoading() {
 
 void AdsManager::RequestBanner() {
   if (bannerLoaded) return;
+  // A web page keeps its stage whole, fitted to the page's height: no banners above and below it.
+  if (DisplayManager::GetPlatform() == DisplayPlatform::Web) return;
   auto size = Engine::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(Engine::AdSize::FULL_WIDTH);
   Banners& banners = TheBanners();
   banners.bottom = std::make_unique<Engine::BannerView>(bottomUnitId, size, Engine::AdPosition::Bottom);

@@ -1,4 +1,5 @@
 #include "karv/dialogs/DialogBox.h"
+#include "karv/services/DisplayManager.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -16,13 +17,17 @@ void DialogBox::Show(const std::string& ja, const std::string& en, const std::st
   AlertBox::Show();
   if (Engine::SceneObject* m = message.Get())
     if (auto* text = m->GetComponentInChildren<Engine::Text>(true)) text->SetText(LanguageUtils::Select(ja, en));
-  // This application runs the phone layout only.
-  if (Engine::SceneObject* w = web.Get()) BehaviourExtension::DisableAndDestroy(w);
-  Engine::SceneObject* row = mob.Get();
+  // The platform's row of buttons; the other's goes.
+  const bool onWeb = DisplayManager::GetPlatform() == DisplayPlatform::Web;
+  Engine::ObjectRef& used = onWeb ? web : mob;
+  DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, web.Get());
+  DisplayManager::RemoveUnlessOn(DisplayPlatform::Mob, mob.Get());
+  Engine::SceneObject* row = used.Get();
   if (!row) {
-    Engine::Log::Error(Object()->Path() + "/" + mob.Path() + " is not found.");
+    Engine::Log::Error(Object()->Path() + "/" + used.Path() + " is not found.");
     return;
   }
+  row->SetActive(true);
   SetUpChoice(row, "Choice1", choice1Ja, choice1En, std::move(choice1));
   SetUpChoice(row, "Choice2", choice2Ja, choice2En, std::move(choice2));
 }

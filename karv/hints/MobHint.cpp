@@ -1,4 +1,5 @@
 #include "karv/hints/MobHint.h"
+#include "karv/services/DisplayManager.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,8 @@
 namespace Karv {
 
 void MobHint::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
+  // The web has its own window (WebHint).
+  if (DisplayManager::RemoveUnlessOn(DisplayPlatform::Mob, Object())) return;
   Hint::Init(roomModel, roomConfiguration);
   if (!ScrollRect()) return;
   scrollBar = ScrollRect()->Object()->Find(SCROLL_BAR_PATH);

@@ -15,10 +15,7 @@
 namespace Karv {
 
 void WebHint::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
-  if (DisplayManager::GetPlatform() == DisplayPlatform::Mob) {
-    BehaviourExtension::DisableAndDestroy(Object());
-    return;
-  }
+  if (DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, Object())) return;
   Hint::Init(roomModel, roomConfiguration);
 }
 

@@ -1,6 +1,6 @@
 // The web layout of the hint window, where hints are paced by a cool-down instead of paid for with
-// advertisements: after a hint is granted, the next one waits COOL_DOWN_SECONDS. On the phone, which
-// this build is, its initialisation removes its own object and does nothing else.
+// advertisements: after a hint is granted, the next one waits COOL_DOWN_SECONDS. On the phone its
+// initialisation removes its own object and does nothing else.
 #pragma once
 
 #include "engine/core/Fields.h"

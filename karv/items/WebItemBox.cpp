@@ -1,4 +1,5 @@
 #include "karv/items/WebItemBox.h"
+#include "karv/services/DisplayManager.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -8,9 +9,8 @@
 namespace Karv {
 
 void WebItemBox::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
-  (void)roomModel;
-  (void)roomConfiguration;
-  BehaviourExtension::DisableAndDestroy(Object()->Parent() ? Object()->Parent() : Object());
+  if (DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, Object()->Parent() ? Object()->Parent() : Object())) return;
+  ItemBox::Init(roomModel, roomConfiguration);
 }
 
 std::optional<Engine::Vector2> WebItemBox::GetItemSlotSize(const RoomConfiguration& roomConfiguration) {

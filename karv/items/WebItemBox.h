@@ -1,6 +1,6 @@
-// The web layout of the inventory bar. This build runs on phones only, so the web bar removes its
-// branch of the scene when it is initialised and builds nothing; its slot size stays declared for
-// the web build.
+// The web layout of the inventory bar: the common bar with slots of its own size, whose icons show a
+// zoom button and a selection marker (WebItemIcon). On the phone it removes its branch of the scene
+// (the bar's parent) when it is initialised and builds nothing.
 #pragma once
 
 #include "karv/items/ItemBox.h"

@@ -43,6 +43,8 @@ class MessageBox : public View {
   void DescribeFields(Engine::Fields& fields) override;
 
   bool IsClosePending() const { return wait.has_value(); }
+  // The backdrop behind the caption, or nullptr.
+  Engine::SceneObject* Band() const { return band.Get(); }
   // The text component of the box's own object (nullptr, logged once, when it has none).
   Engine::Text* TextComponent();
 

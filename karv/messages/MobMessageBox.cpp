@@ -1,10 +1,20 @@
 #include "karv/messages/MobMessageBox.h"
+#include "karv/services/DisplayManager.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "karv/settings/LanguageUtils.h"
 
 namespace Karv {
+
+void MobMessageBox::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
+  if (DisplayManager::GetPlatform() != DisplayPlatform::Mob) {
+    DisplayManager::RemoveUnlessOn(DisplayPlatform::Mob, Band());
+    DisplayManager::RemoveUnlessOn(DisplayPlatform::Mob, Object());
+    return;
+  }
+  MessageBox::Init(roomModel, roomConfiguration);
+}
 
 void MobMessageBox::Show(const std::string& message) {
   Engine::Text* shown = TextComponent();

@@ -8,6 +8,8 @@ namespace Karv {
 
 class MobMessageBox : public MessageBox {
  public:
+  // On the web the caption and its band remove themselves: the web box shows the messages.
+  void Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) override;
   void Show(const std::string& message) override;
 };
 

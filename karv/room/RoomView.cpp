@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "karv/services/BehaviourExtension.h"
+#include "karv/services/DisplayManager.h"
 #include "karv/room/RoomFace.h"
 #include "karv/state/RoomModel.h"
 #include "karv/services/SceneController.h"
@@ -36,7 +37,8 @@ Engine::SceneObject* RoomView::FindButton(const std::string& name) const {
 
 void RoomView::Init(RoomModel& model, RoomConfiguration& roomConfiguration) {
   PickView::Init(model, roomConfiguration);
-  if (Object() && Object()->Parent()) BehaviourExtension::DisableAndDestroy(Object()->Parent()->Find(ROOM_WEB_UI));
+  if (Object() && Object()->Parent())
+    DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, Object()->Parent()->Find(ROOM_WEB_UI));
 
   leftButton = FindButton("LeftButton");
   rightButton = FindButton("RightButton");

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
 #include "karv/services/BehaviourExtension.h"
+#include "karv/services/DisplayManager.h"
 #include "karv/network/CounterAPI.h"
 #include "karv/effects/UIEffect.h"
 #include "karv/dialogs/BoxLinks.h"
@@ -35,7 +36,7 @@ EndController::~EndController() = default;
 void EndController::Awake() {
   SceneController::Awake();
   if (IsDuplicate()) return;
-  if (Engine::SceneObject* web = Object()->Find(WEB_UI_PATH)) BehaviourExtension::DisableAndDestroy(web);
+  DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, Object()->Find(WEB_UI_PATH));
 }
 
 void EndController::Start() {

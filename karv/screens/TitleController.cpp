@@ -5,7 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "karv/dialogs/AppAlertBox.h"
 #include "karv/services/BehaviourExtension.h"
+#include "karv/services/DisplayManager.h"
 #include "karv/ads/InterstitialAdManager.h"
 #include "karv/network/CounterAPI.h"
 #include "karv/screens/CounterGraph.h"
@@ -24,7 +26,7 @@ void TitleController::DescribeFields(Engine::Fields& f) { f.Add("title", title);
 void TitleController::Awake() {
   SceneController::Awake();
   if (IsDuplicate()) return;
-  if (Engine::SceneObject* web = Object()->Find(WEB_UI_PATH)) BehaviourExtension::DisableAndDestroy(web);
+  DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, Object()->Find(WEB_UI_PATH));
 }
 
 void TitleController::Start() {
@@ -42,6 +44,8 @@ void TitleController::UpdateLanguage() {
   BehaviourExtension::SetText(*this, "GameTitle", "<size=25>脱出ゲーム</size>\n" + name,
                               "<size=25>Escape Game</size>\n" + name);
   BehaviourExtension::SetText(*this, "PolicyText", "プライバシーポリシー", "Privacy Policy");
+  if (DisplayManager::GetPlatform() == DisplayPlatform::Web)
+    BehaviourExtension::SetText(*this, "AppText", "アプリ版", "App version");
   if (Engine::SceneObject* counter = Engine::World::FindByName("Counter"))
     if (auto* graph = counter->GetComponent<CounterGraph>()) graph->UpdateLanguage();
 }
@@ -78,6 +82,10 @@ void TitleController::ContinueClick() {
 
 void TitleController::PolicyClick() { OpenPrivacyPolicy(); }
 
+void TitleController::AppClick() {
+  if (AppAlertBox* box = AlertBoxManager::CreateAppAlertBox()) box->Show();
+}
+
 void TitleController::StartLoading() {
   leaving = true;
   // The play is reported once the title's own requests are stopped: sent before, it would be
@@ -96,5 +104,6 @@ ENGINE_REGISTER_COMPONENT(TitleController);
 ENGINE_REGISTER_ACTION(TitleController, NewClick);
 ENGINE_REGISTER_ACTION(TitleController, ContinueClick);
 ENGINE_REGISTER_ACTION(TitleController, PolicyClick);
+ENGINE_REGISTER_ACTION(TitleController, AppClick);
 
 }  // namespace Karv

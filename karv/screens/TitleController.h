@@ -33,6 +33,8 @@ class TitleController : public SceneController {
   void ContinueClick();
   // The maker's privacy-policy page in the browser.
   void PolicyClick();
+  // The web layout's "app version" button: the box that points web players to the phone app.
+  void AppClick();
   // Fades the screen out; then the statistics client's pending requests stop (a new game's play is
   // reported after that) and the loading screen comes.
   void StartLoading();

@@ -11,16 +11,24 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasScaler.h"
+#include "karv/services/BehaviourExtension.h"
 
 namespace Karv {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+constexpr DisplayPlatform BUILD_PLATFORM = DisplayPlatform::Web;
+#else
+constexpr DisplayPlatform BUILD_PLATFORM = DisplayPlatform::Mob;
+#endif
+DisplayPlatform platform = BUILD_PLATFORM;
 float bannerHeight = 0;
 DisplayManager* registered = nullptr;
 std::weak_ptr<void> registeredToken;
 
 const Engine::ResetRegistration reset(Engine::ResetStage::Game, "display manager", [] {
   bannerHeight = 0;
+  platform = BUILD_PLATFORM;
   registered = nullptr;
   registeredToken.reset();
 });
@@ -33,11 +41,25 @@ void DisplayManager::Awake() {
   stage = Object() ? Object()->FindDescendant("Stage") : nullptr;
   if (!stage) stage = Engine::World::FindByName("Stage");
   if (!stage) Engine::Log::Error("Stage is not found.");
-  AdjustScale();
+  Adjust();
 }
 
 void DisplayManager::Update() {
-  if (Engine::Screen::Width() != fittedWidth || Engine::Screen::Height() != fittedHeight) AdjustScale();
+  if (Engine::Screen::Width() != fittedWidth || Engine::Screen::Height() != fittedHeight) Adjust();
+}
+
+void DisplayManager::Adjust() {
+  if (GetPlatform() == DisplayPlatform::Web) AdjustWebGL();
+  else AdjustScale();
+}
+
+DisplayPlatform DisplayManager::GetPlatform() { return platform; }
+void DisplayManager::SetPlatform(DisplayPlatform value) { platform = value; }
+
+bool DisplayManager::RemoveUnlessOn(DisplayPlatform owner, Engine::SceneObject* part) {
+  if (!part || GetPlatform() == owner) return false;
+  BehaviourExtension::DisableAndDestroy(part);
+  return true;
 }
 
 void DisplayManager::OnDestroy() {
@@ -93,7 +115,8 @@ void DisplayManager::SetLowFrameRate() { Engine::Time::SetTargetFrameRate(LOW_FR
 
 void DisplayManager::SetBannerHeight(float pixels) {
   bannerHeight = pixels;
-  if (auto* manager = Registered()) manager->AdjustScale();
+  // The web layout fits the page's height whatever the banners (a page shows none).
+  if (auto* manager = Registered()) manager->Adjust();
 }
 
 float DisplayManager::BannerHeight() { return bannerHeight; }

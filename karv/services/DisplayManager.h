@@ -1,7 +1,8 @@
 // Fits the stage, designed once at a fixed size, to any screen while leaving room for an advertising
 // banner at the top and at the bottom; holds the two frame-rate switches. One per scene, on the
-// object that carries the canvas scaler. This build runs the phone layout; the web layout's objects
-// remove themselves when they are initialised.
+// object that carries the canvas scaler. The platform is the phone on the desktop and the web in a
+// browser build: each layout's own objects remove themselves when they are initialised on the other
+// (RemoveUnlessOn).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -38,7 +39,13 @@ class DisplayManager : public Engine::Component {
 
   static void SetHighFrameRate();
   static void SetLowFrameRate();
-  static DisplayPlatform GetPlatform() { return DisplayPlatform::Mob; }
+  // The layout in use: Web in a browser build, Mob otherwise, unless SetPlatform said another
+  // (tests play the web layout headless); the game's reset brings the build's own back.
+  static DisplayPlatform GetPlatform();
+  static void SetPlatform(DisplayPlatform platform);
+  // Removes (deactivates and destroys) a part that belongs to `platform`'s layout alone when another
+  // platform is in use; answers whether it was removed. Nothing happens to nullptr.
+  static bool RemoveUnlessOn(DisplayPlatform platform, Engine::SceneObject* part);
 
   // The banners' height in screen pixels (the larger of the two; 0 until they are loaded). Setting it
   // fits the registered manager's stage again.
@@ -54,6 +61,8 @@ class DisplayManager : public Engine::Component {
 
  private:
   Engine::CanvasScaler* Scaler() const;
+  // The fitting of the platform in use.
+  void Adjust();
   Engine::SceneObject* stage = nullptr;
   int fittedWidth = 0, fittedHeight = 0;
 };

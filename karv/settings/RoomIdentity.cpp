@@ -7,6 +7,9 @@
 
 #include "engine/ads/AdsStandIn.h"
 #include "engine/device/Device.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/device/web/BrowserDevice.h"
+#endif
 
 namespace Karv {
 
@@ -62,7 +65,11 @@ std::string RoomIdentity::Problems() const {
 }
 
 void RoomIdentity::HandToPlatform() const {
+#ifdef __EMSCRIPTEN__
+  Engine::Device::Set(std::make_unique<Engine::BrowserDevice>(applicationIdentifier));
+#else
   Engine::Device::Set(std::make_unique<Engine::SystemDevice>(applicationIdentifier));
+#endif
   Engine::AdsStandIn::SetErrorDomain(adErrorDomain);
   Engine::AdsStandIn::SetCardTexts(houseCards);
 }

@@ -3,12 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "karv/services/BehaviourExtension.h"
+#include "karv/services/DisplayManager.h"
 
 namespace Karv {
 
 void WindowView::Init(RoomModel& roomModel, RoomConfiguration& roomConfiguration) {
   View::Init(roomModel, roomConfiguration);
-  if (Object()) BehaviourExtension::DisableAndDestroy(Object()->Find(WEB_UI));
+  if (Object()) DisplayManager::RemoveUnlessOn(DisplayPlatform::Web, Object()->Find(WEB_UI));
 }
 
 void WindowView::Show() {

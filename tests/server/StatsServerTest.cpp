@@ -393,6 +393,8 @@ TEST(StatsServerRequests, OtherMethodsAndMalformedHeadsAreRefusedAndCountNothing
     ASSERT_TRUE(client.Send(c.head + "\r\nConnection: close\r\n\r\n"));
     const std::string answer = client.ReadUntilClosed(5);
     EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 " + c.status) << c.head << "\n" << answer;
+    // A game page in a browser, on an origin of its own, reads every answer.
+    EXPECT_NE(answer.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos) << c.head << "\n" << answer;
     if (c.head.rfind("HEAD", 0) == 0 && answer.size() >= 4) {
       EXPECT_EQ(answer.substr(answer.size() - 4), "\r\n\r\n") << "a body after HEAD";
     }

@@ -44,6 +44,7 @@ const char* const SCENE = R"(<scene>
     <object name="Stage" anchor="stretch"><CanvasGroup/>
       <instance template="templates/HintButton.xml" anchor="top-left" pivot="0,1" pos="12,-6"/>
       <instance template="templates/Hint.xml">
+        <MobHint/>
         <into path="Window/HintContent/ScrollView/Viewport/Content/HintPicturesContainer">
           <object name="BoxOpened" size="240,170"><HintPicture/><Image raycast="false"/></object>
           <object name="GetItemKey" size="240,170"><HintPicture/><Image raycast="false"/></object>
