@@ -47,16 +47,14 @@ void FaceDeskZoom::Init(Karv::RoomModel& roomModel) {
 }
 
 void FaceDeskZoom::OnShow() {
-  leftDrawer.Close();
-  rightDrawer.Close();
+  // An unlocked drawer stands open, as it was left: a continued game shows the desk the same.
+  leftDrawer.Restore();
+  rightDrawer.ShowOpened(model->GetFlag(Flags::DeskDrawerRightUnlocked));
   if (stencilPaper) stencilPaper->UpdateVisible(FaceDeskStencil::SprayPaintedFor(*this));
   RoomFace::OnShow();
 }
 
-void FaceDeskZoom::OpenDrawer(const LockBox& drawer) {
-  (&drawer == &leftDrawer ? rightDrawer : leftDrawer).Close();
-  drawer.Open(Sounds::Drawer);
-}
+void FaceDeskZoom::OpenDrawer(const LockBox& drawer) { drawer.Open(Sounds::Drawer); }
 
 void FaceDeskZoom::TapRightDrawer() {
   if (model->GetFlag(Flags::DeskDrawerRightUnlocked)) {

@@ -1,7 +1,7 @@
 // The desk seen close: the brush stand, the stencil paper and the spray corner, the brush hint card
 // once the air conditioner has blown it down, and two drawers. The left drawer is shut by the first
 // coloured-water lock and holds the paint tube; the right one opens with the washed drawer key and
-// holds the stencil. At most one drawer stands open, and both are shut whenever the face is shown. The
+// holds the stencil. An unlocked drawer stands open whenever the face is shown, as it was left. The
 // paper on the stencil stand shows what has been sprayed on it.
 #pragma once
 

@@ -1,7 +1,7 @@
 // A lock box on a face: its closed object ("…Rect"), which is also its tap region, its open object
 // ("…Opened") holding what is inside, and its lock's front ("…InputDisplay"), shown while the lock is
 // shut. Every box of the room works this way; a face holds its boxes as members, wires each in its
-// Init and closes them whenever it is shown.
+// Init and, whenever it is shown, shows each as its lock leaves it (Restore).
 #pragma once
 
 #include <functional>
@@ -27,7 +27,7 @@ class LockBox {
 
   // A tap on the closed box opens it once `unlocked` is set, else shows the input view `lock`. When
   // the lock opens behind its view, the `clues` the player holds are used up and, after the accept
-  // jingle, `open` runs (by default Open(); a face whose boxes stand open one at a time passes its own).
+  // jingle, `open` runs (by default Open(); a face that opens something with the box passes its own).
   // The subscription ends with the face.
   void Wire(Karv::RoomModel& roomModel, InputViews lock, Flags unlocked, std::vector<Items> clues = {},
             std::function<void()> open = nullptr);
@@ -36,13 +36,13 @@ class LockBox {
   void Close(bool tappable = true) const;
   // Shows the open object in place of the closed one, with `sound` (a drawer slides, a box creaks).
   void Open(const char* sound = Sounds::OpenBox) const;
-  // The box as its lock leaves it, for a face that holds one box: open (silently) once the lock is
-  // open, so that the box looks the same after Continue as when the player left it; else closed.
+  // The box as its lock leaves it: open (silently) once the lock is open, so that the box looks the
+  // same after Continue as when the player left it; else closed.
   void Restore() const;
-
- private:
+  // The box open or closed, silently: for a box that opens by something else than a lock of its own.
   void ShowOpened(bool open) const;
 
+ private:
   Karv::RoomFace& face;
   const char* closed;
   const char* opened;

@@ -93,6 +93,8 @@ void ItemZoomRemote::TapBack() {
   isCoverRemoved = true;
   SoundManager::Play(Sounds::OpenCover);
   UpdateVisible();
+  // Batteries in hand go straight in once the cover is off.
+  if (roomModel->IsItemSelected(Items::Battery)) return TapCover();
   roomModel->ShowMessage(MessageKey::zoom_item_remote_no_battery);
 }
 

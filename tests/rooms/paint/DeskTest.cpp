@@ -139,16 +139,13 @@ TEST_F(PaintDesk, LeftDrawerLockRefusesAWrongCodeThenOpensOnTheRedNoteAndTheDraw
   EXPECT_EQ(Said(), Karv::TextAssetManager::GetMessage(MessageKey::get_item_paint_tube));
   EXPECT_FALSE(Shown(ZOOM + NMDeskZoom::paintTube));
 
-  // Shown again, the drawer is shut; now a tap opens it straight away.
+  // Shown again, the unlocked drawer still stands open, as a continued game shows it.
   Tap(STAGE + "RoomButtons/BackButton");
   stage.RunFor(0.3);
   Tap(ROOM + "Desk/" + NMDesk::deskRect);
   stage.RunFor(0.3);
-  EXPECT_FALSE(Shown(ZOOM + NMDeskZoom::leftDrawerOpened));
-  Tap(ZOOM + NMDeskZoom::leftDrawerRect);
-  stage.RunFor(0.1);
-  EXPECT_EQ(model->inputViewed.GetValue(), "");
   EXPECT_TRUE(Shown(ZOOM + NMDeskZoom::leftDrawerOpened));
+  EXPECT_FALSE(Shown(ZOOM + NMDeskZoom::leftDrawerRect));
 }
 
 // Both locks are one pattern with their own code, box and water: each refuses its code until its

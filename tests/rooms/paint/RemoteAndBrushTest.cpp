@@ -130,6 +130,14 @@ TEST_F(RemoteAndBrush, TheCoverComesOffAndOnlyBothBatteriesTogetherGoIn) {
   EXPECT_EQ(Degrees(), "25");
   EXPECT_TRUE(Shown(REMOTE + NMRemote::up));
   EXPECT_TRUE(Shown(REMOTE + NMRemote::down));
+
+  // Both batteries selected first: a tap on the covered back takes the cover off and puts them in.
+  Continue(11, {{Items::Battery, 2}});
+  OpenTheRemote();
+  Tap(BATTERY_BUTTON);
+  Tap(REMOTE + NMRemote::base);
+  EXPECT_TRUE(Model().GetFlag(Flags::PutBatteries));
+  EXPECT_EQ(Model().GetItemCount(Items::Battery), 0);
 }
 
 TEST_F(RemoteAndBrush, ThePowerKeyBlowsTheCardOntoTheDeskAndComesBackToTheRemote) {
