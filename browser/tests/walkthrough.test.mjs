@@ -111,7 +111,13 @@ describe('the room\'s solution in the browser', {skip: missing || false}, () => 
       const out = DesktopRun(readFileSync(WALKTHROUGH, 'utf8') + '\nstate\nquit\n', dir.path, 'en', 'phone');
       const desktop = out.split('\n').filter(l => l.startsWith(' ') && /^ (flag|item|custom|face|input) /.test(l))
                          .map(l => l.trim());
-      assert.ok(desktop.length > 5, out);
+      assert.ok(!/^error/m.test(out), out);
+      // A solution that walks out of the door ends on the end screen, where no room is played.
+      if (desktop.length === 0) {
+        await game.Until(() => game.Shown('Canvas/Stage/RateButton'), 5, 'the end screen');
+      } else {
+        assert.ok(desktop.length > 5, out);
+      }
       assert.deepEqual(await game.State(), desktop);
     } finally {
       dir.remove();
