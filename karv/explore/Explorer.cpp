@@ -66,6 +66,7 @@ constexpr float STROKE_FROM = 0.2F, STROKE_TO = 0.8F;
 constexpr int STROKE_MOVES = 6;
 // A finding of one kind is listed this often; the rest are counted.
 constexpr int LISTED_PER_KIND = 3;
+constexpr std::chrono::seconds PROGRESS_EVERY{10};
 constexpr const char* ESCAPED_KEY = "<escaped>";
 // The name the hint window finds its button by: the hint button is the window's, not the room's.
 constexpr const char* HINT_BUTTON = "HintButton";
@@ -1097,6 +1098,8 @@ class Graph {
     // are numbered, first reached and reported alike on every run and for any number of jobs.
     std::map<int, Finished> finished;
     int expandedCount = 0, started = 0, taken = 0;
+    const auto began = std::chrono::steady_clock::now();
+    auto nextProgress = began + PROGRESS_EVERY;
     Group();
     while (!queue.empty() || !running.empty()) {
       while (static_cast<int>(running.size()) < loaded && !queue.empty()) {
@@ -1177,6 +1180,14 @@ class Graph {
           Take(id, e);
         }
         Group();
+      }
+      if (options.progress && std::chrono::steady_clock::now() >= nextProgress) {
+        nextProgress += PROGRESS_EVERY;
+        char line[160];
+        std::snprintf(line, sizeof line, "exploring: %zu states, %lld actions, %zu groups of states waiting, %.0f s\n",
+                      nodes.size(), result.actions, queue.size(),
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        *options.progress << line << std::flush;
       }
     }
     close(tokens.read);

@@ -30,10 +30,11 @@
 namespace Karv {
 
 struct ExplorerOptions {
-  std::string scene = "Main";  // the room scene
-  int jobs = 0;                // states expanded at once; 0: one per core
-  int maxStates = 0;           // stop expanding after this many states (0: no limit); the result says so
-  double actionSeconds = 30;   // real time an action may take before it counts as a hang
+  std::string scene = "Main";        // the room scene
+  int jobs = 0;                      // states expanded at once; 0: one per core
+  int maxStates = 0;                 // stop expanding after this many states (0: no limit); the result says so
+  double actionSeconds = 30;         // real time an action may take before it counts as a hang
+  std::ostream* progress = nullptr;  // when set, gets a line of the figures so far every ten seconds
 };
 
 struct ExplorerFinding {
