@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -846,6 +847,124 @@ std::string ExpandAll(const ExplorerOptions& options, const std::vector<Task>& t
   return w.Data();
 }
 
+void WriteTasks(Writer& w, const std::vector<Task>& tasks) {
+  w.Number(static_cast<long long>(tasks.size()));
+  for (const Task& task : tasks) {
+    task.state.Write(w);
+    w.Number(static_cast<long long>(task.path.size()));
+    for (const Action& action : task.path) w.Texts(action);
+    w.Number(task.replay ? 1 : 0);
+  }
+}
+
+std::vector<Task> ReadTasks(Reader& r) {
+  std::vector<Task> tasks(static_cast<std::size_t>(std::max(0LL, r.Number())));
+  for (Task& task : tasks) {
+    task.state = Snapshot::Read(r);
+    const long long steps = r.Number();
+    for (long long i = 0; i < steps && r.Ok(); ++i) task.path.push_back(r.Texts());
+    task.replay = r.Number() != 0;
+  }
+  return tasks;
+}
+
+// What the spawner answers when a job ends: which one, and how.
+struct JobEnd {
+  int order = 0;
+  int status = 0;
+};
+
+// Sends a job's number and the ends of its pipes (the tasks in, the expansions out).
+bool SendJob(int socket, int order, int in, int out) {
+  iovec data{&order, sizeof order};
+  alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(2 * sizeof(int));
+  const int fds[2] = {in, out};
+  std::memcpy(CMSG_DATA(header), fds, sizeof fds);
+  ssize_t sent = 0;
+  while ((sent = sendmsg(socket, &message, 0)) < 0 && errno == EINTR) {
+  }
+  return sent == static_cast<ssize_t>(sizeof order);
+}
+
+bool ReceiveJob(int socket, int& order, int& in, int& out) {
+  iovec data{&order, sizeof order};
+  alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  ssize_t got = 0;
+  while ((got = recvmsg(socket, &message, 0)) < 0 && errno == EINTR) {
+  }
+  const cmsghdr* header = CMSG_FIRSTHDR(&message);
+  if (got != static_cast<ssize_t>(sizeof order) || !header || header->cmsg_type != SCM_RIGHTS ||
+      header->cmsg_len != CMSG_LEN(2 * sizeof(int)))
+    return false;
+  int fds[2];
+  std::memcpy(fds, CMSG_DATA(header), sizeof fds);
+  in = fds[0];
+  out = fds[1];
+  return true;
+}
+
+// The spawner: a process forked from the warm room before the exploration grows, that forks every
+// job, so that what a job and its forks copy is the room and not the explorer's record of every
+// state. It reads a job's tasks from the pipe sent with it and answers each job's end on the socket;
+// it ends when the explorer closes the socket and its jobs have ended.
+[[noreturn]] void Spawn(int socket, const ExplorerOptions& options, const Tokens& tokens) {
+  std::map<pid_t, int> orders;
+  bool open = true;
+  while (open || !orders.empty()) {
+    if (open) {
+      pollfd p{socket, POLLIN, 0};
+      constexpr int REAP_MILLISECONDS = 20;
+      poll(&p, 1, orders.empty() ? -1 : REAP_MILLISECONDS);
+      int order = 0, in = -1, out = -1;
+      if ((p.revents & (POLLIN | POLLHUP | POLLERR)) && !ReceiveJob(socket, order, in, out)) open = false;
+      else if (in >= 0) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+          close(socket);
+          std::string data;
+          ReadAll(in, data);
+          close(in);
+          Reader reader(data);
+          const std::vector<Task> tasks = ReadTasks(reader);
+          _exit(reader.Ok() && WriteAll(out, ExpandAll(options, tasks, tokens)) ? 0 : 3);
+        }
+        close(in);
+        close(out);
+        if (pid > 0) orders[pid] = order;
+        else {
+          const JobEnd end{order, 4 << 8};
+          (void)!send(socket, &end, sizeof end, MSG_NOSIGNAL);
+        }
+      }
+    }
+    int status = 0;
+    for (pid_t pid; (pid = waitpid(-1, &status, open ? WNOHANG : 0)) > 0;) {
+      const auto it = orders.find(pid);
+      if (it == orders.end()) continue;
+      const JobEnd end{it->second, status};
+      (void)!send(socket, &end, sizeof end, MSG_NOSIGNAL);
+      orders.erase(it);
+      if (!open) break;
+    }
+  }
+  _exit(0);
+}
+
 // ---- the graph
 
 struct Node {
@@ -1068,11 +1187,12 @@ class Graph {
     const int jobs =
         options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     struct Running {
-      pid_t pid;
       int fd;
       std::vector<int> group;
       int order;  // the how-manieth job
       std::string data;
+      bool read = false, ended = false;
+      int status = 0;
     };
     struct Finished {
       std::vector<int> group;
@@ -1092,6 +1212,27 @@ class Graph {
       tokens = {fds[0], fds[1]};
       for (int i = 0; i < jobs; ++i) tokens.Give();
     }
+    int spawner = -1;
+    {
+      int sockets[2];
+      if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0) {
+        result.problem = "cannot make a socket";
+        return result;
+      }
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(sockets[0]);
+        Spawn(sockets[1], options, tokens);
+      }
+      close(sockets[1]);
+      if (pid < 0) {
+        close(sockets[0]);
+        result.problem = "cannot fork";
+        return result;
+      }
+      spawner = sockets[0];
+    }
     const int loaded = 2 * jobs;
     std::vector<Running> running;
     // Jobs are taken in the order they were started, whichever process ends first, so that states
@@ -1100,6 +1241,15 @@ class Graph {
     int expandedCount = 0, started = 0, taken = 0;
     const auto began = std::chrono::steady_clock::now();
     auto nextProgress = began + PROGRESS_EVERY;
+    auto stop = [&](const std::string& problem) {
+      result.problem = problem;
+      close(spawner);
+      for (const Running& r : running)
+        if (!r.read) close(r.fd);
+      close(tokens.read);
+      close(tokens.write);
+      return result;
+    };
     Group();
     while (!queue.empty() || !running.empty()) {
       while (static_cast<int>(running.size()) < loaded && !queue.empty()) {
@@ -1111,41 +1261,41 @@ class Graph {
         std::vector<int> group = std::move(queue.front());
         queue.pop_front();
         expandedCount += static_cast<int>(group.size());
-        int fds[2];
-        if (pipe(fds) != 0) {
-          result.problem = "cannot make a pipe";
-          return result;
+        int in[2], out[2];
+        if (pipe(in) != 0) return stop("cannot make a pipe");
+        if (pipe(out) != 0) {
+          close(in[0]);
+          close(in[1]);
+          return stop("cannot make a pipe");
         }
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-          close(fds[0]);
-          for (const Running& other : running) close(other.fd);
-          std::vector<Task> tasks;
-          for (int id : group) {
-            const Node& node = nodes[static_cast<std::size_t>(id)];
-            tasks.push_back({node.state, Path(id), node.replay});
-          }
-          _exit(WriteAll(fds[1], ExpandAll(options, tasks, tokens)) ? 0 : 3);
+        const bool sent = SendJob(spawner, started, in[0], out[1]);
+        close(in[0]);
+        close(out[1]);
+        std::vector<Task> tasks;
+        for (int id : group) {
+          const Node& node = nodes[static_cast<std::size_t>(id)];
+          tasks.push_back({node.state, node.replay || Replayed(id) ? Path(id) : std::vector<Action>{}, node.replay});
         }
-        close(fds[1]);
-        if (pid < 0) {
-          close(fds[0]);
-          result.problem = "cannot fork";
-          return result;
-        }
-        running.push_back({pid, fds[0], std::move(group), started++, {}});
+        Writer w;
+        WriteTasks(w, tasks);
+        const bool written = sent && WriteAll(in[1], w.Data());
+        close(in[1]);
+        running.push_back({out[0], std::move(group), started++, {}});
+        if (!written) return stop("the process that starts the jobs is gone");
       }
       if (running.empty()) break;
       std::vector<pollfd> polls;
-      for (const Running& r : running) polls.push_back({r.fd, POLLIN, 0});
-      if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) {
-        result.problem = "cannot wait for the states";
-        return result;
-      }
-      for (std::size_t i = polls.size(); i-- > 0;) {
-        if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        Running& r = running[i];
+      std::vector<std::size_t> which;
+      for (std::size_t i = 0; i < running.size(); ++i)
+        if (!running[i].read) {
+          polls.push_back({running[i].fd, POLLIN, 0});
+          which.push_back(i);
+        }
+      polls.push_back({spawner, POLLIN, 0});
+      if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) return stop("cannot wait for the states");
+      for (std::size_t k = 0; k < which.size(); ++k) {
+        if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        Running& r = running[which[k]];
         char buffer[1 << 16];
         const ssize_t n = read(r.fd, buffer, sizeof buffer);
         if (n > 0) {
@@ -1154,10 +1304,22 @@ class Graph {
         }
         if (n < 0 && errno == EINTR) continue;
         close(r.fd);
-        int status = 0;
-        while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        finished.emplace(r.order, Finished{std::move(r.group), status, std::move(r.data)});
+        r.read = true;
+      }
+      if (polls.back().revents & (POLLIN | POLLHUP | POLLERR)) {
+        JobEnd end;
+        const ssize_t n = recv(spawner, &end, sizeof end, 0);
+        if (n != static_cast<ssize_t>(sizeof end)) return stop("the process that starts the jobs is gone");
+        for (Running& r : running)
+          if (r.order == end.order) {
+            r.ended = true;
+            r.status = end.status;
+          }
+      }
+      for (std::size_t i = running.size(); i-- > 0;) {
+        Running& r = running[i];
+        if (!r.read || !r.ended) continue;
+        finished.emplace(r.order, Finished{std::move(r.group), r.status, std::move(r.data)});
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
       }
       for (auto next = finished.find(taken); next != finished.end(); next = finished.find(taken)) {
@@ -1189,6 +1351,9 @@ class Graph {
                       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
         *options.progress << line << std::flush;
       }
+    }
+    close(spawner);
+    while (wait(nullptr) > 0 || errno == EINTR) {
     }
     close(tokens.read);
     close(tokens.write);
