@@ -168,13 +168,15 @@ TEST_F(RemoteAndBrush, ThePowerKeyBlowsTheCardOntoTheDeskAndComesBackToTheRemote
 }
 
 // A player who read the glowing marks before switching the air conditioner on still finds the
-// remote on the wall and its power key; once it runs, the remote is put away.
+// remote on the wall and its power key; once it runs and the blue paint is taken, the remote is put
+// away.
 TEST_F(RemoteAndBrush, TheRemoteStaysUntilTheAirConditionerRunsEvenAfterTheGlowingMarks) {
   std::vector<Flags> flags = PaintTest::FlagsOfSteps(11);
-  for (Flags flag : {Flags::PutBatteries, Flags::GetItemTabletPen, Flags::TabletPenInputUnlocked,
-                     Flags::GetItemLightSwitch, Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked})
+  for (Flags flag :
+       {Flags::PutBatteries, Flags::GetItemTabletPen, Flags::TabletPenInputUnlocked, Flags::GetItemLightSwitch,
+        Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked, Flags::GetItemBluePaint})
     flags.push_back(flag);
-  Continue(flags, {}, AirConditionerTemperature::HIGH);
+  Continue(flags, {{Items::BluePaint, 1}}, AirConditionerTemperature::HIGH);
   OpenTheRemote();
   ASSERT_TRUE(Shown(REMOTE + NMRemote::powerRect));
   Tap(REMOTE + NMRemote::powerRect);
