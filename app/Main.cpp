@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
     Karv::ExplorerOptions explore;
     explore.jobs = options.jobs;
     explore.maxStates = options.maxStates;
+    explore.progress = &std::cerr;
     ExitNow(Karv::Explorer::Report(explore, std::cout));
   }
 

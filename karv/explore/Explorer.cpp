@@ -1,7 +1,9 @@
 #include "karv/explore/Explorer.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +67,7 @@ constexpr float STROKE_FROM = 0.2F, STROKE_TO = 0.8F;
 constexpr int STROKE_MOVES = 6;
 // A finding of one kind is listed this often; the rest are counted.
 constexpr int LISTED_PER_KIND = 3;
+constexpr std::chrono::seconds PROGRESS_EVERY{10};
 constexpr const char* ESCAPED_KEY = "<escaped>";
 // The name the hint window finds its button by: the hint button is the window's, not the room's.
 constexpr const char* HINT_BUTTON = "HintButton";
@@ -635,10 +638,14 @@ struct Expansion {
   }
 };
 
-// Continue on the saved game, then the face, the one before it and the windows as they were.
-bool Restore(const std::string& scene, const Snapshot& state) {
+// Continue on the saved game: the room as a restart shows it, before any face is walked to.
+bool RestoreStore(const std::string& scene, const Snapshot& state) {
   WriteStore(state);
-  if (!LoadRoom(scene, true)) return false;
+  return LoadRoom(scene, true);
+}
+
+// Then the face, the one before it and the windows as they were.
+void RestoreFace(const Snapshot& state) {
   RoomModel* model = LoadedRoomModel();
   RoomView* view = FirstInScenes<RoomView>();
   auto isFace = [view](const std::string& face) { return view && view->Units().count(face) != 0; };
@@ -652,7 +659,6 @@ bool Restore(const std::string& scene, const Snapshot& state) {
   if (!state.input.empty()) model->inputViewed.SetValue(state.input);
   if (!state.item.empty()) model->itemViewed.SetValue(state.item);
   Settle(never);
-  return true;
 }
 
 // A new game played along `path`, each action settled: how a state that Continue cannot resume (no
@@ -674,17 +680,24 @@ bool Replay(const std::string& scene, const std::vector<Action>& path) {
   return true;
 }
 
-Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const std::vector<Action>& path, bool replay) {
+// Reaching a state may hang as an action may; the actions' processes keep their own time.
+void Alarm(const ExplorerOptions& options, std::size_t actions) {
+  alarm(static_cast<unsigned>(std::ceil(options.actionSeconds * static_cast<double>(actions + 1))));
+}
+
+// The state reached (by Continue on the room as RestoreStore left it, or by playing `path` from a new
+// game), judged as it stands, and every action tried on it. `log` has listened since the room loaded.
+Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const std::vector<Action>& path, bool replay,
+                 const Engine::LogCapture& log) {
   Expansion e;
-  Engine::LogCapture log;
   e.replayed = replay || state.Int(PrefsManager::FIRST_KEY) != 1;
-  // Reaching the state may hang as an action may; the actions' processes keep their own time.
-  alarm(static_cast<unsigned>(std::ceil(options.actionSeconds * static_cast<double>(path.size() + 1))));
-  const bool reached = e.replayed ? Replay(options.scene, path) : Restore(options.scene, state);
+  Alarm(options, e.replayed ? path.size() : 0);
+  bool reached = true;
+  if (e.replayed) reached = Replay(options.scene, path);
+  else RestoreFace(state);
   alarm(0);
   if (!reached) {
-    e.problem =
-        (e.replayed ? "a new game" : "Continue") + std::string(" does not load the room scene ") + options.scene;
+    e.problem = "a new game does not load the room scene " + options.scene;
     return e;
   }
   e.faults = Faults(log);
@@ -707,6 +720,249 @@ Expansion Expand(const ExplorerOptions& options, const Snapshot& state, const st
   for (const Action& action : e.actions)
     e.outcomes.push_back(PlayInChild(action, state.previous, options.actionSeconds));
   return e;
+}
+
+// A state to expand, as the process that expands it is told.
+struct Task {
+  Snapshot state;
+  std::vector<Action> path;
+  bool replay = false;
+};
+
+// The right to run: a pipe holding one byte per job. Whoever plays takes a byte first and gives it
+// back when done, so that however many processes wait, only as many play at once as there are jobs.
+// Its reading end does not block: whoever polls for a byte may find another took it.
+struct Tokens {
+  int read = -1, write = -1;
+
+  void Take() const {
+    for (;;) {
+      pollfd p{read, POLLIN, 0};
+      poll(&p, 1, -1);
+      char byte = 0;
+      if (::read(read, &byte, 1) == 1) return;
+    }
+  }
+  bool TryTake() const {
+    char byte = 0;
+    return ::read(read, &byte, 1) == 1;
+  }
+  void Give() const {
+    const char byte = 1;
+    while (::write(write, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+};
+
+// The expansions of states that share one saved game, in one process: Continue loads the room once,
+// and each state is walked to and expanded in a process forked from it, so that none sees what
+// another did, as many at once as tokens allow. A state that is replayed (no saved game to
+// continue, or Continue brings it back otherwise) comes alone. Writes, per state in the order
+// given, whether its process ended well and then its expansion or how it ended.
+std::string ExpandAll(const ExplorerOptions& options, const std::vector<Task>& tasks, const Tokens& tokens) {
+  Engine::LogCapture log;
+  const bool replayed =
+      tasks.size() == 1 && (tasks.front().replay || tasks.front().state.Int(PrefsManager::FIRST_KEY) != 1);
+  Writer w;
+  if (!replayed) {
+    tokens.Take();
+    Alarm(options, 0);
+    const bool loaded = RestoreStore(options.scene, tasks.front().state);
+    alarm(0);
+    tokens.Give();
+    if (!loaded) {
+      Expansion e;
+      e.problem = "Continue does not load the room scene " + options.scene;
+      Writer one;
+      e.Write(one);
+      for (std::size_t i = 0; i < tasks.size(); ++i) {
+        w.Number(1);
+        w.Text(one.Data());
+      }
+      return w.Data();
+    }
+  }
+  struct Child {
+    int fd = -1;
+    pid_t pid = -1;
+    std::string data;
+    int status = 0;
+  };
+  std::vector<Child> children(tasks.size());
+  std::size_t next = 0, done = 0;
+  while (done < tasks.size()) {
+    std::vector<pollfd> polls;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < children.size(); ++i)
+      if (children[i].fd >= 0) {
+        polls.push_back({children[i].fd, POLLIN, 0});
+        which.push_back(i);
+      }
+    const bool wanting = next < tasks.size();
+    if (wanting) polls.push_back({tokens.read, POLLIN, 0});
+    if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) _exit(4);
+    if (wanting && (polls.back().revents & POLLIN) && tokens.TryTake()) {
+      Child& child = children[next];
+      const Task& task = tasks[next];
+      ++next;
+      int fds[2];
+      if (pipe(fds) != 0) _exit(4);
+      std::fflush(nullptr);
+      child.pid = fork();
+      if (child.pid == 0) {
+        close(fds[0]);
+        for (const Child& other : children)
+          if (other.fd >= 0) close(other.fd);
+        Writer one;
+        Expand(options, task.state, task.path, task.replay, log).Write(one);
+        _exit(WriteAll(fds[1], one.Data()) ? 0 : 3);
+      }
+      close(fds[1]);
+      if (child.pid < 0) _exit(4);
+      child.fd = fds[0];
+    }
+    for (std::size_t k = 0; k < which.size(); ++k) {
+      if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Child& child = children[which[k]];
+      char buffer[1 << 16];
+      const ssize_t n = ::read(child.fd, buffer, sizeof buffer);
+      if (n > 0) {
+        child.data.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      close(child.fd);
+      child.fd = -1;
+      while (waitpid(child.pid, &child.status, 0) < 0 && errno == EINTR) {
+      }
+      tokens.Give();
+      ++done;
+    }
+  }
+  for (const Child& child : children) {
+    const bool ended = WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0;
+    w.Number(ended ? 1 : 0);
+    w.Text(ended ? child.data : Ending(child.status));
+  }
+  return w.Data();
+}
+
+void WriteTasks(Writer& w, const std::vector<Task>& tasks) {
+  w.Number(static_cast<long long>(tasks.size()));
+  for (const Task& task : tasks) {
+    task.state.Write(w);
+    w.Number(static_cast<long long>(task.path.size()));
+    for (const Action& action : task.path) w.Texts(action);
+    w.Number(task.replay ? 1 : 0);
+  }
+}
+
+std::vector<Task> ReadTasks(Reader& r) {
+  std::vector<Task> tasks(static_cast<std::size_t>(std::max(0LL, r.Number())));
+  for (Task& task : tasks) {
+    task.state = Snapshot::Read(r);
+    const long long steps = r.Number();
+    for (long long i = 0; i < steps && r.Ok(); ++i) task.path.push_back(r.Texts());
+    task.replay = r.Number() != 0;
+  }
+  return tasks;
+}
+
+// What the spawner answers when a job ends: which one, and how.
+struct JobEnd {
+  int order = 0;
+  int status = 0;
+};
+
+// Sends a job's number and the ends of its pipes (the tasks in, the expansions out).
+bool SendJob(int socket, int order, int in, int out) {
+  iovec data{&order, sizeof order};
+  alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  cmsghdr* header = CMSG_FIRSTHDR(&message);
+  header->cmsg_level = SOL_SOCKET;
+  header->cmsg_type = SCM_RIGHTS;
+  header->cmsg_len = CMSG_LEN(2 * sizeof(int));
+  const int fds[2] = {in, out};
+  std::memcpy(CMSG_DATA(header), fds, sizeof fds);
+  ssize_t sent = 0;
+  while ((sent = sendmsg(socket, &message, 0)) < 0 && errno == EINTR) {
+  }
+  return sent == static_cast<ssize_t>(sizeof order);
+}
+
+bool ReceiveJob(int socket, int& order, int& in, int& out) {
+  iovec data{&order, sizeof order};
+  alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+  msghdr message{};
+  message.msg_iov = &data;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  ssize_t got = 0;
+  while ((got = recvmsg(socket, &message, 0)) < 0 && errno == EINTR) {
+  }
+  const cmsghdr* header = CMSG_FIRSTHDR(&message);
+  if (got != static_cast<ssize_t>(sizeof order) || !header || header->cmsg_type != SCM_RIGHTS ||
+      header->cmsg_len != CMSG_LEN(2 * sizeof(int)))
+    return false;
+  int fds[2];
+  std::memcpy(fds, CMSG_DATA(header), sizeof fds);
+  in = fds[0];
+  out = fds[1];
+  return true;
+}
+
+// The spawner: a process forked from the warm room before the exploration grows, that forks every
+// job, so that what a job and its forks copy is the room and not the explorer's record of every
+// state. It reads a job's tasks from the pipe sent with it and answers each job's end on the socket;
+// it ends when the explorer closes the socket and its jobs have ended.
+[[noreturn]] void Spawn(int socket, const ExplorerOptions& options, const Tokens& tokens) {
+  std::map<pid_t, int> orders;
+  bool open = true;
+  while (open || !orders.empty()) {
+    if (open) {
+      pollfd p{socket, POLLIN, 0};
+      constexpr int REAP_MILLISECONDS = 20;
+      poll(&p, 1, orders.empty() ? -1 : REAP_MILLISECONDS);
+      int order = 0, in = -1, out = -1;
+      if ((p.revents & (POLLIN | POLLHUP | POLLERR)) && !ReceiveJob(socket, order, in, out)) open = false;
+      else if (in >= 0) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+          close(socket);
+          std::string data;
+          ReadAll(in, data);
+          close(in);
+          Reader reader(data);
+          const std::vector<Task> tasks = ReadTasks(reader);
+          _exit(reader.Ok() && WriteAll(out, ExpandAll(options, tasks, tokens)) ? 0 : 3);
+        }
+        close(in);
+        close(out);
+        if (pid > 0) orders[pid] = order;
+        else {
+          const JobEnd end{order, 4 << 8};
+          (void)!send(socket, &end, sizeof end, MSG_NOSIGNAL);
+        }
+      }
+    }
+    int status = 0;
+    for (pid_t pid; (pid = waitpid(-1, &status, open ? WNOHANG : 0)) > 0;) {
+      const auto it = orders.find(pid);
+      if (it == orders.end()) continue;
+      const JobEnd end{it->second, status};
+      (void)!send(socket, &end, sizeof end, MSG_NOSIGNAL);
+      orders.erase(it);
+      if (!open) break;
+    }
+  }
+  _exit(0);
 }
 
 // ---- the graph
@@ -743,7 +999,9 @@ class Graph {
   const ExplorerOptions& options;
   std::vector<Node> nodes;
   std::unordered_map<std::string, int> index;
-  std::deque<int> queue;
+  // States to expand, in groups that share a saved game (see ExpandAll).
+  std::deque<std::vector<int>> queue;
+  std::vector<int> fresh;  // states queued by the expansions being taken, not yet grouped
   ExplorerResult result;
   std::map<std::string, std::pair<int, std::string>> kinds;  // findings per kind, and the first one said
 
@@ -794,8 +1052,31 @@ class Graph {
     nodes.push_back(std::move(node));
     const int id = static_cast<int>(nodes.size()) - 1;
     index.emplace(key, id);
-    queue.push_back(id);
+    fresh.push_back(id);
     return id;
+  }
+
+  bool Replayed(int id) const {
+    const Node& node = nodes[static_cast<std::size_t>(id)];
+    return node.replay || node.state.Int(PrefsManager::FIRST_KEY) != 1;
+  }
+
+  // Queues what the last job taken reached, in groups of one saved game in the order first reached:
+  // the grouping follows from the order jobs are taken, so it is the same for any number of jobs.
+  void Group() {
+    std::map<std::string, std::size_t> groupOf;
+    for (int id : fresh) {
+      if (Replayed(id)) {
+        queue.push_back({id});
+        continue;
+      }
+      Writer store;
+      store.Texts(nodes[static_cast<std::size_t>(id)].state.store);
+      const auto [it, added] = groupOf.emplace(store.Data(), queue.size());
+      if (added) queue.push_back({id});
+      else queue[it->second].push_back(id);
+    }
+    fresh.clear();
   }
 
   static std::string Joined(const Action& action) {
@@ -822,7 +1103,7 @@ class Graph {
     else differs = false;
     if (differs && !e.replayed) {
       node.replay = true;
-      queue.push_back(id);
+      fresh.push_back(id);
     }
     node.hint = e.hint;
     if (again) {
@@ -906,65 +1187,115 @@ class Graph {
     const int jobs =
         options.jobs > 0 ? options.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     struct Running {
-      pid_t pid;
       int fd;
-      int node;
-      int order;  // the how-manieth expansion
+      std::vector<int> group;
+      int order;  // the how-manieth job
       std::string data;
+      bool read = false, ended = false;
+      int status = 0;
     };
     struct Finished {
-      int node;
+      std::vector<int> group;
       int status;
       std::string data;
     };
+    // Tokens bound the processes that play; more jobs wait loaded, so that a big group of states
+    // of one saved game plays on all cores while its neighbours load.
+    Tokens tokens;
+    {
+      int fds[2];
+      if (pipe(fds) != 0) {
+        result.problem = "cannot make a pipe";
+        return result;
+      }
+      fcntl(fds[0], F_SETFL, O_NONBLOCK);
+      tokens = {fds[0], fds[1]};
+      for (int i = 0; i < jobs; ++i) tokens.Give();
+    }
+    int spawner = -1;
+    {
+      int sockets[2];
+      if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sockets) != 0) {
+        result.problem = "cannot make a socket";
+        return result;
+      }
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(sockets[0]);
+        Spawn(sockets[1], options, tokens);
+      }
+      close(sockets[1]);
+      if (pid < 0) {
+        close(sockets[0]);
+        result.problem = "cannot fork";
+        return result;
+      }
+      spawner = sockets[0];
+    }
+    const int loaded = 2 * jobs;
     std::vector<Running> running;
-    // Expansions are taken in the order they were started, whichever process ends first, so that
-    // states are numbered, first reached and reported alike on every run and for any number of jobs.
+    // Jobs are taken in the order they were started, whichever process ends first, so that states
+    // are numbered, first reached and reported alike on every run and for any number of jobs.
     std::map<int, Finished> finished;
-    int expandedCount = 0, taken = 0;
+    int expandedCount = 0, started = 0, taken = 0;
+    const auto began = std::chrono::steady_clock::now();
+    auto nextProgress = began + PROGRESS_EVERY;
+    auto stop = [&](const std::string& problem) {
+      result.problem = problem;
+      close(spawner);
+      for (const Running& r : running)
+        if (!r.read) close(r.fd);
+      close(tokens.read);
+      close(tokens.write);
+      return result;
+    };
+    Group();
     while (!queue.empty() || !running.empty()) {
-      while (static_cast<int>(running.size()) < jobs && !queue.empty()) {
+      while (static_cast<int>(running.size()) < loaded && !queue.empty()) {
         if (options.maxStates > 0 && expandedCount >= options.maxStates) {
           result.complete = false;
           queue.clear();
           break;
         }
-        const int id = queue.front();
+        std::vector<int> group = std::move(queue.front());
         queue.pop_front();
-        ++expandedCount;
-        int fds[2];
-        if (pipe(fds) != 0) {
-          result.problem = "cannot make a pipe";
-          return result;
+        expandedCount += static_cast<int>(group.size());
+        int in[2], out[2];
+        if (pipe(in) != 0) return stop("cannot make a pipe");
+        if (pipe(out) != 0) {
+          close(in[0]);
+          close(in[1]);
+          return stop("cannot make a pipe");
         }
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-          close(fds[0]);
-          for (const Running& other : running) close(other.fd);
-          Writer w;
+        const bool sent = SendJob(spawner, started, in[0], out[1]);
+        close(in[0]);
+        close(out[1]);
+        std::vector<Task> tasks;
+        for (int id : group) {
           const Node& node = nodes[static_cast<std::size_t>(id)];
-          Expand(options, node.state, Path(id), node.replay).Write(w);
-          _exit(WriteAll(fds[1], w.Data()) ? 0 : 3);
+          tasks.push_back({node.state, node.replay || Replayed(id) ? Path(id) : std::vector<Action>{}, node.replay});
         }
-        close(fds[1]);
-        if (pid < 0) {
-          close(fds[0]);
-          result.problem = "cannot fork";
-          return result;
-        }
-        running.push_back({pid, fds[0], id, expandedCount - 1, {}});
+        Writer w;
+        WriteTasks(w, tasks);
+        const bool written = sent && WriteAll(in[1], w.Data());
+        close(in[1]);
+        running.push_back({out[0], std::move(group), started++, {}});
+        if (!written) return stop("the process that starts the jobs is gone");
       }
       if (running.empty()) break;
       std::vector<pollfd> polls;
-      for (const Running& r : running) polls.push_back({r.fd, POLLIN, 0});
-      if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) {
-        result.problem = "cannot wait for the states";
-        return result;
-      }
-      for (std::size_t i = polls.size(); i-- > 0;) {
-        if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        Running& r = running[i];
+      std::vector<std::size_t> which;
+      for (std::size_t i = 0; i < running.size(); ++i)
+        if (!running[i].read) {
+          polls.push_back({running[i].fd, POLLIN, 0});
+          which.push_back(i);
+        }
+      polls.push_back({spawner, POLLIN, 0});
+      if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) return stop("cannot wait for the states");
+      for (std::size_t k = 0; k < which.size(); ++k) {
+        if (!(polls[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        Running& r = running[which[k]];
         char buffer[1 << 16];
         const ssize_t n = read(r.fd, buffer, sizeof buffer);
         if (n > 0) {
@@ -973,10 +1304,22 @@ class Graph {
         }
         if (n < 0 && errno == EINTR) continue;
         close(r.fd);
-        int status = 0;
-        while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        finished.emplace(r.order, Finished{r.node, status, std::move(r.data)});
+        r.read = true;
+      }
+      if (polls.back().revents & (POLLIN | POLLHUP | POLLERR)) {
+        JobEnd end;
+        const ssize_t n = recv(spawner, &end, sizeof end, 0);
+        if (n != static_cast<ssize_t>(sizeof end)) return stop("the process that starts the jobs is gone");
+        for (Running& r : running)
+          if (r.order == end.order) {
+            r.ended = true;
+            r.status = end.status;
+          }
+      }
+      for (std::size_t i = running.size(); i-- > 0;) {
+        Running& r = running[i];
+        if (!r.read || !r.ended) continue;
+        finished.emplace(r.order, Finished{std::move(r.group), r.status, std::move(r.data)});
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
       }
       for (auto next = finished.find(taken); next != finished.end(); next = finished.find(taken)) {
@@ -984,18 +1327,36 @@ class Graph {
         finished.erase(next);
         ++taken;
         Reader reader(done.data);
-        const Expansion e = Expansion::Read(reader);
-        if (!(WIFEXITED(done.status) && WEXITSTATUS(done.status) == 0) || !reader.Ok()) {
-          Node& node = nodes[static_cast<std::size_t>(done.node)];
-          node.expanded = true;
-          const bool played = node.replay || node.state.Int(PrefsManager::FIRST_KEY) != 1;
-          Find("restore", std::string(played ? "a new game played to it " : "Continue ") + Ending(done.status),
-               done.node);
-          continue;
+        const bool jobEnded = WIFEXITED(done.status) && WEXITSTATUS(done.status) == 0;
+        for (int id : done.group) {
+          const bool ended = reader.Number() != 0;
+          const std::string data = reader.Text();
+          Reader one(data);
+          const Expansion e = ended ? Expansion::Read(one) : Expansion{};
+          if (!reader.Ok() || !ended || !one.Ok()) {
+            nodes[static_cast<std::size_t>(id)].expanded = true;
+            const std::string how = reader.Ok() ? data : jobEnded ? "answers garbage" : Ending(done.status);
+            Find("restore", std::string(Replayed(id) ? "a new game played to it " : "Continue ") + how, id);
+            continue;
+          }
+          Take(id, e);
         }
-        Take(done.node, e);
+        Group();
+      }
+      if (options.progress && std::chrono::steady_clock::now() >= nextProgress) {
+        nextProgress += PROGRESS_EVERY;
+        char line[160];
+        std::snprintf(line, sizeof line, "exploring: %zu states, %lld actions, %zu groups of states waiting, %.0f s\n",
+                      nodes.size(), result.actions, queue.size(),
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        *options.progress << line << std::flush;
       }
     }
+    close(spawner);
+    while (wait(nullptr) > 0 || errno == EINTR) {
+    }
+    close(tokens.read);
+    close(tokens.write);
     Judge();
     for (const auto& [kind, found] : kinds)
       if (found.first > LISTED_PER_KIND)

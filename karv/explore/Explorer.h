@@ -17,9 +17,11 @@
 // and the inventory, with their texts). Each finding comes with the driver commands that reach it
 // after a new game.
 //
-// Every state is expanded in a process of its own forked from a prepared one, and every action in a
-// process forked from the restored state, so that the game's globals never carry from one to the
-// next and as many states run at once as there are jobs. It knows no room: it loads the room scene
+// Every state is expanded in a process of its own, and every action in a process forked from the
+// restored state, so that the game's globals never carry from one to the next and as many states
+// run at once as there are jobs. The states of one saved game reached by one round share a process
+// that Continue loaded the room in once, each state walked to in a fork of it; those processes are
+// forked by one forked from the warm room before the record of the states grows. It knows no room: it loads the room scene
 // of the build's game.
 #pragma once
 
@@ -30,10 +32,11 @@
 namespace Karv {
 
 struct ExplorerOptions {
-  std::string scene = "Main";  // the room scene
-  int jobs = 0;                // states expanded at once; 0: one per core
-  int maxStates = 0;           // stop expanding after this many states (0: no limit); the result says so
-  double actionSeconds = 30;   // real time an action may take before it counts as a hang
+  std::string scene = "Main";        // the room scene
+  int jobs = 0;                      // states expanded at once; 0: one per core
+  int maxStates = 0;                 // stop expanding after this many states (0: no limit); the result says so
+  double actionSeconds = 30;         // real time an action may take before it counts as a hang
+  std::ostream* progress = nullptr;  // when set, gets a line of the figures so far every ten seconds
 };
 
 struct ExplorerFinding {

@@ -62,6 +62,15 @@ std::optional<int> DecimalInteger(const std::string& text) {
 
 // Whether the entry's extra condition holds; nullopt (logged) when it names what the room lacks.
 std::optional<bool> ConditionHolds(const pugi::xml_node& entry, const RoomModel& model) {
+  // <unset flag="F"/>: while the player has not got past the entry's step another way.
+  for (pugi::xml_node unset : entry.child("condition").children("unset")) {
+    const std::string flag = unset.attribute("flag").value();
+    if (!model.HasFlag(flag)) {
+      ContentError(unset, "the condition names \"" + flag + "\", which is no flag of the room");
+      return std::nullopt;
+    }
+    if (model.GetFlag(flag)) return false;
+  }
   pugi::xml_node neq = entry.child("condition").child("neq");
   if (!neq) return true;
   std::string key = neq.attribute("key").value();

@@ -46,7 +46,13 @@ void FaceDesk::Init(Karv::RoomModel& roomModel) {
   Bind(NMDesk::sprayRemoved, Flags::GetItemWhiteSpray, roomModel);
   // With the spray can gone the desk holds nothing more to do.
   Bind(NMDesk::deskRect, FlagNode::Not(Flags::GetItemWhiteSpray), roomModel);
-  Bind(NMDesk::remoteRect, FlagNode::Not(Flags::FluorescenceInputUnlocked), roomModel);
+  // Put away once the glowing marks are read and the blue paint is taken (till then the white room
+  // may need the cold), but not before the air conditioner runs: its draught gives the card the
+  // rest of the room needs.
+  Bind(NMDesk::remoteRect,
+       FlagNode::Or({FlagNode::Not(Flags::FluorescenceInputUnlocked), FlagNode::Not(Flags::GetItemBluePaint),
+                     FlagNode::Not(Flags::AirConditionerPowerOn)}),
+       roomModel);
 }
 
 void FaceDesk::OnShow() {

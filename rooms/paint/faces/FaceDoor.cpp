@@ -83,7 +83,7 @@ void FaceDoor::OnShow() {
   CloseDoor();
   UpdateButtons();
   BehaviourExtension::SetVisible(*this, NMDoor::dark, !lightOn);
-  BehaviourExtension::SetVisible(*this, NMDoor::pictogramStencil, false);
+  BehaviourExtension::SetVisible(*this, NMDoor::pictogramStencil, PictogramStencilHeld());
   for (const char* path :
        {NMDoor::switchLight, NMDoor::fluorescenceHint1, NMDoor::fluorescenceHint3, NMDoor::lightHint})
     BehaviourExtension::SetVisible(*this, path, true);
@@ -210,9 +210,15 @@ void FaceDoor::PaintDoor(PaintFade* paintFade, Flags flag, int doorPaintState, s
   });
 }
 
+bool FaceDoor::PictogramStencilHeld() const {
+  return roomModel->GetFlag(Flags::GetItemPictogramStencil) && roomModel->GetItemCount(Items::PictogramStencil) == 0 &&
+         !roomModel->GetFlag(Flags::DoorPaintedPictogram);
+}
+
 bool FaceDoor::CheckPictogramStencil() {
-  if (BehaviourExtension::IsVisible(*this, NMDoor::pictogramStencil)) return true;
+  if (PictogramStencilHeld()) return true;
   if (!roomModel->IsItemSelected(Items::PictogramStencil)) return false;
+  roomModel->UseItem(Items::PictogramStencil);
   BehaviourExtension::SetVisible(*this, NMDoor::pictogramStencil, true);
   roomModel->ShowMessage(MessageKey::door_wall_pictogram);
   Karv::SoundManager::Play(Sounds::PutHeavy);
@@ -221,7 +227,6 @@ bool FaceDoor::CheckPictogramStencil() {
 
 void FaceDoor::SprayPictogram() {
   roomModel->UseItem(Items::WhiteSpray);
-  roomModel->UseItem(Items::PictogramStencil);
   // The finished pictogram shows only once the spray has settled.
   roomModel->SetFlag(Flags::DoorPaintedPictogram, false, true);
   SceneController::Freeze();

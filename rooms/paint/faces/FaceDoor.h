@@ -74,6 +74,9 @@ class FaceDoor : public Karv::RoomFace {
   void MoveSubRoom();
   void PaintDoor(PaintFade* paintFade, Flags flag, int doorPaintState, std::optional<Items> item);
   bool IsDoorPaintState(int state) const;
+  // The exit sign held against the door: it left the inventory for the door and waits for the spray.
+  // Kept in the saved game as the sign used up before the pictogram is painted.
+  bool PictogramStencilHeld() const;
   bool CheckPictogramStencil();
   void SprayPictogram();
   void OpenIntoSubRoom();

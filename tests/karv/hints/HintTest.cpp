@@ -205,6 +205,9 @@ TEST_F(HintWindow, ContentErrorsAreReportedWithTheirLineAndGiveNoHint) {
       {R"(<hint name="GetItemKey"><title><en>T</en></title><content><en>C</en></content>
   <condition><neq key="Dial" value="99999999999"/></condition></hint>)",
        "hints-bad.xml:4: the condition's value \"99999999999\" is not a decimal integer"},
+      {R"(<hint name="GetItemKey"><title><en>T</en></title><content><en>C</en></content>
+  <condition><unset flag="NoSuchFlag"/></condition></hint>)",
+       "hints-bad.xml:4: the condition names \"NoSuchFlag\", which is no flag of the room"},
       {R"(<hint name="GetItemKey"><title><ja>T</ja></title><content><en>C</en></content></hint>)",
        "hints-bad.xml:3: the hint entry has no <title><en> text"},
   };
@@ -223,6 +226,23 @@ TEST_F(HintWindow, ContentErrorsAreReportedWithTheirLineAndGiveNoHint) {
     EXPECT_FALSE(Window().IsShown()) << "nothing is shown, nothing is asked for";
     EXPECT_FALSE(Shown("Canvas/Stage/DialogBox"));
   }
+}
+
+// A step the player got past another way: its entry gives way once the flag it names is set.
+TEST_F(HintWindow, AnEntryWithAnUnsetConditionGivesWayOnceThatFlagIsSet) {
+  const TextAsset hints = TextAsset::FromText(
+      "hints-unset.xml",
+      "<hints>\n"
+      R"(  <hint name="GetItemKey"><condition><unset flag="GetItemCoin"/></condition>)"
+      R"(<title><en>The dial</en></title><content><en>Turn it.</en></content></hint>)"
+      "\n"
+      R"(  <hint name="LampMade"><title><en>The lamp</en></title><content><en>Make it.</en></content></hint>)"
+      "\n</hints>\n");
+  Open(&hints);
+  EXPECT_EQ(Window().GetHint().name, "GetItemKey");
+  model->SetFlag(Flags::GetItemCoin);
+  EXPECT_EQ(Window().GetHint().name, "LampMade");
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "hints-unset.xml")) << log.Dump();
 }
 
 TEST_F(HintWindow, AMissingHintAssetIsReportedAndTheButtonShowsNothing) {

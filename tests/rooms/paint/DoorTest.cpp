@@ -384,6 +384,34 @@ TEST_F(DoorScene, WithoutAFittedSwitchTheSwitchPlaceAndThePanelsAreCloseUps) {
   }
 }
 
+// The sign held against the door is part of the saved game: a restart finds it on the door, out of
+// the inventory, and the spray still takes it.
+TEST_F(DoorScene, ThePictogramHeldAgainstTheDoorIsStillThereAfterARestart) {
+  Continue({{Flags::DoorPaintedGreen, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil},
+            {{Items::WhiteSpray, 1}, {Items::PictogramStencil, 1}},
+            DoorPaintState::GREEN});
+  Select(Items::PictogramStencil);
+  TapDoor();
+  ASSERT_TRUE(Shown(NMDoor::pictogramStencil));
+  EXPECT_EQ(Model().GetItemCount(Items::PictogramStencil), 0) << "it hangs on the door now";
+  stage.RunFor(1.0);
+
+  Load(true);  // the player quits and continues
+  EXPECT_TRUE(Shown(NMDoor::pictogramStencil));
+  const Engine::SceneObject* icon = Headless::Find(std::string(BAR) + "ItemSlot2/PictogramStencil/Button");
+  EXPECT_FALSE(icon && icon->ActiveInHierarchy()) << "the sign is no longer in the inventory";
+  TapDoor();  // still held there: the door does not open
+  EXPECT_FALSE(Shown(NMDoor::doorOpened));
+
+  Select(Items::WhiteSpray);
+  TapDoor(NMDoor::pictogramStencil);
+  stage.RunFor(1.5);
+  EXPECT_TRUE(Model().GetFlag(Flags::DoorPaintedPictogram));
+  EXPECT_TRUE(Shown(NMDoor::pictogramSprayMasked));
+  EXPECT_FALSE(Shown(NMDoor::pictogramStencil));
+  EXPECT_EQ(Model().GetItemCount(Items::PictogramStencil), 0);
+}
+
 TEST_F(DoorScene, ThePictogramIsHeldAgainstTheDoorSprayedAndTheNextTapWalksOut) {
   Continue({{Flags::DoorPaintedGreen, Flags::GetItemWhiteSpray, Flags::GetItemPictogramStencil},
             {{Items::WhiteSpray, 1}, {Items::PictogramStencil, 1}},

@@ -167,6 +167,27 @@ TEST_F(RemoteAndBrush, ThePowerKeyBlowsTheCardOntoTheDeskAndComesBackToTheRemote
   EXPECT_EQ(Model().GetCustom(CustomFlags::AirConditionerTemperature), AirConditionerTemperature::HIGH);
 }
 
+// A player who read the glowing marks before switching the air conditioner on still finds the
+// remote on the wall and its power key; once it runs and the blue paint is taken, the remote is put
+// away.
+TEST_F(RemoteAndBrush, TheRemoteStaysUntilTheAirConditionerRunsEvenAfterTheGlowingMarks) {
+  std::vector<Flags> flags = PaintTest::FlagsOfSteps(11);
+  for (Flags flag :
+       {Flags::PutBatteries, Flags::GetItemTabletPen, Flags::TabletPenInputUnlocked, Flags::GetItemLightSwitch,
+        Flags::PutItemLightSwitch, Flags::FluorescenceInputUnlocked, Flags::GetItemBluePaint})
+    flags.push_back(flag);
+  Continue(flags, {{Items::BluePaint, 1}}, AirConditionerTemperature::HIGH);
+  OpenTheRemote();
+  ASSERT_TRUE(Shown(REMOTE + NMRemote::powerRect));
+  Tap(REMOTE + NMRemote::powerRect);
+  EXPECT_TRUE(Model().GetFlag(Flags::AirConditionerPowerOn));
+  stage->RunFor(4.0);
+  Tap(STAGE + "ItemView/CloseButton");
+  stage->RunFor(0.3);
+  EXPECT_EQ(Model().itemViewed.GetValue(), "");
+  EXPECT_FALSE(Shown(ROOM + "Desk/" + NMDesk::remoteRect));
+}
+
 TEST_F(RemoteAndBrush, TheKeysCountTheDegreesAndStopAtEitherEnd) {
   Continue(12, {});
   OpenTheRemote();

@@ -352,7 +352,7 @@ TEST_F(Walls, ObjectsFollowTheirFlags) {
       {Faces::Desk, NMDesk::colorWaterInput1Display, Flags::ColorWaterInput1Unlocked, false},
       {Faces::Desk, NMDesk::sprayRemoved, Flags::GetItemWhiteSpray, true},
       {Faces::Desk, NMDesk::deskRect, Flags::GetItemWhiteSpray, false},
-      {Faces::Desk, NMDesk::remoteRect, Flags::FluorescenceInputUnlocked, false},
+      // The remote's wall rectangle follows three flags: RemoteAndBrush tests it.
       {Faces::Shelf, NMShelf::bucketRect, Flags::BucketInputUnlocked, false},
       {Faces::Shelf, NMShelf::boxShelfRect, Flags::GetItemLightSwitch, false},
       {Faces::Shelf, NMShelf::historyInputDisplay, Flags::HistoryInputUnlocked, false},
