@@ -1,10 +1,13 @@
-// The paint room's walkthrough, title to the last step it holds, played headless by the real
+// The paint room's walkthrough, title through all its steps to the escape, played headless by the real
 // executable from a fresh data folder. Targets: median wall time at most 1 s, peak resident memory
 // at most 64 MiB (the counter "peak_rss_MB", from the child's ru_maxrss).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/testing/TempDir.h"
 #include "tests/scenarios/Process.h"
@@ -24,6 +27,13 @@ static void BM_Walkthrough(benchmark::State& state) {
     ProcessResult r = RunProcess(argv);
     if (r.exitCode != 0) {
       state.SkipWithError(("paint_escape failed: " + r.errors).c_str());
+      break;
+    }
+    // Timed only as a whole play: the saved game must say the player walked out.
+    std::ifstream store(fs::path(argv[5]) / "paint_escape" / "prefs.json");
+    const std::string text((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+    if (text.find("\"completed_at_least_once\": 1") == std::string::npos) {
+      state.SkipWithError("the walkthrough did not reach the escape");
       break;
     }
     state.SetIterationTime(r.wallSeconds);

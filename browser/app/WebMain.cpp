@@ -39,16 +39,16 @@ double lastStepMillis = -1;
 bool canvasCleared = false;
 
 // clang-format off
-EM_JS(void, karv_page_started, (), { if (Module['onGameStarted']) Module['onGameStarted'](); });
-EM_JS(void, karv_page_drawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
+EM_JS(void, web_page_started, (), { if (Module['onGameStarted']) Module['onGameStarted'](); });
+EM_JS(void, web_page_drawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
 // The page address's "stats-host" (HOST or HOST:PORT), in memory the caller frees; "" when none.
-EM_JS(char*, karv_page_stats_host, (), {
+EM_JS(char*, web_page_stats_host, (), {
   var host = new URLSearchParams(window.location.search).get("stats-host") || "";
   return allocateUTF8(host);
 });
-EM_JS(void, karv_page_title, (const char* title), { document.title = UTF8ToString(title); });
-EM_JS(void, karv_page_quit, (), { if (Module["onGameQuit"]) Module["onGameQuit"](); });
-EM_JS(void, karv_page_failed, (const char* message), {
+EM_JS(void, web_page_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, web_page_quit, (), { if (Module["onGameQuit"]) Module["onGameQuit"](); });
+EM_JS(void, web_page_failed, (const char* message), {
   if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(message));
 });
 // clang-format on
@@ -61,7 +61,7 @@ void Frame() {
   if (FrameLoop::QuitRequested()) {
     emscripten_cancel_main_loop();
     Preferences::Save();
-    karv_page_quit();
+    web_page_quit();
     return;
   }
   const double now = emscripten_get_now();
@@ -90,7 +90,7 @@ bool IsHostAndPort(const std::string& text) {
 // "?stats-host=HOST[:PORT]" in the page's address replaces the settings record's host (a game
 // hosted beside its own server, a test's); anything else there is refused and said.
 void UseStatsHostOfThePage() {
-  char* raw = karv_page_stats_host();
+  char* raw = web_page_stats_host();
   const std::string host = raw ? raw : "";
   std::free(raw);
   if (host.empty()) return;
@@ -106,7 +106,7 @@ void UseStatsHostOfThePage() {
 }  // namespace
 
 // The page's events, in canvas pixels from the top-left. kind: 0 down, 1 move, 2 up.
-extern "C" EMSCRIPTEN_KEEPALIVE void karv_pointer(int kind, float x, float y) {
+extern "C" EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
   const Vector2 p = Input::WindowToWorld({x, y});
   switch (kind) {
     case 0: Input::PointerDown(p); break;
@@ -115,11 +115,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void karv_pointer(int kind, float x, float y) {
   }
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void karv_back() { Input::BackKey(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void web_back() { Input::BackKey(); }
 
 // The driver's answers to what the page may ask (the browser tests find objects and read the
 // game's state): only the commands that read. Input comes through the page's own events alone.
-extern "C" EMSCRIPTEN_KEEPALIVE char* karv_query(const char* line) {
+extern "C" EMSCRIPTEN_KEEPALIVE char* web_query(const char* line) {
   static Driver driver;
   std::string command(line ? line : "");
   const std::string verb = command.substr(0, command.find(' '));
@@ -130,13 +130,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* karv_query(const char* line) {
 }
 
 // Draws the frame now, whatever changed (the benchmarks time a redraw of what is on screen).
-extern "C" EMSCRIPTEN_KEEPALIVE void karv_render_now() {
+extern "C" EMSCRIPTEN_KEEPALIVE void web_render_now() {
   if (renderer) renderer->Render();
 }
 
 // The canvas's size in device pixels changed (the page was resized or turned), or the page set it
 // again, which clears it.
-extern "C" EMSCRIPTEN_KEEPALIVE void karv_resize(int width, int height) {
+extern "C" EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
   if (width <= 0 || height <= 0) return;
   Screen::SetSize(width, height);
   canvasCleared = true;
@@ -147,14 +147,14 @@ int main() {
   Assets::SetRoot("/assets");
   UseStatsHostOfThePage();
   if (const Karv::RoomIdentity* room = Karv::RoomIdentity::Registered(); room && !room->windowTitle.empty())
-    karv_page_title(room->windowTitle.c_str());
+    web_page_title(room->windowTitle.c_str());
   const Karv::RoomIdentity* identity = Karv::RoomIdentity::Registered();
   if (!identity) {
-    karv_page_failed("this build carries no room");
+    web_page_failed("this build carries no room");
     return 1;
   }
   if (const std::string problems = identity->Problems(); !problems.empty()) {
-    karv_page_failed(("the room's identity cannot be used:\n" + problems).c_str());
+    web_page_failed(("the room's identity cannot be used:\n" + problems).c_str());
     return 1;
   }
   // The saved game lives in the page's storage (engine/prefs/web/BrowserStorage.h).
@@ -176,14 +176,14 @@ int main() {
     if (canvasCleared) renderer->Render();
     else drew = renderer->RenderIfChanged();
     canvasCleared = false;
-    if (drew) karv_page_drawn(static_cast<int>(renderer->DrawCount()));
+    if (drew) web_page_drawn(static_cast<int>(renderer->DrawCount()));
   });
 
   if (!SceneManager::LoadScene(FIRST_SCENE)) {
-    karv_page_failed("the first scene cannot be loaded");
+    web_page_failed("the first scene cannot be loaded");
     return 1;
   }
-  karv_page_started();
+  web_page_started();
   emscripten_set_main_loop(Frame, 0, false);
   return 0;
 }

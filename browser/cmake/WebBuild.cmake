@@ -46,7 +46,7 @@ function(karv_web_game target assets_dir)
   target_link_options(${target} PRIVATE
     "SHELL:--js-library ${js}" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/browser/js/pre.js"
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sINITIAL_MEMORY=64MB
-    -sEXPORTED_FUNCTIONS=_main,_karv_pointer,_karv_back,_karv_request_draw,_karv_resize,_karv_http_done,_karv_query,_karv_render_now,_malloc,_free
+    -sEXPORTED_FUNCTIONS=_main,_web_pointer,_web_back,_web_request_draw,_web_resize,_web_http_done,_web_query,_web_render_now,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,allocateUTF8
     "SHELL:--preload-file ${assets_dir}@/assets" "SHELL:--preload-file ${bounds}@/sprite-bounds.tsv")
 endfunction()

@@ -5,7 +5,7 @@
 // _karv_* functions of the game.
 
 mergeInto(LibraryManager.library, {
-  karv_canvas_begin: function(w, h, r, g, b, a) {
+  web_canvas_begin: function(w, h, r, g, b, a) {
     var c = KarvWeb.Canvas();
     if (KarvWeb.canvas.width !== w) KarvWeb.canvas.width = w;
     if (KarvWeb.canvas.height !== h) KarvWeb.canvas.height = h;
@@ -16,18 +16,18 @@ mergeInto(LibraryManager.library, {
     c.fillRect(0, 0, w, h);
     c.globalCompositeOperation = 'source-over';
   },
-  karv_canvas_save: function() { KarvWeb.ctx.save(); },
-  karv_canvas_restore: function() { KarvWeb.ctx.restore(); },
-  karv_canvas_transform: function(a, b, c, d, e, f) { KarvWeb.ctx.setTransform(a, b, c, d, e, f); },
-  karv_canvas_path_begin: function() { KarvWeb.ctx.beginPath(); },
-  karv_canvas_path_move: function(x, y) { KarvWeb.ctx.moveTo(x, y); },
-  karv_canvas_path_line: function(x, y) { KarvWeb.ctx.lineTo(x, y); },
-  karv_canvas_path_rect: function(x, y, w, h) { KarvWeb.ctx.rect(x, y, w, h); },
-  karv_canvas_clip: function() {
+  web_canvas_save: function() { KarvWeb.ctx.save(); },
+  web_canvas_restore: function() { KarvWeb.ctx.restore(); },
+  web_canvas_transform: function(a, b, c, d, e, f) { KarvWeb.ctx.setTransform(a, b, c, d, e, f); },
+  web_canvas_path_begin: function() { KarvWeb.ctx.beginPath(); },
+  web_canvas_path_move: function(x, y) { KarvWeb.ctx.moveTo(x, y); },
+  web_canvas_path_line: function(x, y) { KarvWeb.ctx.lineTo(x, y); },
+  web_canvas_path_rect: function(x, y, w, h) { KarvWeb.ctx.rect(x, y, w, h); },
+  web_canvas_clip: function() {
     KarvWeb.ctx.closePath();
     KarvWeb.ctx.clip();
   },
-  karv_canvas_fill_rect: function(x, y, w, h, r, g, b, a) {
+  web_canvas_fill_rect: function(x, y, w, h, r, g, b, a) {
     var c = KarvWeb.ctx;
     c.globalAlpha = 1;
     c.fillStyle = KarvWeb.Colour(r, g, b, a);
@@ -35,7 +35,7 @@ mergeInto(LibraryManager.library, {
   },
   // The rectangle (x, y, w, h, in the current space) through an alpha gradient given in the space
   // that `m` (a, b, c, d, e, f) maps into device pixels; `cover` is a box of that space to fill.
-  karv_canvas_fill_masked: function(x, y, w, h, r, g, b, mask, a, bb, c, d, e, f, cx, cy, cw, ch) {
+  web_canvas_fill_masked: function(x, y, w, h, r, g, b, mask, a, bb, c, d, e, f, cx, cy, cw, ch) {
     var ctx = KarvWeb.ctx;
     var m = HEAPF64.subarray(mask >> 3, (mask >> 3) + 8 + 2 * HEAPF64[(mask >> 3) + 7]);
     ctx.save();
@@ -48,7 +48,7 @@ mergeInto(LibraryManager.library, {
     ctx.fillRect(cx, cy, cw, ch);
     ctx.restore();
   },
-  karv_canvas_polyline: function(points, count, width, r, g, b, a) {
+  web_canvas_polyline: function(points, count, width, r, g, b, a) {
     var c = KarvWeb.ctx, p = points >> 2;
     c.save();
     c.setTransform(1, 0, 0, 1, 0, 0);
@@ -65,14 +65,14 @@ mergeInto(LibraryManager.library, {
     c.restore();
   },
 
-  karv_sprite_name: function(handle, name) {
+  web_sprite_name: function(handle, name) {
     KarvWeb.sprites[handle] = {name: UTF8ToString(name), raster: null, size: [0, 0], loading: false, failed: false};
   },
   // Draws the sprite stretched over (x, y, w, h) of the current space, decoded at about pw x ph
   // pixels (again, larger, when it is asked for larger). 1: drawn; 0: still being decoded; -1: it
   // cannot be shown. With `mask` (numbers, see WebRenderer.cpp) the picture goes through that
   // alpha gradient, in the space `m` maps the picture's pixels into.
-  karv_sprite_draw: function(handle, bx, by, bw, bh, pw, ph, x, y, w, h, alpha, r, g, b, mask, ma, mb, mc, md, me, mf,
+  web_sprite_draw: function(handle, bx, by, bw, bh, pw, ph, x, y, w, h, alpha, r, g, b, mask, ma, mb, mc, md, me, mf,
                              cx, cy, cw, ch) {
     var s = KarvWeb.sprites[handle];
     if (!s || s.failed) return -1;
@@ -102,11 +102,11 @@ mergeInto(LibraryManager.library, {
     c.globalAlpha = 1;
     return 1;
   },
-  karv_pictures_pending: function() { return KarvWeb.pending; },
+  web_pictures_pending: function() { return KarvWeb.pending; },
 
   // Lays out a text (cached by everything that shapes it) and answers its handle; `out` receives
   // the logical width, height, left edge and the number of lines.
-  karv_text_layout: function(markup, fontPx, widthPx, column, bold, spacing, out) {
+  web_text_layout: function(markup, fontPx, widthPx, column, bold, spacing, out) {
     var text = UTF8ToString(markup);
     var key = text + '\u001f' + fontPx + '|' + widthPx + '|' + column + '|' + bold + '|' + spacing;
     var layout = KarvWeb.texts.get(key);
@@ -128,14 +128,14 @@ mergeInto(LibraryManager.library, {
     HEAPF64[o + 3] = layout.starts.length;
     return layout.handle;
   },
-  karv_text_line_starts: function(handle, out, most) {
+  web_text_line_starts: function(handle, out, most) {
     var layout = KarvWeb.textHandles[handle];
     var n = Math.min(most, layout.starts.length);
     for (var i = 0; i < n; i++) HEAP32[(out >> 2) + i] = layout.starts[i];
     return n;
   },
   // Draws a laid-out text with its layout's origin at (x, y) of the current space.
-  karv_text_draw: function(handle, x, y, r, g, b, alpha) {
+  web_text_draw: function(handle, x, y, r, g, b, alpha) {
     var layout = KarvWeb.textHandles[handle];
     if (!layout) return;
     var c = KarvWeb.ctx;
@@ -155,7 +155,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The frame as PNG bytes written to `path` in the page's file system.
-  karv_canvas_save_png: function(path) {
+  web_canvas_save_png: function(path) {
     try {
       var data = atob(KarvWeb.canvas.toDataURL('image/png').split(',')[1]);
       var bytes = new Uint8Array(data.length);
@@ -167,7 +167,7 @@ mergeInto(LibraryManager.library, {
     }
   },
   // The frame's pixels as premultiplied ARGB32 words into `out` (width x height x 4 bytes).
-  karv_canvas_read: function(out, w, h) {
+  web_canvas_read: function(out, w, h) {
     var img = KarvWeb.ctx.getImageData(0, 0, w, h).data;
     var words = HEAPU32, o = out >> 2;
     for (var i = 0, n = w * h; i < n; i++) {
@@ -178,7 +178,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // Web Audio: clips decoded once from the page's file system; voices by number.
-  karv_audio_play: function(path, voice, loop, volume) {
+  web_audio_play: function(path, voice, loop, volume) {
     var A = KarvWeb.Audio();
     if (!A) return -1;
     var file = UTF8ToString(path);
@@ -201,7 +201,7 @@ mergeInto(LibraryManager.library, {
     });
     return voice;
   },
-  karv_audio_stop: function(voice) {
+  web_audio_stop: function(voice) {
     var A = KarvWeb.Audio();
     var v = A && A.voices[voice];
     if (!v) return;
@@ -209,12 +209,12 @@ mergeInto(LibraryManager.library, {
     if (v.node) { try { v.node.stop(); } catch (e) {} }
     delete A.voices[voice];
   },
-  karv_audio_volume: function(voice, volume) {
+  web_audio_volume: function(voice, volume) {
     var A = KarvWeb.Audio();
     var v = A && A.voices[voice];
     if (v) v.gain.gain.value = volume;
   },
-  karv_audio_stop_all: function() {
+  web_audio_stop_all: function() {
     var A = KarvWeb.Audio();
     if (!A) return;
     for (var k in A.voices) {
@@ -224,12 +224,12 @@ mergeInto(LibraryManager.library, {
     A.voices = {};
   },
 
-  karv_browser_language: function() {
+  web_browser_language: function() {
     return allocateUTF8((navigator.languages && navigator.languages[0]) || navigator.language || '');
   },
 
-  // fetch(): the answer goes back to karv_http_done (engine/http/web/WebHttp.cpp).
-  karv_http_fetch: function(id, url, method, body, bodyLength, contentType, timeout) {
+  // fetch(): the answer goes back to web_http_done (engine/http/web/WebHttp.cpp).
+  web_http_fetch: function(id, url, method, body, bodyLength, contentType, timeout) {
     var init = {method: UTF8ToString(method), cache: 'no-store', credentials: 'omit'};
     if (init.method === 'POST') {
       init.body = HEAPU8.slice(body, body + bodyLength);
@@ -247,7 +247,7 @@ mergeInto(LibraryManager.library, {
       var p = _malloc(bytes.length + 1);
       HEAPU8.set(bytes, p);
       var e = allocateUTF8(error), t = allocateUTF8(statusText);
-      _karv_http_done(id, status, p, bytes.length, e, t);
+      _web_http_done(id, status, p, bytes.length, e, t);
       _free(p);
       _free(e);
       _free(t);
@@ -260,7 +260,7 @@ mergeInto(LibraryManager.library, {
       done(0, new Uint8Array(0), controller.signal.aborted ? 'timed out' : String(error && error.message || error), '');
     });
   },
-  karv_http_abort: function(id) {
+  web_http_abort: function(id) {
     var controller = KarvWeb.requests[id];
     if (!controller) return;
     delete KarvWeb.requests[id];

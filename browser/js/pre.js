@@ -56,7 +56,7 @@ var KarvWeb = {
     return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
   },
   RequestDraw: function() {
-    if (Module['_karv_request_draw']) Module['_karv_request_draw']();
+    if (Module['_web_request_draw']) Module['_web_request_draw']();
   },
 
   // The SVG document of an asset file, parsed once.

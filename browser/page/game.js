@@ -22,7 +22,7 @@
     if (canvas.width === pw && canvas.height === ph) return;  // setting them clears the canvas
     canvas.width = pw;
     canvas.height = ph;
-    if (game.started) Module._karv_resize(pw, ph);
+    if (game.started) Module._web_resize(pw, ph);
   }
 
   function point(e) {
@@ -45,7 +45,7 @@
       }
       if (kind === 2) active = null;
       var p = point(e);
-      Module._karv_pointer(kind, p[0], p[1]);
+      Module._web_pointer(kind, p[0], p[1]);
       e.preventDefault();
     };
   }
@@ -59,19 +59,19 @@
   // of it) and closes what is open, as a phone's back key does.
   window.addEventListener('keydown', function(e) {
     if (e.key === 'Escape' && game.started) {
-      Module._karv_back();
+      Module._web_back();
       e.preventDefault();
     }
   });
   window.addEventListener('popstate', function() {
     if (!game.started) return;
-    Module._karv_back();
+    Module._web_back();
     history.pushState({karv: true}, '');
   });
   window.addEventListener('resize', fit);
   // The driver's reading commands (tree, state, fields, log): what the browser tests look at.
   game.query = function(line) {
-    var p = Module.ccall('karv_query', 'number', ['string'], [line]);
+    var p = Module.ccall('web_query', 'number', ['string'], [line]);
     var text = Module.UTF8ToString(p);
     Module._free(p);
     return text;

@@ -99,7 +99,7 @@ describe('the game in a browser', {skip: missing || false}, () => {
     await game.Tap(dialog + '/Web/Choice1');
     await game.page.waitForFunction(() => window.karvGame.quit === true, {timeout: 5000});
     assert.equal(await game.page.$eval('#status', e => e.textContent), 'The game is saved. You may close this tab.');
-    assert.ok(await game.page.evaluate(() => localStorage.getItem('karv:/saves/paint_escape') !== null), 'the store is kept');
+    assert.ok(await game.page.evaluate(() => localStorage.getItem('store:/saves/paint_escape') !== null), 'the store is kept');
     await game.Close();
   });
 });

@@ -12,7 +12,7 @@ import {CHROMIUM, Launch, Missing, OpenGame, SOURCE, Serve, TempDir} from './har
 
 const missing = Missing();
 const STAGE = 'Canvas/Stage/';
-const STORE_KEY = 'karv:/saves/paint_escape';
+const STORE_KEY = 'store:/saves/paint_escape';
 const SERVER = process.env.KARV_STATS_SERVER || join(SOURCE, 'build/server/stats_server');
 
 async function Consent(game) {

@@ -19,10 +19,10 @@
 extern "C" {
 // Plays the decoded clip of `path` (decoding it first if needed) on voice `voice` (a new voice when
 // -1); answers the voice, or -1 when the clip cannot be played.
-int karv_audio_play(const char* path, int voice, int loop, double volume);
-void karv_audio_stop(int voice);
-void karv_audio_volume(int voice, double volume);
-void karv_audio_stop_all();
+int web_audio_play(const char* path, int voice, int loop, double volume);
+void web_audio_stop(int voice);
+void web_audio_volume(int voice, double volume);
+void web_audio_stop_all();
 }
 
 namespace Engine {
@@ -130,18 +130,18 @@ void Audio::PlayOneShot(const std::string& name, float volume) {
     return;
   }
   Record(name, false, volume);
-  if (Audible()) karv_audio_play(clip.file.c_str(), -1, 0, Clamp01(volume) * Clamp01(S().master));
+  if (Audible()) web_audio_play(clip.file.c_str(), -1, 0, Clamp01(volume) * Clamp01(S().master));
 }
 
 void Audio::StopAll() {
-  karv_audio_stop_all();
+  web_audio_stop_all();
   for (AudioSource* s : S().sources) s->playing = false;
 }
 
 void Audio::SetMasterVolume(float volume) {
   S().master = Clamp01(volume);
   for (AudioSource* s : S().sources)
-    if (s->channel >= 0) karv_audio_volume(s->channel, s->volume * S().master);
+    if (s->channel >= 0) web_audio_volume(s->channel, s->volume * S().master);
 }
 float Audio::MasterVolume() { return S().master; }
 const std::vector<PlayRecord>& Audio::Played() { return S().played; }
@@ -168,12 +168,12 @@ void AudioSource::Play() {
   playing = true;
   startNanos = Time::RealNanos();
   if (Audible())
-    channel = karv_audio_play(data.file.c_str(), channel, loop ? 1 : 0, Clamp01(volume) * Clamp01(S().master));
+    channel = web_audio_play(data.file.c_str(), channel, loop ? 1 : 0, Clamp01(volume) * Clamp01(S().master));
 }
 
 void AudioSource::Stop() {
   playing = false;
-  if (channel >= 0) karv_audio_stop(channel);
+  if (channel >= 0) web_audio_stop(channel);
 }
 
 bool AudioSource::IsPlaying() const {
@@ -185,7 +185,7 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::SetVolume(float value) {
   volume = Clamp01(value);
-  if (channel >= 0) karv_audio_volume(channel, volume * S().master);
+  if (channel >= 0) web_audio_volume(channel, volume * S().master);
 }
 void AudioSource::SetLoop(bool value) { loop = value; }
 void AudioSource::PlayOneShot(const std::string& name, float volumeScale) {

@@ -12,10 +12,10 @@
 #include "engine/http/HttpClient.h"
 
 extern "C" {
-// Starts a fetch; its end calls karv_http_done(id, ...). `timeout` in seconds (0 none).
-void karv_http_fetch(int id, const char* url, const char* method, const char* body, int bodyLength,
-                     const char* contentType, double timeout);
-void karv_http_abort(int id);
+// Starts a fetch; its end calls web_http_done(id, ...). `timeout` in seconds (0 none).
+void web_http_fetch(int id, const char* url, const char* method, const char* body, int bodyLength,
+                    const char* contentType, double timeout);
+void web_http_abort(int id);
 }
 
 namespace Engine {
@@ -51,7 +51,7 @@ void HttpRequest::Abort() {
   aborted = true;
   callback = nullptr;
   if (int id = IdOf(*this)) {
-    karv_http_abort(id);
+    web_http_abort(id);
     S().inFlight.erase(id);
   }
 }
@@ -114,8 +114,8 @@ void HttpClient::Begin(const HttpRequestPtr& request) {
       request->options.connectTimeoutSeconds < 0 ? S().connectTimeout : request->options.connectTimeoutSeconds;
   // fetch() has one limit: the shorter of the two that are set.
   double timeout = total > 0 && connect > 0 ? std::min(total, connect) : std::max(total, connect);
-  karv_http_fetch(id, request->url.c_str(), request->post ? "POST" : "GET", request->requestBody.data(),
-                  static_cast<int>(request->requestBody.size()), request->contentType.c_str(), timeout);
+  web_http_fetch(id, request->url.c_str(), request->post ? "POST" : "GET", request->requestBody.data(),
+                 static_cast<int>(request->requestBody.size()), request->contentType.c_str(), timeout);
 }
 
 void HttpClient::PollAll() {
@@ -162,8 +162,8 @@ std::size_t HttpClient::OnHeader(char*, std::size_t, std::size_t, void*) { retur
 }  // namespace Engine
 
 // A fetch ended: `status` 0 without an answer (then `error` says why).
-extern "C" EMSCRIPTEN_KEEPALIVE void karv_http_done(int id, int status, const char* body, int length, const char* error,
-                                                    const char* statusText) {
+extern "C" EMSCRIPTEN_KEEPALIVE void web_http_done(int id, int status, const char* body, int length, const char* error,
+                                                   const char* statusText) {
   using namespace Engine;
   auto it = S().inFlight.find(id);
   if (it == S().inFlight.end()) return;

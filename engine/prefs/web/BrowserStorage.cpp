@@ -8,10 +8,10 @@ namespace Engine::BrowserStorage {
 
 namespace {
 // clang-format off
-EM_JS(int, karv_storage_restore, (const char* folder), {
+EM_JS(int, web_storage_restore, (const char* folder), {
   var dir = UTF8ToString(folder);
   var text = null;
-  try { text = window.localStorage.getItem("karv:" + dir); } catch (e) { return -1; }
+  try { text = window.localStorage.getItem("store:" + dir); } catch (e) { return -1; }
   if (text === null) return 0;
   var files;
   try {
@@ -20,8 +20,8 @@ EM_JS(int, karv_storage_restore, (const char* folder), {
   } catch (e) {
     // Kept under a name of its own, so that nothing of it is lost and the next save starts afresh.
     try {
-      window.localStorage.setItem("karv:" + dir + ":damaged-" + Date.now(), text);
-      window.localStorage.removeItem("karv:" + dir);
+      window.localStorage.setItem("store:" + dir + ":damaged-" + Date.now(), text);
+      window.localStorage.removeItem("store:" + dir);
     } catch (e2) {}
     return -2;
   }
@@ -32,7 +32,7 @@ EM_JS(int, karv_storage_restore, (const char* folder), {
   }
   return 1;
 });
-EM_JS(int, karv_storage_persist, (const char* folder), {
+EM_JS(int, web_storage_persist, (const char* folder), {
   var dir = UTF8ToString(folder);
   var files = {};
   try {
@@ -41,7 +41,7 @@ EM_JS(int, karv_storage_persist, (const char* folder), {
       var path = dir + "/" + name;
       if (FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path, {encoding: "utf8"});
     });
-    window.localStorage.setItem("karv:" + dir, JSON.stringify(files));
+    window.localStorage.setItem("store:" + dir, JSON.stringify(files));
     return 1;
   } catch (e) {
     return 0;
@@ -51,14 +51,14 @@ EM_JS(int, karv_storage_persist, (const char* folder), {
 }  // namespace
 
 void Restore(const std::string& folder) {
-  const int result = karv_storage_restore(folder.c_str());
+  const int result = web_storage_restore(folder.c_str());
   if (result == -1) Log::Warning("The browser keeps no storage for this page: the game is not saved");
   if (result == -2)
     Log::Error("The saved game in the browser's storage is damaged; it was kept aside and play starts afresh");
 }
 
 bool Persist(const std::string& folder) {
-  if (karv_storage_persist(folder.c_str())) return true;
+  if (web_storage_persist(folder.c_str())) return true;
   Log::Error("The browser refused to store the saved game (storage full or turned off); play goes on unsaved");
   return false;
 }

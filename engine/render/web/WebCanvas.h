@@ -12,32 +12,32 @@
 #include "engine/ui/Text.h"
 
 extern "C" {
-void karv_canvas_begin(int width, int height, double r, double g, double b, double a);
-void karv_canvas_save();
-void karv_canvas_restore();
-void karv_canvas_transform(double a, double b, double c, double d, double e, double f);
-void karv_canvas_path_begin();
-void karv_canvas_path_move(double x, double y);
-void karv_canvas_path_line(double x, double y);
-void karv_canvas_path_rect(double x, double y, double width, double height);
-void karv_canvas_clip();
-void karv_canvas_fill_rect(double x, double y, double width, double height, double r, double g, double b, double a);
-void karv_canvas_fill_masked(double x, double y, double width, double height, double r, double g, double b,
-                             const double* mask, double ma, double mb, double mc, double md, double me, double mf,
-                             double coverX, double coverY, double coverWidth, double coverHeight);
-void karv_canvas_polyline(const float* points, int count, double width, double r, double g, double b, double a);
-void karv_sprite_name(int handle, const char* sprite);
-int karv_sprite_draw(int handle, double bx, double by, double bw, double bh, int pw, int ph, double x, double y,
-                     double width, double height, double alpha, double r, double g, double b, const double* mask,
-                     double ma, double mb, double mc, double md, double me, double mf, double coverX, double coverY,
-                     double coverWidth, double coverHeight);
-int karv_pictures_pending();
-int karv_text_layout(const char* markup, double fontPx, double widthPx, int column, int bold, double spacing,
-                     double* out);
-int karv_text_line_starts(int handle, int* out, int most);
-void karv_text_draw(int handle, double x, double y, double r, double g, double b, double alpha);
-int karv_canvas_save_png(const char* path);
-void karv_canvas_read(std::uint32_t* out, int width, int height);
+void web_canvas_begin(int width, int height, double r, double g, double b, double a);
+void web_canvas_save();
+void web_canvas_restore();
+void web_canvas_transform(double a, double b, double c, double d, double e, double f);
+void web_canvas_path_begin();
+void web_canvas_path_move(double x, double y);
+void web_canvas_path_line(double x, double y);
+void web_canvas_path_rect(double x, double y, double width, double height);
+void web_canvas_clip();
+void web_canvas_fill_rect(double x, double y, double width, double height, double r, double g, double b, double a);
+void web_canvas_fill_masked(double x, double y, double width, double height, double r, double g, double b,
+                            const double* mask, double ma, double mb, double mc, double md, double me, double mf,
+                            double coverX, double coverY, double coverWidth, double coverHeight);
+void web_canvas_polyline(const float* points, int count, double width, double r, double g, double b, double a);
+void web_sprite_name(int handle, const char* sprite);
+int web_sprite_draw(int handle, double bx, double by, double bw, double bh, int pw, int ph, double x, double y,
+                    double width, double height, double alpha, double r, double g, double b, const double* mask,
+                    double ma, double mb, double mc, double md, double me, double mf, double coverX, double coverY,
+                    double coverWidth, double coverHeight);
+int web_pictures_pending();
+int web_text_layout(const char* markup, double fontPx, double widthPx, int column, int bold, double spacing,
+                    double* out);
+int web_text_line_starts(int handle, int* out, int most);
+void web_text_draw(int handle, double x, double y, double r, double g, double b, double alpha);
+int web_canvas_save_png(const char* path);
+void web_canvas_read(std::uint32_t* out, int width, int height);
 }
 
 namespace Engine {

@@ -44,7 +44,7 @@ bool AxisAligned(const Matrix2D& t) { return t.b == 0 && t.c == 0 && t.a > 0 && 
 Matrix2D ToDevice(const Matrix2D& world, int height) {
   return Matrix2D{1, 0, 0, -1, 0, static_cast<float>(height)} * world;
 }
-void SetTransform(const Matrix2D& m) { karv_canvas_transform(m.a, m.b, m.c, m.d, m.e, m.f); }
+void SetTransform(const Matrix2D& m) { web_canvas_transform(m.a, m.b, m.c, m.d, m.e, m.f); }
 
 // The numbers library.js reads an AlphaMask from: shape (1 linear, 2 radial), the two points and
 // radii, the count of stops and the stops.
@@ -96,18 +96,18 @@ void CoverBox(const Affine& toSpace, double x, double y, double w, double h, dou
 class CanvasMaterialCanvas final : public MaterialCanvas {
  public:
   void ClipRect(double x, double y, double width, double height) override {
-    karv_canvas_path_begin();
-    karv_canvas_path_rect(x, y, width, height);
-    karv_canvas_clip();
+    web_canvas_path_begin();
+    web_canvas_path_rect(x, y, width, height);
+    web_canvas_clip();
   }
   void MoveTo(double x, double y) override {
-    if (!open) karv_canvas_path_begin();
+    if (!open) web_canvas_path_begin();
     open = true;
-    karv_canvas_path_move(x, y);
+    web_canvas_path_move(x, y);
   }
-  void LineTo(double x, double y) override { karv_canvas_path_line(x, y); }
+  void LineTo(double x, double y) override { web_canvas_path_line(x, y); }
   void ClipOutline() override {
-    karv_canvas_clip();
+    web_canvas_clip();
     open = false;
   }
 
@@ -124,16 +124,16 @@ bool ClipFill(const Image& image, Rect dst) {
   if (amount <= 0) return false;
   if (amount >= 1) return true;
   bool fromEnd = std::lround(image.FillOriginDegrees()) == 1;
-  karv_canvas_path_begin();
+  web_canvas_path_begin();
   switch (method) {
     case Image::FillMethod::Horizontal: {
       double w = dst.width * amount;
-      karv_canvas_path_rect(fromEnd ? dst.XMax() - w : dst.x, dst.y, w, dst.height);
+      web_canvas_path_rect(fromEnd ? dst.XMax() - w : dst.x, dst.y, w, dst.height);
       break;
     }
     case Image::FillMethod::Vertical: {
       double h = dst.height * amount;
-      karv_canvas_path_rect(dst.x, fromEnd ? dst.YMax() - h : dst.y, dst.width, h);
+      web_canvas_path_rect(dst.x, fromEnd ? dst.YMax() - h : dst.y, dst.width, h);
       break;
     }
     default: {
@@ -142,15 +142,15 @@ bool ClipFill(const Image& image, Rect dst) {
       double start = image.FillOriginDegrees() * PI / 180;
       double sweep = amount * 2 * PI * (image.FillClockwise() ? 1 : -1);
       int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (PI / 90))));
-      karv_canvas_path_move(c.x, c.y);
+      web_canvas_path_move(c.x, c.y);
       // Angles run clockwise from the top; in y-up local space that is (sin, cos).
       for (int i = 0; i <= steps; ++i) {
         double a = start + sweep * i / steps;
-        karv_canvas_path_line(c.x + radius * std::sin(a), c.y + radius * std::cos(a));
+        web_canvas_path_line(c.x + radius * std::sin(a), c.y + radius * std::cos(a));
       }
     }
   }
-  karv_canvas_clip();
+  web_canvas_clip();
   return true;
 }
 
@@ -208,7 +208,7 @@ void Renderer::Render() { impl->Render(); }
 bool Renderer::RenderIfChanged() { return impl->RenderIfChanged(); }
 bool Renderer::SavePng(const std::string& path) {
   impl->RenderIfChanged();
-  if (karv_canvas_save_png(path.c_str())) return true;
+  if (web_canvas_save_png(path.c_str())) return true;
   Log::Error("Could not write the picture " + path);
   return false;
 }
@@ -220,7 +220,7 @@ Color Renderer::Background() const { return impl->background; }
 void Renderer::Impl::ReadPixels() const {
   if (pixelsOfDraw == drawCount) return;
   pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  if (!pixels.empty()) karv_canvas_read(pixels.data(), width, height);
+  if (!pixels.empty()) web_canvas_read(pixels.data(), width, height);
   pixelsOfDraw = drawCount;
 }
 const std::uint8_t* Renderer::Pixels() const {
@@ -259,7 +259,7 @@ void Renderer::Impl::Render() {
   width = std::max(1, Screen::Width());
   height = std::max(1, Screen::Height());
   complete = true;
-  karv_canvas_begin(width, height, background.r, background.g, background.b, background.a);
+  web_canvas_begin(width, height, background.r, background.g, background.b, background.a);
   tints.clear();
   for (const auto& scene : World::Scenes())
     for (const auto& root : scene->Roots()) CollectTints(*root);
@@ -292,18 +292,18 @@ void Renderer::Impl::DrawObject(SceneObject& object) {
     auto corners = object.Rect().WorldCorners();
     for (Vector2 p : corners)
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-        if (clipped) karv_canvas_restore();
+        if (clipped) web_canvas_restore();
         return;
       }
-    if (!clipped) karv_canvas_save();
+    if (!clipped) web_canvas_save();
     clipped = true;
-    karv_canvas_transform(1, 0, 0, 1, 0, 0);
-    karv_canvas_path_begin();
+    web_canvas_transform(1, 0, 0, 1, 0, 0);
+    web_canvas_path_begin();
     for (int i = 0; i < 4; ++i) {
-      if (i == 0) karv_canvas_path_move(corners[i].x, height - corners[i].y);
-      else karv_canvas_path_line(corners[i].x, height - corners[i].y);
+      if (i == 0) web_canvas_path_move(corners[i].x, height - corners[i].y);
+      else web_canvas_path_line(corners[i].x, height - corners[i].y);
     }
-    karv_canvas_clip();
+    web_canvas_clip();
   }
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
@@ -312,12 +312,12 @@ void Renderer::Impl::DrawObject(SceneObject& object) {
     else if (auto* line = dynamic_cast<const LineRenderer*>(c.get())) DrawLine(object, *line);
   }
   for (const auto& child : object.Children()) DrawObject(*child);
-  if (clipped) karv_canvas_restore();
+  if (clipped) web_canvas_restore();
 }
 
 int Renderer::Impl::SpriteHandle(const std::string& sprite) {
   auto [it, added] = spriteHandles.try_emplace(sprite, static_cast<int>(spriteHandles.size()));
-  if (added) karv_sprite_name(it->second, sprite.c_str());
+  if (added) web_sprite_name(it->second, sprite.c_str());
   return it->second;
 }
 
@@ -351,7 +351,7 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   }
   if (maxX <= 0 || maxY <= 0 || minX >= width || minY >= height) return;
 
-  karv_canvas_save();
+  web_canvas_save();
   SetTransform(toDevice);
   MaterialCoverage coverage = ClipFill(image, dst) ? MaterialCoverage::Full : MaterialCoverage::None;
   CanvasMaterialCanvas canvas;
@@ -365,7 +365,7 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   }
   alpha = pass.alpha;
   if (coverage == MaterialCoverage::None || !(alpha > 0)) {
-    karv_canvas_restore();
+    web_canvas_restore();
     return;
   }
   const Affine fromGradient = FromMap(pass.mask.toGradient).Inverse();  // gradient space -> local
@@ -376,12 +376,12 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
       const Affine m = FromMatrix(toDevice) * fromGradient;
       double box[4];
       CoverBox(FromMap(pass.mask.toGradient), dst.x, dst.y, dst.width, dst.height, box);
-      karv_canvas_fill_masked(dst.x, dst.y, dst.width, dst.height, color.r, color.g, color.b, mask.data(), m.a, m.b,
-                              m.c, m.d, m.e, m.f, box[0], box[1], box[2], box[3]);
+      web_canvas_fill_masked(dst.x, dst.y, dst.width, dst.height, color.r, color.g, color.b, mask.data(), m.a, m.b, m.c,
+                             m.d, m.e, m.f, box[0], box[1], box[2], box[3]);
     } else {
-      karv_canvas_fill_rect(dst.x, dst.y, dst.width, dst.height, color.r, color.g, color.b, alpha);
+      web_canvas_fill_rect(dst.x, dst.y, dst.width, dst.height, color.r, color.g, color.b, alpha);
     }
-    karv_canvas_restore();
+    web_canvas_restore();
     return;
   }
   // The picture is drawn over its rectangle's top-left (y up in local space: flipped).
@@ -391,7 +391,7 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   if (snap) {
     // One picture pixel per frame pixel: on whole pixels, sharp and fastest.
     Vector2 topLeft = toDevice.Apply(Vector2(dst.x, dst.YMax()));
-    karv_canvas_transform(1, 0, 0, 1, 0, 0);
+    web_canvas_transform(1, 0, 0, 1, 0, 0);
     x = std::round(topLeft.x), y = std::round(topLeft.y), w = pw, h = ph;
   }
   // Picture pixels (0..pw, 0..ph) -> gradient space, for a mask laid over the picture's pixels.
@@ -400,11 +400,11 @@ void Renderer::Impl::DrawImage(SceneObject& object, const Image& image) {
   double box[4] = {0, 0, 0, 0};
   if (masked) CoverBox(FromMap(pass.mask.toGradient) * pictureToLocal, 0, 0, pw, ph, box);
   const int drawnNow =
-      karv_sprite_draw(SpriteHandle(sprite), bounds.x, bounds.y, bounds.width, bounds.height, pw, ph, x, y, w, h, alpha,
-                       color.r, color.g, color.b, masked ? mask.data() : nullptr, maskMap.a, maskMap.b, maskMap.c,
-                       maskMap.d, maskMap.e, maskMap.f, box[0], box[1], box[2], box[3]);
+      web_sprite_draw(SpriteHandle(sprite), bounds.x, bounds.y, bounds.width, bounds.height, pw, ph, x, y, w, h, alpha,
+                      color.r, color.g, color.b, masked ? mask.data() : nullptr, maskMap.a, maskMap.b, maskMap.c,
+                      maskMap.d, maskMap.e, maskMap.f, box[0], box[1], box[2], box[3]);
   if (drawnNow == 0) complete = false;
-  karv_canvas_restore();
+  web_canvas_restore();
 }
 
 void Renderer::Impl::DrawText(SceneObject& object, const Text& text) {
@@ -424,20 +424,20 @@ void Renderer::Impl::DrawText(SceneObject& object, const Text& text) {
   int column = static_cast<int>(text.Alignment()) % 3, row = static_cast<int>(text.Alignment()) / 3;
   double xoff = layout.wrapped ? 0 : (frameW - layout.width) * column / 2.0;
   double yoff = (frameH - layout.height) * row / 2.0;
-  karv_canvas_save();
+  web_canvas_save();
   if (AxisAligned(toDevice)) {
     Vector2 topLeft = toDevice.Apply(Vector2(r.x, r.YMax()));
-    karv_canvas_transform(1, 0, 0, 1, 0, 0);
-    karv_text_draw(layout.handle, std::round(topLeft.x + xoff), std::round(topLeft.y + yoff), color.r, color.g, color.b,
-                   alpha);
+    web_canvas_transform(1, 0, 0, 1, 0, 0);
+    web_text_draw(layout.handle, std::round(topLeft.x + xoff), std::round(topLeft.y + yoff), color.r, color.g, color.b,
+                  alpha);
   } else {
     // The layout is in frame pixels: undo the object's scale, keep its rotation.
     Matrix2D m = toDevice * Matrix2D::Translate({r.x, r.YMax()}) *
                  Matrix2D::Scale({static_cast<float>(1 / sx), static_cast<float>(-1 / sy)});
     SetTransform(m);
-    karv_text_draw(layout.handle, xoff, yoff, color.r, color.g, color.b, alpha);
+    web_text_draw(layout.handle, xoff, yoff, color.r, color.g, color.b, alpha);
   }
-  karv_canvas_restore();
+  web_canvas_restore();
 }
 
 void Renderer::Impl::DrawLine(SceneObject& object, const LineRenderer& line) {
@@ -460,7 +460,7 @@ void Renderer::Impl::DrawLine(SceneObject& object, const LineRenderer& line) {
   const int count = static_cast<int>(points.size());
   if ((w0 == w1 && c0 == c1) || count == 1) {
     if (w0 > 0 && c0.a * groupAlpha > 0)
-      karv_canvas_polyline(device.data(), count, w0, c0.r, c0.g, c0.b, c0.a * groupAlpha);
+      web_canvas_polyline(device.data(), count, w0, c0.r, c0.g, c0.b, c0.a * groupAlpha);
     return;
   }
   // A changing width or colour: each segment takes the values at its middle, by distance on screen.
@@ -471,12 +471,11 @@ void Renderer::Impl::DrawLine(SceneObject& object, const LineRenderer& line) {
     float t = along.back() > 0 ? (along[i - 1] + along[i]) / 2 / along.back() : 0;
     Color c = Color::Lerp(c0, c1, t);
     float w = w0 + (w1 - w0) * t;
-    if (w > 0 && c.a * groupAlpha > 0)
-      karv_canvas_polyline(&device[2 * (i - 1)], 2, w, c.r, c.g, c.b, c.a * groupAlpha);
+    if (w > 0 && c.a * groupAlpha > 0) web_canvas_polyline(&device[2 * (i - 1)], 2, w, c.r, c.g, c.b, c.a * groupAlpha);
   }
 }
 
 }  // namespace Engine
 
 // The page's hooks (browser/js): a picture decoded or the page resized asks for a frame.
-extern "C" EMSCRIPTEN_KEEPALIVE void karv_request_draw() { Engine::WebCanvas::RequestDraw(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void web_request_draw() { Engine::WebCanvas::RequestDraw(); }

@@ -29,9 +29,8 @@ bool LayOut(const Text& text, double scaleX, double scaleY, TextLayout& layout) 
   layout.wrapped = text.Wrap() && widthPx >= 1;
   const RichTextMarkup markup = RichText::ToMarkup(text.GetText(), text.RichText(), scaleY);
   double out[4] = {0, 0, 0, 0};
-  layout.handle =
-      karv_text_layout(markup.markup.c_str(), fontPx, layout.wrapped ? widthPx : -1,
-                       static_cast<int>(text.Alignment()) % 3, text.Bold() ? 1 : 0, text.LineSpacing(), out);
+  layout.handle = web_text_layout(markup.markup.c_str(), fontPx, layout.wrapped ? widthPx : -1,
+                                  static_cast<int>(text.Alignment()) % 3, text.Bold() ? 1 : 0, text.LineSpacing(), out);
   layout.width = out[0];
   layout.height = out[1];
   layout.lines = static_cast<int>(out[3]);
@@ -56,7 +55,7 @@ std::vector<TextLineInfo> TextLines(const Text& text) {
   std::vector<TextLineInfo> lines;
   if (!LayOut(text, sx, sy, layout) || layout.lines <= 0) return {TextLineInfo{0}};
   std::vector<int> starts(layout.lines);
-  starts.resize(karv_text_line_starts(layout.handle, starts.data(), layout.lines));
+  starts.resize(web_text_line_starts(layout.handle, starts.data(), layout.lines));
   for (int s : starts) lines.push_back({s});
   if (lines.empty()) lines.push_back({0});
   return lines;
